@@ -1,0 +1,32 @@
+import { LayerGroup, type Layer } from "leaflet";
+import { PMTiles } from "pmtiles";
+import { leafletLayer } from "protomaps-leaflet";
+import { tilesUrl } from "../api";
+import { mapThemeEarthColor, type Flavor } from "./mapTheme";
+
+export const basemapCredit = "© OpenStreetMap contributors · Protomaps";
+
+/** The background of every map: vector tiles of one archive, drawn in the page. */
+export class Basemap extends LayerGroup {
+  constructor(private readonly flavor: Flavor) {
+    super();
+    this.redraw();
+  }
+
+  /**
+   * Draws every tile again, on a new layer: the archive's reader would remember a failed read for good, and
+   * Leaflet's own redraw asks for tiles that do not exist at a fractional zoom.
+   */
+  redraw(): void {
+    const tiles = leafletLayer({
+      url: new PMTiles(tilesUrl()),
+      flavor: this.flavor,
+      lang: "en",
+      attribution: basemapCredit,
+      // Exported pictures have twice the map's size, whatever the screen.
+      devicePixelRatio: Math.max(2, window.devicePixelRatio),
+    });
+    tiles.backgroundColor = mapThemeEarthColor(this.flavor);
+    this.clearLayers().addLayer(tiles as unknown as Layer);
+  }
+}

@@ -1,0 +1,60 @@
+import { divIcon, type DivIcon } from "leaflet";
+import { absentColor, cappedRankLabel, notFoundRank, rankColor } from "./rankColors";
+
+/** The tracked business's rank, another business's rank, or a point at which that other one is not listed. */
+export type MarkerKind = "target" | "competitor" | "absent";
+
+const margin = 9;
+const defaultShadow =
+  "radial-gradient(circle, rgba(17,24,39,0.34) 0%, rgba(17,24,39,0.28) 54%, rgba(17,24,39,0) 72%)";
+
+export function markerSizeForSpacing(spacingMeters?: number | null): number {
+  const spacing = spacingMeters ?? 0;
+  return spacing >= 1000 ? 56 : spacing >= 500 ? 50 : 42;
+}
+
+function square(left: number, top: number, size: number, style: string, content = ""): string {
+  const box = `position:absolute;box-sizing:border-box;left:${left}px;top:${top}px;width:${size}px;height:${size}px`;
+  return `<div style="${box};${style}">${content}</div>`;
+}
+
+function centeredIcon(size: number, layers: string[]): DivIcon {
+  return divIcon({
+    className: "grid-cell",
+    html: `<div style="position:relative;width:${size}px;height:${size}px;cursor:pointer">${layers.join("")}</div>`,
+    iconSize: [size, size],
+    iconAnchor: [size / 2, size / 2],
+  });
+}
+
+export function gridMarkerIcon(
+  rank: number | null,
+  size: number,
+  isCenter: boolean,
+  kind: MarkerKind = "target",
+  cap = notFoundRank,
+): DivIcon {
+  const color = kind === "absent" ? absentColor : rankColor(rank);
+  const label = kind === "absent" ? "–" : cappedRankLabel(rank, cap);
+  const corners = `border-radius:${kind === "target" ? "50%" : `${Math.round(size * 0.3)}px`}`;
+  const isRinged = isCenter && kind === "target";
+  const fontSize = size >= 52 ? 17 : size >= 44 ? 15 : size >= 34 ? 13 : 11;
+  const body = `${corners};background:${color};
+    border:${isRinged ? "3px dashed #fff" : "2px solid rgba(255,255,255,0.7)"};
+    display:flex;align-items:center;justify-content:center;white-space:nowrap;
+    color:#fff;font:700 ${fontSize}px/1 'Inter',system-ui,sans-serif;text-shadow:0 1px 2px rgba(0,0,0,0.6)`;
+
+  return centeredIcon(size + 2 * margin, [
+    square(11, 12, size + 8, `${corners};background:var(--grid-marker-shadow,${defaultShadow})`),
+    isRinged ? square(6, 6, size + 6, `${corners};background:${color}`) : "",
+    square(margin, margin, size, body, label),
+  ]);
+}
+
+/** Marks where the shown competitor itself is. */
+export function competitorPinIcon(): DivIcon {
+  return centeredIcon(26, [
+    square(3, 3, 20, "border-radius:50%;border:2px solid #00D67E;box-shadow:0 0 8px rgba(0,214,126,0.45)"),
+    square(8, 8, 10, "border-radius:50%;border:1.5px solid #00FF94;background:#05070A"),
+  ]);
+}

@@ -1,0 +1,83 @@
+// What a scan's map shows, worked out from its results.
+
+import type { BusinessResult, CompetitorSummary, PointRank, ScanResult } from "../api";
+import { mean } from "../kit/lists";
+import { isOnEarth } from "./geometry";
+import { notFoundRank } from "./rankColors";
+
+/** A business that is not in the competitor list, drawn as if it were the selected competitor. */
+export interface ProspectOverride {
+  placeId: string;
+  displayName: string;
+  pointRanks: PointRank[];
+}
+
+/** What the map needs of a business that it shows in place of the tracked one. */
+export type ShownCompetitor = Pick<CompetitorSummary, "name" | "latitude" | "longitude" | "point_ranks">;
+
+/** A point that can be drawn, with the rank that the shown business has there. */
+export interface MapPoint {
+  result: ScanResult;
+  rank: number | null;
+}
+
+export function prospectAsCompetitor({ displayName, pointRanks }: ProspectOverride): ShownCompetitor {
+  return { name: displayName, latitude: null, longitude: null, point_ranks: pointRanks };
+}
+
+/** Point ranks refer to positions in `results`, so they are looked up before invalid points are dropped. */
+export function mapPoints(results: ScanResult[], competitor: ShownCompetitor | null): MapPoint[] {
+  const ranks = new Map(competitor?.point_ranks.map((point) => [point.point_index, point.rank]));
+  return results
+    .map((result, index) => ({ result, rank: competitor ? (ranks.get(index) ?? null) : result.rank }))
+    .filter(({ result }) => isOnEarth(result));
+}
+
+export function averageRank(points: { rank: number | null }[]): number | null {
+  return mean(points.map((point) => point.rank ?? notFoundRank));
+}
+
+/** The length of the scan's longest listing, or the full search depth when it has none. */
+export function longestListing(results: ScanResult[]): number {
+  return Math.max(0, ...results.map((result) => result.top_results.length)) || notFoundRank;
+}
+
+/** The search depth to show. Live results carry only their first listings, which say nothing of the depth. */
+export function topResultsCap(results: ScanResult[], isLive: boolean): number {
+  return isLive ? notFoundRank : Math.min(longestListing(results), notFoundRank);
+}
+
+export function ranksOfPlace(results: ScanResult[], placeId: string): PointRank[] {
+  return results.flatMap((result, index) => {
+    const position = result.top_results.findIndex((business) => business.place_id === placeId);
+    return position < 0 ? [] : [{ point_index: index, rank: position + 1 }];
+  });
+}
+
+const entities = [
+  ["&amp;", "&"],
+  ["&lt;", "<"],
+  ["&gt;", ">"],
+  ["&#39;", "'"],
+  ["&#x27;", "'"],
+  ["&quot;", '"'],
+  ["&apos;", "'"],
+] as const;
+
+/** The result is plain text that may hold markup characters: never assign it as HTML. */
+export function decodeHtmlEntities(name: string): string {
+  return entities.reduce((text, [entity, character]) => text.replaceAll(entity, character), name);
+}
+
+/**
+ * The competitor that a listed business is. The place id is tried first because the place URL of an API scan is
+ * a website, which the branches of a chain share.
+ */
+export function competitorForResult(business: BusinessResult, competitors: CompetitorSummary[]) {
+  const name = decodeHtmlEntities(business.name);
+  return (
+    competitors.find((competitor) => competitor.key === business.place_id) ??
+    competitors.find((competitor) => business.place_url && competitor.place_url === business.place_url) ??
+    competitors.find((competitor) => decodeHtmlEntities(competitor.name) === name)
+  );
+}

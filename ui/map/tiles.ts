@@ -1,0 +1,79 @@
+import type { Map as LeafletMap } from "leaflet";
+import type { TileStatus } from "../api";
+
+/** What is read of a Leaflet grid layer. Leaflet offers no public way to reach its tiles. */
+export interface TileLayer {
+  isLoading(): boolean;
+  _tiles: Record<string, { el: HTMLElement; current: boolean; loaded?: unknown }>;
+}
+
+const sampleStep = 8;
+const colorTolerance = 6;
+const differingShare = 0.02;
+const drawnShare = 0.3;
+
+export function tileLayersOf(map: LeafletMap): TileLayer[] {
+  const layers: TileLayer[] = [];
+  map.eachLayer((layer) => {
+    if ("createTile" in layer && "_tiles" in layer) layers.push(layer as unknown as TileLayer);
+  });
+  return layers;
+}
+
+function currentTiles(layer: TileLayer) {
+  return Object.values(layer._tiles).filter((tile) => tile.current);
+}
+
+function isLoaded(layer: TileLayer): boolean {
+  const tiles = currentTiles(layer);
+  return !layer.isLoading() && tiles.length > 0 && tiles.every((tile) => tile.loaded);
+}
+
+/** Polls with a timer, because a hidden window gets no animation frames. A tile that failed counts as loaded. */
+export async function waitForTilesReady(getLayers: () => TileLayer[], timeoutMs: number, pollMs = 100) {
+  const start = Date.now();
+  for (;;) {
+    const layers = getLayers();
+    if (layers.length > 0 && layers.every(isLoaded)) return;
+    if (Date.now() - start >= timeoutMs) throw new Error("Tile loading timed out");
+    await new Promise((resolve) => setTimeout(resolve, pollMs));
+  }
+}
+
+/** Whether RGBA pixels show anything but one flat colour. */
+export function tileHasContent(pixels: Uint8ClampedArray, width: number, height: number): boolean {
+  if (pixels.length < 4) return false;
+  const differs = (offset: number) =>
+    [0, 1, 2].some((channel) => Math.abs(pixels[offset + channel]! - pixels[channel]!) > colorTolerance);
+  let sampled = 0;
+  let differing = 0;
+  for (let y = 0; y < height; y += sampleStep) {
+    for (let x = 0; x < width; x += sampleStep) {
+      sampled += 1;
+      if (differs((y * width + x) * 4)) differing += 1;
+    }
+  }
+  return sampled > 0 && differing / sampled > differingShare;
+}
+
+function canvasHasContent(canvas: HTMLCanvasElement): boolean {
+  const { width, height } = canvas;
+  const context = canvas.getContext("2d");
+  if (!context) throw new Error("The tile cannot be read");
+  return tileHasContent(context.getImageData(0, 0, width, height).data, width, height);
+}
+
+export function tileStatus(layers: TileLayer[]): TileStatus {
+  if (layers.length === 0) return "unknown";
+  const canvases = layers
+    .flatMap(currentTiles)
+    .map((tile) => tile.el)
+    .filter((element) => element instanceof HTMLCanvasElement)
+    .filter((canvas) => canvas.width > 0 && canvas.height > 0);
+  try {
+    const drawn = canvases.filter(canvasHasContent).length;
+    return canvases.length > 0 && drawn / canvases.length >= drawnShare ? "ok" : "missing";
+  } catch {
+    return "unknown";
+  }
+}
