@@ -1,0 +1,49 @@
+import { useEffect } from "react";
+import { Toaster } from "sonner";
+import { ignoreFailure, invoke } from "../api";
+import { ConfirmDialog } from "../kit";
+import { displayPrefsFromSettings, ScanProvider, setDisplayPrefs, useDisplayPrefs } from "../state";
+import { CloseBehaviorModal } from "./listeners/CloseBehaviorModal";
+import { MissedSchedulesBanner } from "./listeners/MissedSchedulesBanner";
+import { ScanCompletionHandler } from "./listeners/ScanCompletionHandler";
+import { PageRoutes } from "./routes";
+import { Sidebar } from "./sidebar/Sidebar";
+import { useInterfaceScale } from "./useInterfaceScale";
+
+const toastStyle = {
+  background: "#151921",
+  color: "#F9FAFB",
+  border: "1px solid #2A3042",
+  borderRadius: "12px",
+  fontFamily: "Inter, system-ui, sans-serif",
+};
+
+export function App() {
+  useDisplayPrefs();
+  useInterfaceScale();
+  useEffect(() => {
+    invoke("get_settings").then(
+      (settings) => setDisplayPrefs(displayPrefsFromSettings(settings)),
+      ignoreFailure,
+    );
+  }, []);
+
+  return (
+    <>
+      <CloseBehaviorModal />
+      <ConfirmDialog />
+      <ScanProvider>
+        <div className="relative flex h-screen overflow-hidden bg-dark-900 text-gray-50">
+          <div className="pointer-events-none absolute inset-0 bg-grid-pattern bg-grid opacity-[0.03]" />
+          <Sidebar />
+          <main className="relative z-10 flex min-w-0 flex-1 flex-col overflow-hidden">
+            <PageRoutes />
+          </main>
+          <ScanCompletionHandler />
+          <MissedSchedulesBanner />
+          <Toaster position="bottom-right" theme="dark" toastOptions={{ style: toastStyle }} />
+        </div>
+      </ScanProvider>
+    </>
+  );
+}

@@ -1,0 +1,10 @@
+/** Stands for a value that is missing or unreadable. */
+export const MISSING = "—";
+
+export function pluralCount(count: number, one: string, many: string): string {
+  return `${count} ${count === 1 ? one : many}`;
+}
+
+export function formatMoney(dollars: number | null | undefined): string {
+  return dollars == null ? MISSING : `$${dollars.toFixed(2)}`;
+}
