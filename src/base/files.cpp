@@ -1,0 +1,87 @@
+#include "base/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/file_descriptor.h"
+#include "base/random.h"
+
+namespace korvalune {
+namespace {
+
+/// The system would stop reading at the NUL, and so use another path than the one that was checked.
+Result<> refuse_nul(const fs::path& path) {
+    if (path.native().find('\0') != std::string::npos) return fail("the path contains a NUL character");
+    return {};
+}
+
+Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess access) {
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!file) return fail(last_system_error());
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) return fail(last_system_error());
+        if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (::fsync(file.get()) != 0) return fail(last_system_error());
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> read_file(const fs::path& path, size_t max_bytes) {
+    TRY(refuse_nul(path));
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0) return fail(last_system_error());
+    if (!S_ISREG(status.st_mode)) return fail("not a regular file");
+
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (const ssize_t count = ::read(file.get(), chunk, sizeof chunk)) {
+        if (count < 0 && errno != EINTR) return fail(last_system_error());
+        if (count > 0) bytes.append(chunk, static_cast<size_t>(count));
+        if (bytes.size() > max_bytes) return fail("the file is larger than {} bytes", max_bytes);
+    }
+    return bytes;
+}
+
+Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access) {
+    TRY(refuse_nul(path));
+    const TemporaryPath draft(draft_beside(path));
+    TRY(write_new_file(draft.path(), bytes, access));
+    if (::rename(draft.path().c_str(), path.c_str()) != 0) return fail(last_system_error());
+    return {};
+}
+
+fs::path draft_beside(const fs::path& path) {
+    return path.parent_path() / fmt::format(".korvalune-{}.tmp", random_hex(8));
+}
+
+TemporaryPath::~TemporaryPath() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+Result<> create_folder(const fs::path& path, FileAccess access) {
+    TRY(refuse_nul(path));
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (!error && access == FileAccess::OwnerOnly) fs::permissions(path, fs::perms::owner_all, error);
+    if (error) return fail(error.message());
+    return {};
+}
+
+std::optional<std::string> environment_variable(const char* name) {
+    const char* const value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return value;
+}
+
+}  // namespace korvalune

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+/// Errors here are the system's bare text ("Permission denied"); the caller says what it was doing.
+namespace korvalune {
+
+namespace fs = std::filesystem;
+
+enum class FileAccess { Usual, OwnerOnly };
+
+/// Reads a regular file. One of more than `max_bytes` is refused, never cut.
+Result<std::string> read_file(const fs::path& path, size_t max_bytes = SIZE_MAX);
+
+/// Writes beside `path` and renames, so a failure leaves an older file whole and no new one. A link at
+/// `path` is replaced, not followed.
+Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
+
+/// Creates a folder and its parents. With OwnerOnly the folder itself is closed to others, even if it
+/// existed.
+Result<> create_folder(const fs::path& path, FileAccess access = FileAccess::Usual);
+
+/// An unused, hidden name in the folder of `path`, from which a finished file can be renamed onto it.
+fs::path draft_beside(const fs::path& path);
+
+/// Removes whatever is at a path, file or folder, when it goes out of scope.
+class TemporaryPath {
+public:
+    explicit TemporaryPath(fs::path path) : path_(std::move(path)) {}
+    TemporaryPath(TemporaryPath&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    ~TemporaryPath();
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+/// An environment variable; none when it is unset or empty.
+std::optional<std::string> environment_variable(const char* name);
+
+}  // namespace korvalune

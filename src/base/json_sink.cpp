@@ -1,0 +1,161 @@
+#include "base/json_sink.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "base/text.h"
+
+namespace korvalune {
+namespace {
+
+/// "1.0", "0.25", "1e21", "1.5e-7": always recognisable as a float, and never longer than it must be.
+std::string float_text(double number) {
+    if (!std::isfinite(number)) return "null";
+    const double size = std::abs(number);
+    if (size == 0 || (size >= 1e-5 && size < 1e16)) {
+        const std::string plain = format_float(number);
+        return contains(plain, ".") ? plain : plain + ".0";
+    }
+    char digits[32];
+    const std::string_view text(
+        digits, std::to_chars(digits, std::end(digits), number, std::chars_format::scientific).ptr);
+    const auto halves = split(text, "e");
+    return fmt::format("{}e{}", halves[0], *parse_number<int>(halves[1]));
+}
+
+bool needs_escape(unsigned char byte) {
+    return byte < 0x20 || byte == '"' || byte == '\\';
+}
+
+void append_escape(std::string& output, char byte) {
+    constexpr std::string_view bytes = "\"\\\b\f\n\r\t";
+    constexpr std::string_view letters = "\"\\bfnrt";
+    if (const size_t index = bytes.find(byte); index != bytes.npos) {
+        output += {'\\', letters[index]};
+    } else {
+        output += fmt::format("\\u{:04x}", static_cast<int>(byte));
+    }
+}
+
+void append_quoted(std::string& output, std::string_view text) {
+    if (!is_valid_utf8(text)) return append_quoted(output, repair_utf8(text));
+    output += '"';
+    size_t copied = 0;
+    for (size_t offset = 0; offset < text.size(); ++offset) {
+        if (!needs_escape(text[offset])) continue;
+        output += text.substr(copied, offset - copied);
+        append_escape(output, text[offset]);
+        copied = offset + 1;
+    }
+    output += text.substr(copied);
+    output += '"';
+}
+
+}  // namespace
+
+void JsonSink::value(const Json& json) {
+    if (json.is_array()) {
+        begin_array();
+        for (const Json& item : json.items()) {
+            value(item);
+        }
+        end_array();
+    } else if (json.is_object()) {
+        begin_object();
+        for (const auto& [name, member] : json.members()) {
+            key(name);
+            value(member);
+        }
+        end_object();
+    } else if (const auto content = json.as_text()) {
+        text(*content);
+    } else {
+        scalar(json);
+    }
+}
+
+void JsonTextWriter::scalar(const Json& value) {
+    begin_value();
+    if (const auto flag = value.as_bool()) {
+        output_ += *flag ? "true" : "false";
+    } else if (const auto integer = value.as_integer()) {
+        output_ += std::to_string(*integer);
+    } else if (const auto large = value.as_unsigned()) {
+        output_ += std::to_string(*large);
+    } else if (const auto number = value.as_number()) {
+        output_ += float_text(*number);
+    } else {
+        output_ += "null";
+    }
+}
+
+void JsonTextWriter::text(std::string_view value) {
+    begin_value();
+    append_quoted(output_, value);
+}
+
+void JsonTextWriter::key(std::string_view name) {
+    text(name);
+    output_ += ':';
+    if (layout_ == JsonLayout::Indented) output_ += ' ';
+    position_ = Position::AtValue;
+}
+
+void JsonTextWriter::begin_value() {
+    if (position_ == Position::AfterValue) output_ += ',';
+    if (position_ != Position::AtValue) break_line();
+    position_ = Position::AfterValue;
+}
+
+void JsonTextWriter::break_line() {
+    if (layout_ == JsonLayout::Indented) output_.append("\n").append(depth_ * 2, ' ');
+}
+
+void JsonTextWriter::open(char bracket) {
+    begin_value();
+    output_ += bracket;
+    ++depth_;
+    position_ = Position::FirstInContainer;
+}
+
+void JsonTextWriter::close(char bracket) {
+    --depth_;
+    if (position_ == Position::AfterValue) break_line();
+    output_ += bracket;
+    position_ = Position::AfterValue;
+}
+
+void JsonTreeBuilder::key(std::string_view name) {
+    std::get<Json::Members>(open_.back().value_).emplace_back(name, Json());
+}
+
+void JsonTreeBuilder::end_object() {
+    open_.back().sort_members(repeated_);
+    close();
+}
+
+void JsonTreeBuilder::add(Json value) {
+    value.source_offset_ = source_offset_;
+    if (open_.empty()) {
+        root_ = std::move(value);
+    } else if (auto* members = std::get_if<Json::Members>(&open_.back().value_)) {
+        members->back().second = std::move(value);
+    } else {
+        open_.back().push_back(std::move(value));
+    }
+}
+
+void JsonTreeBuilder::close() {
+    Json finished = std::move(open_.back());
+    open_.pop_back();
+    add(std::move(finished));
+}
+
+std::string describe_position(std::string_view text, size_t offset) {
+    const std::string_view read = text.substr(0, offset);
+    const size_t line_start = read.rfind('\n') + 1;
+    return fmt::format(" at line {} column {}", 1 + std::ranges::count(read, '\n'), read.size() - line_start);
+}
+
+}  // namespace korvalune

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stop_token>
+
+#include "platform/desktop.h"
+
+namespace korvalune {
+
+class Database;
+class SecretStore;
+
+/// The services that commands and MCP tools work with. Start-up owns them, and they outlive every call.
+struct AppState {
+    Database& db;
+    SecretStore& secrets;
+    const Desktop& desktop;
+    /// Requested when the program quits: every wait must heed it.
+    std::stop_token quitting;
+};
+
+}  // namespace korvalune

@@ -1,0 +1,39 @@
+#include "commands/table.h"
+
+#include <map>
+
+namespace korvalune {
+namespace {
+
+std::map<std::string_view, Command> build_table() {
+    const std::vector<Commands> groups = {
+        // Each group's file offers its rows: `Commands window_commands();` in commands/window.h.
+    };
+    std::map<std::string_view, Command> table;
+    for (const Commands& group : groups) {
+        for (const Command& row : group) {
+            table.emplace(row.name, row);
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+const Command* find_command(std::string_view name) {
+    static const auto table = build_table();
+    const auto found = table.find(name);
+    return found == table.end() ? nullptr : &found->second;
+}
+
+Result<std::string> run_command(AppState& app, std::string_view name, const Json& arguments) {
+    const Command* const row = find_command(name);
+    if (row == nullptr) return fail("Command {} not found", name);
+    try {
+        return row->handler(app, arguments);
+    } catch (const std::exception& error) {
+        return fail("Command {} failed: {}", name, error.what());
+    }
+}
+
+}  // namespace korvalune

@@ -1,0 +1,75 @@
+#include "db/connection.h"
+
+namespace korvalune {
+namespace {
+
+// The groups are spelt like the index scans_by_project, so they come out in order with nothing to sort.
+constexpr const char* select_history = R"sql(
+    SELECT s.id, s.project_id, s.keyword, s.status, s.total_points, s.completed_points, s.grid_spacing_meters,
+           s.started_at, s.completed_at, s.cost_usd,
+           COUNT(r.found), SUM(r.found), SUM(r.rank BETWEEN 1 AND 3), COUNT(r.rank), SUM(r.rank), MIN(r.rank),
+           IIF(EXISTS (SELECT 1 FROM api_usage WHERE scan_id = s.id), 'dataforseo', 'native'),
+           (SELECT origin FROM scan_usage WHERE scan_id = s.id)
+    FROM scans s LEFT JOIN scan_results r ON r.scan_id = s.id
+    WHERE s.project_id = ?1
+    GROUP BY s.completed_at, s.started_at, s.id
+    ORDER BY s.completed_at DESC, s.started_at DESC, s.id DESC)sql";
+
+struct RankTotals {
+    int64_t points = 0;
+    int64_t found = 0;
+    int64_t in_top3 = 0;
+    int64_t ranked = 0;
+    double rank_sum = 0;
+};
+
+void read_history_row(Row& row, ScanHistoryRow& scan) {
+    RankTotals totals;
+    row.read(scan.id, scan.project_id, scan.keyword, scan.status, scan.total_points, scan.completed_points,
+             scan.grid_spacing_meters, scan.started_at, scan.completed_at, scan.cost_usd);
+    row.read(totals.points, totals.found, totals.in_top3, totals.ranked, totals.rank_sum, scan.best_rank);
+    row.read(scan.source, scan.origin);
+    if (totals.points == 0) return;
+
+    scan.result_points = totals.points;
+    scan.found_points = totals.found;
+    scan.found_pct = totals.found * 100.0 / totals.points;
+    scan.top3_pct = totals.in_top3 * 100.0 / totals.points;
+    scan.avg_rank_all = (totals.rank_sum + (totals.points - totals.ranked) * max_rank) / totals.points;
+    if (totals.ranked > 0) scan.avg_rank = totals.rank_sum / totals.ranked;
+}
+
+void read_stats(Row& row, ProjectStats& stats) {
+    row.read(stats.total_scans, stats.keywords_tracked, stats.total_cost_usd);
+}
+
+void read_completed_rank(Row& row, CompletedScanRank& scan) {
+    row.read(scan.project_id, scan.keyword, scan.completed_at, scan.avg_rank);
+}
+
+}  // namespace
+
+Result<ProjectDashboard> Database::get_project_dashboard(const std::string& project_id) {
+    return run([&](Connection& db) {
+        ProjectDashboard dashboard;
+        dashboard.scans = db.all(read_history_row, select_history, project_id);
+        dashboard.stats = db.one(
+            read_stats,
+            "SELECT COUNT(*), COUNT(DISTINCT keyword), TOTAL(cost_usd) FROM scans WHERE project_id = ?1",
+            project_id);
+        return dashboard;
+    });
+}
+
+Result<std::vector<CompletedScanRank>> Database::get_completed_scan_ranks() {
+    return run([](Connection& db) {
+        return db.all(read_completed_rank, R"sql(
+            SELECT project_id, keyword, completed_at,
+                   (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = scans.id)
+            FROM scans WHERE status = 'completed'
+            ORDER BY project_id, keyword, completed_at DESC, id DESC)sql",
+                      max_rank);
+    });
+}
+
+}  // namespace korvalune

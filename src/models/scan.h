@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/record.h"
+
+namespace korvalune {
+
+/// Only this many listings of a point count; averages take a business that was not found as this rank.
+inline constexpr int32_t max_rank = 20;
+
+enum class ScanStatus { Pending, Running, Completed, Cancelled, Failed };
+Enumeration enumeration(ScanStatus);
+
+/// A final status is never overwritten.
+constexpr bool is_final(ScanStatus status) {
+    return status != ScanStatus::Pending && status != ScanStatus::Running;
+}
+
+/// Who queued a scan.
+enum class ScanOrigin { Gui, Schedule, Mcp };
+Enumeration enumeration(ScanOrigin);
+
+/// One grid scan of one keyword. A scan that is only queued is not stored.
+struct Scan {
+    std::string id;
+    std::string project_id;
+    std::string keyword;
+    ScanStatus status = ScanStatus::Pending;
+    int32_t total_points = 0;
+    int32_t completed_points = 0;
+    std::optional<double> grid_spacing_meters;
+    std::optional<std::string> started_at;
+    std::optional<std::string> completed_at;
+
+    static Record<Scan> record();
+    bool operator==(const Scan&) const = default;
+};
+
+/// One business listed at a point.
+struct BusinessResult {
+    std::string name;
+    std::optional<double> rating;
+    std::optional<int32_t> review_count;
+    std::optional<std::string> place_id;
+    std::optional<std::string> place_url;
+    std::optional<std::string> domain;
+    std::optional<std::string> address;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    std::optional<std::string> category;
+
+    static Record<BusinessResult> record();
+    bool operator==(const BusinessResult&) const = default;
+};
+
+/// What a scan saw at one grid point.
+struct ScanResult {
+    std::string id;
+    std::string scan_id;
+    double latitude = 0;
+    double longitude = 0;
+    std::optional<int32_t> rank;
+    bool found = false;
+    std::vector<BusinessResult> top_results;  ///< First listed first.
+    std::optional<std::string> error;
+    std::string scanned_at;
+    bool is_center = false;
+
+    static Record<ScanResult> record();
+    bool operator==(const ScanResult&) const = default;
+};
+
+}  // namespace korvalune
