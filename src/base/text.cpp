@@ -81,6 +81,10 @@ bool is_letter_or_digit(char32_t character) {
     return is_letter(character) || (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_N_MASK) != 0;
 }
 
+bool is_upper_case(char32_t character) {
+    return u_isUUppercase(static_cast<UChar32>(character));
+}
+
 bool is_control(char32_t character) {
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }

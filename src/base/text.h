@@ -17,6 +17,7 @@ std::string repair_utf8(std::string_view bytes);
 bool is_white_space(char32_t character);
 bool is_letter(char32_t character);
 bool is_letter_or_digit(char32_t character);
+bool is_upper_case(char32_t character);
 /// Below U+0020, or U+007F to U+009F.
 bool is_control(char32_t character);
 
