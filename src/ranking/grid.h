@@ -1,0 +1,18 @@
+#pragma once
+
+#include "models/project.h"
+
+namespace korvalune {
+
+/// The points of a grid, centre first.
+///
+/// Rows are laid from south to north and west to east, rings clockwise from due north; the centre then
+/// changes places with the first point. An even size is rounded up. Longitudes wrap at 180 and latitudes stop
+/// at the poles. Empty for a size outside 1 to 99, a number that is not finite, or a spacing that is not
+/// above 0.
+std::vector<GridPoint> generate_grid(double latitude, double longitude, int32_t size, double spacing_meters,
+                                     GridShape shape);
+
+std::vector<GridPoint> generate_grid(const Project& project);
+
+}  // namespace korvalune

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "models/scan.h"
+
+namespace korvalune {
+
+/// A business name with common HTML entities decoded, in lower case, and reduced to words of letters and
+/// digits divided by single spaces. Empty for a name without letters or digits: compare by `name_key`.
+std::string normalize_name(std::string_view name);
+
+/// What two names of one business share: the normalised name or, where that is empty, the trimmed name.
+/// Only a blank name has the empty key, which stands for no business at all.
+std::string name_key(std::string_view name);
+
+/// Whether both have the same key, and it is not empty.
+bool names_match(std::string_view left, std::string_view right);
+
+/// The place, from 1, of the first listing whose name matches.
+std::optional<size_t> find_position(const std::vector<BusinessResult>& listings, std::string_view name);
+
+}  // namespace korvalune

@@ -1,0 +1,35 @@
+#include "ranking/names.h"
+
+#include "support/results.h"
+
+namespace korvalune {
+namespace {
+
+TEST(Names, NormalisingKeepsOnlyLowerCaseWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"  Joe&#39;s  Pizza &amp; Pasta! ", "joes pizza pasta"},
+        {"CAFÉ\u00a0Zoë &ndash; No. 1", "café zoë no 1"},
+        {"寿司・銀座", "寿司銀座"},
+        {"&amp;lt;", "lt"},
+        {"★ & ★", ""},
+    };
+    for (const auto& [name, normalized] : cases) {
+        EXPECT_EQ(normalize_name(name), normalized);
+    }
+}
+
+TEST(Names, ThoseWithoutLettersMatchOnlyThemselvesAndBlankOnesNothing) {
+    EXPECT_TRUE(names_match("🍕", " 🍕 "));
+    EXPECT_FALSE(names_match("🍕", "★★★"));
+    EXPECT_FALSE(names_match("🍕", ""));
+    EXPECT_FALSE(names_match(" ", ""));
+}
+
+TEST(Names, TheFirstWholeMatchGivesThePosition) {
+    const std::vector<BusinessResult> listings = {{"Joe's Pizza Bar"}, {"JOES PIZZA"}, {"Joe's Pizza"}};
+    EXPECT_EQ(find_position(listings, "Joe's Pizza"), 2);
+    EXPECT_EQ(find_position(listings, "Joe's"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace korvalune
