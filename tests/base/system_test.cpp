@@ -1,0 +1,70 @@
+#include "base/child_process.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "support/paths.h"
+#include "support/results.h"
+
+namespace korvalune::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<fs::path> entries_of(const fs::path& folder) {
+    return {fs::directory_iterator(folder), fs::directory_iterator()};
+}
+
+Result<std::string> run_shell(const std::string& script, std::string_view input = "",
+                              std::chrono::milliseconds limit = 60s) {
+    return run_filter({"/bin/sh", {"-c", script}, {}, {"HOME=/elsewhere"}}, input, 4 << 20,
+                      deadline_in(limit));
+}
+
+TEST(Files, WritingReplacesALinkAndLeavesNoDraft) {
+    must(write_file(temporary() / "outside", "old"));
+    fs::create_symlink(temporary() / "outside", home() / "link");
+    must(write_file(home() / "link", "new"));
+    EXPECT_EQ(must(read_file(temporary() / "outside")), "old");
+    EXPECT_EQ(error_of(read_file(home() / "link", 2)), "the file is larger than 2 bytes");
+
+    fs::create_directory(home() / "folder");
+    EXPECT_EQ(error_of(write_file(home() / "folder", "x")), "Is a directory");
+    EXPECT_FALSE(write_file(home() / std::string("a\0.csv", 6), "x"));
+    EXPECT_EQ(entries_of(home()).size(), 2u);
+}
+
+TEST(Log, KeepsEveryLineWhenItRotates) {
+    must(start_file_log(home() / "logs", 100));
+    log_debug("dropped");
+    for (int line = 0; line < 6; ++line) {
+        log_info("line {}", line);
+    }
+    std::string all;
+    for (const fs::path& file : entries_of(home() / "logs")) {
+        all += must(read_file(file, 100));
+    }
+    EXPECT_EQ(split(all, "line ").size(), 7u);
+    EXPECT_FALSE(contains(all, "dropped"));
+}
+
+TEST(ChildProcess, FiltersMoreThanAPipeHolds) {
+    const std::string input(3 << 20, 'x');
+    EXPECT_TRUE(must(run_shell("cat; printf $HOME", input)) == input + "/elsewhere");
+}
+
+TEST(ChildProcess, ReportsEveryWayOfFailing) {
+    EXPECT_EQ(error_of(run_shell("exit 3", std::string(1 << 20, 'x'))), "ended with status 3");
+    EXPECT_EQ(error_of(run_shell("kill -9 $$")), "ended with status 137");
+    EXPECT_EQ(error_of(run_shell("yes")), "printed more than 4194304 bytes");
+    EXPECT_EQ(error_of(run_shell("sleep 600", "", 50ms)), "timed out");
+    EXPECT_EQ(error_of(ChildProcess::start({"/no/such/program"})),
+              "/no/such/program: No such file or directory");
+}
+
+TEST(ChildProcess, TakesItsOwnChildrenWithIt) {
+    const std::string grandchild(trim(must(run_shell("sleep 600 >/dev/null & echo $!"))));
+    EXPECT_TRUE(
+        eventually([&] { return read_file("/proc/" + grandchild + "/cmdline").value_or("").empty(); }));
+}
+
+}  // namespace
+}  // namespace korvalune::test

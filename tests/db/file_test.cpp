@@ -1,0 +1,67 @@
+#include "base/text.h"
+#include "support/paths.h"
+#include "support/results.h"
+#include "support/samples.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::HasSubstr;
+
+bool is_private(const fs::path& path) {
+    return (fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all)) ==
+           fs::perms::none;
+}
+
+TEST(DatabaseFile, StartsWithTheDefaultsAndIsPrivate) {
+    const auto db = open_database();
+    EXPECT_EQ(must(db->get_settings()), AppSettings());
+    EXPECT_TRUE(is_private(db->path().parent_path()));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_TRUE(is_private(db->path().string() + suffix)) << suffix;
+    }
+}
+
+TEST(DatabaseFile, ANewerOrCorruptOneIsRefusedUntouched) {
+    const fs::path path = open_database()->path();
+    const auto expect_refusal = [&](const char* reason) {
+        const std::string before = must(read_file(path));
+        EXPECT_THAT(error_of(Database::open(path.parent_path())), HasSubstr(reason));
+        EXPECT_TRUE(must(read_file(path)) == before);
+    };
+    run_sql(path, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 999");
+    expect_refusal("newer version");
+    must(write_file(path, std::string(8192, 'x')));
+    expect_refusal("not a database");
+}
+
+TEST(DatabaseFile, AFailedMigrationLeavesNoHalfSchema) {
+    const fs::path path = home() / database_file_name;
+    must(write_file(path, ""));
+    run_sql(path, "CREATE TABLE settings (foreign_column)");
+    EXPECT_THAT(error_of(Database::open(home())), HasSubstr("already exists"));
+    run_sql(path, "DROP TABLE settings");
+    EXPECT_TRUE(Database::open(home()));
+}
+
+TEST(DatabaseFile, ABackupWorksAndHoldsNoSecret) {
+    const auto db = open_database();
+    const Project project = store_project(*db);
+    must(db->set_mcp_token("secret-token"));
+    run_sql(db->path(),
+            "UPDATE settings SET dataforseo_login = 'secret-login', dataforseo_password = 'secret'");
+
+    const fs::path backup = home() / "it's here" / database_file_name;
+    EXPECT_FALSE(db->backup_to(backup));
+    must(create_folder(backup.parent_path()));
+    must(db->backup_to(backup));
+    EXPECT_EQ(error_of(db->backup_to(backup)), "output file already exists");
+
+    EXPECT_TRUE(is_private(backup));
+    EXPECT_FALSE(contains(must(read_file(backup)), "secret"));
+    EXPECT_EQ(must(must(Database::open(backup.parent_path()))->get_project(project.id)), project);
+    EXPECT_EQ(must(db->get_mcp_token()), "secret-token");
+}
+
+}  // namespace
+}  // namespace korvalune::test

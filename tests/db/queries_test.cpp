@@ -1,0 +1,241 @@
+#include "support/results.h"
+#include "support/samples.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class Store : public testing::Test {
+protected:
+    Scan completed_scan(const char* day, const char* keyword = "plumber") {
+        return store_scan(*db, project, {{own}}, keyword, fmt::format("2026-03-{}T10:00:00+00:00", day));
+    }
+
+    NewReport report_of(const Scan& scan, ReportKind kind = ReportKind::Prospect) {
+        return {project.id, scan.id, "place", "Rival", kind};
+    }
+
+    bool has(const Scan& scan) { return must(db->get_scan(scan.id)).has_value(); }
+
+    std::unique_ptr<Database> db = open_database();
+    Project project = store_project(*db);
+    BusinessResult own{.name = project.business_name, .rating = 4.5};
+    BusinessResult rival{.name = "Rival"};
+};
+
+TEST_F(Store, UpdatesKeepWhatOthersOwn) {
+    must(db->update_last_scan_ranks(project.id, {1, std::nullopt}));
+    Project edited = project;
+    edited.keywords = {"it's \"quoted\""};
+    edited.address.reset();
+    edited.kind = ProjectKind::Prospect;
+    edited.created_at = "forged";
+    EXPECT_TRUE(must(db->update_project(edited)));
+    edited.created_at = project.created_at;
+    edited.last_scan_ranks = {1, std::nullopt};
+    EXPECT_EQ(must(db->get_project(project.id)), edited);
+    EXPECT_FALSE(must(db->update_project(sample_project())));
+
+    Schedule schedule{"s",      project.id, ScheduleFrequency::Monthly,
+                      {},       31,         "09:30",
+                      true,     false,      {{"a"}},
+                      "native", {},         "ran",
+                      "next",   "made"};
+    must(db->create_schedule(schedule));
+    schedule.enabled = false;
+    Schedule stale = schedule;
+    stale.last_run_at.reset();
+    EXPECT_TRUE(must(db->update_schedule(stale)));
+    EXPECT_THAT(must(db->get_project_schedules(project.id)), ElementsAre(schedule));
+
+    must(db->set_mcp_token("kept"));
+    AppSettings settings{"chrome",
+                         "folder",
+                         9,
+                         250,
+                         3000,
+                         4000,
+                         2,
+                         "light",
+                         true,
+                         false,
+                         GridShape::Circle,
+                         "forged",
+                         CloseAction::Quit,
+                         true,
+                         "priority",
+                         5,
+                         "custom",
+                         "logo",
+                         "name",
+                         "phone",
+                         "url",
+                         1.5,
+                         false,
+                         MissedScheduleAction::Skip,
+                         "dmy",
+                         "24h",
+                         "imperial",
+                         "monday"};
+    must(db->update_settings(settings));
+    settings.mcp_token = "kept";
+    EXPECT_EQ(must(db->get_settings()), settings);
+}
+
+TEST_F(Store, ReadsOldWordsAndBareNamesButNotBrokenLists) {
+    const Scan scan = completed_scan("01");
+    run_sql(db->path(),
+            R"(UPDATE scans SET status = 'paused'; UPDATE scan_results SET top_results = '["Rival"]';
+                           UPDATE projects SET keywords = '[')");
+    EXPECT_EQ(must(db->get_scan(scan.id))->status, ScanStatus::Pending);
+    EXPECT_THAT(must(db->get_scan_results(scan.id)).at(0).top_results, ElementsAre(rival));
+    EXPECT_THAT(error_of(db->get_projects()), HasSubstr("stored keywords is unreadable"));
+}
+
+TEST_F(Store, AScanOnlyMovesForward) {
+    must(db->create_scan({"s", project.id, "plumber", ScanStatus::Running, 9, 0}));
+    must(db->update_scan_progress("s", 4));
+    must(db->update_scan_progress("s", 3));
+    EXPECT_TRUE(must(db->has_in_flight_job()));
+    EXPECT_TRUE(must(db->update_scan_status_if_terminal("s", ScanStatus::Cancelled, 2)));
+    EXPECT_FALSE(must(db->update_scan_status_if_terminal("s", ScanStatus::Completed, 9)));
+    must(db->update_scan_progress("s", 8));
+    EXPECT_EQ(must(db->recover_interrupted_scans()), 0);
+
+    const Scan scan = *must(db->get_scan("s"));
+    EXPECT_EQ(scan.status, ScanStatus::Cancelled);
+    EXPECT_EQ(scan.completed_points, 4);
+}
+
+TEST_F(Store, TheDashboardSumsUpEachScan) {
+    const Scan older = store_scan(*db, project, {{own}, {rival, rival, rival, rival, own}, {rival}, {}});
+    const Scan newer = store_scan(*db, project, {{rival}}, "drains", "2026-03-02T10:00:00+00:00");
+    must(db->create_scan({"empty", project.id, "plumber", ScanStatus::Running, 9, 0}));
+    store_scan(*db, store_project(*db), {{own}});
+    must(db->record_scan_usage(older.id, ScanOrigin::Mcp));
+    must(db->insert_api_usage({"dataforseo", "live", newer.id, 1, 0.25}));
+    must(db->update_scan_cost(newer.id, 0.25));
+
+    const ProjectDashboard dashboard = must(db->get_project_dashboard(project.id));
+    std::vector<std::string> figures;
+    for (const ScanHistoryRow& row : dashboard.scans) {
+        figures.push_back(Json::array({row.result_points, row.found_pct, row.top3_pct, row.avg_rank,
+                                       row.avg_rank_all, row.best_rank, row.source, row.origin})
+                              .dump());
+    }
+    EXPECT_THAT(figures, ElementsAre(R"([1,0.0,0.0,null,20.0,null,"dataforseo",null])",
+                                     R"([4,50.0,25.0,3.0,11.5,1,"native","mcp"])",
+                                     R"([null,null,null,null,null,null,"native",null])"));
+    EXPECT_EQ(to_json_text(dashboard.stats),
+              R"({"total_scans":3,"keywords_tracked":2,"total_cost_usd":0.25})");
+}
+
+TEST_F(Store, ReportsAndLedgersOutliveAScan) {
+    const Scan older = completed_scan("01");
+    const Scan latest = completed_scan("02");
+    must(db->update_last_scan_ranks(project.id, {1}));
+    const ReportRecord report = must(db->insert_report_row(report_of(latest)));
+    must(db->record_scan_usage(latest.id, ScanOrigin::Gui));
+    must(db->upsert_api_usage_for_scan({"dataforseo", "live", latest.id, 1, 0.25}));
+    must(db->upsert_api_usage_for_scan({"dataforseo", "live", latest.id, 2, 0.5}));
+    must(db->insert_api_usage({"dataforseo", "volume", std::nullopt, 1, 2}));
+    run_sql(db->path(),
+            "UPDATE api_usage SET created_at = '2020-01-01T00:00:00+00:00' WHERE scan_id IS NULL");
+
+    EXPECT_TRUE(must(db->delete_scan(older.id)));
+    EXPECT_TRUE(must(db->get_project(project.id))->last_scan_ranks);
+    EXPECT_TRUE(must(db->delete_scan(latest.id)));
+    EXPECT_FALSE(must(db->get_project(project.id))->last_scan_ranks);
+
+    EXPECT_THAT(must(db->get_scan_results(latest.id)), IsEmpty());
+    EXPECT_TRUE(must(db->get_report(report.id)));
+    EXPECT_EQ(must(db->count_scans_today()), 1);
+    EXPECT_EQ(
+        to_json_text(must(db->get_spend_summary())),
+        R"({"total_usd":2.5,"month_usd":0.5,"last_scan_usd":0.5,"scan_count":1,"mode":"live","enabled":false})");
+}
+
+TEST_F(Store, PruningSparesOtherKeywordsAndScansThatAReportAwaits) {
+    const Scan awaited = completed_scan("01");
+    const Scan other_keyword = completed_scan("02", "drains");
+    const Scan old = completed_scan("03");
+    const Scan newest = completed_scan("04");
+    must(db->insert_report_row(report_of(awaited)));
+
+    EXPECT_EQ(must(db->prune_scans(project.id, "plumber", 0)), 0);
+    EXPECT_EQ(must(db->prune_scans(project.id, "plumber", 1)), 1);
+    EXPECT_TRUE(has(awaited) && has(other_keyword) && has(newest) && !has(old));
+}
+
+TEST_F(Store, AProjectTakesEverythingWithItOnceItsReportsHaveEnded) {
+    const Scan scan = completed_scan("01");
+    must(db->create_schedule({.id = "s", .project_id = project.id}));
+    const ReportRecord report = must(db->insert_report_row(report_of(scan)));
+    EXPECT_THAT(error_of(db->delete_project_with_reports(project.id)),
+                HasSubstr("has 1 report still queued"));
+
+    EXPECT_EQ(must(db->recover_interrupted_reports()), 1);
+    EXPECT_THAT(must(db->delete_project_with_reports(project.id)), ElementsAre(report.id));
+    EXPECT_THAT(must(db->get_scan_results(scan.id)), IsEmpty());
+    EXPECT_THAT(must(db->get_schedules()), IsEmpty());
+    EXPECT_FALSE(must(db->get_report(report.id)));
+    EXPECT_EQ(error_of(db->insert_report_row(report_of(scan))), Database::foreign_key_failure);
+}
+
+TEST_F(Store, AReportOnlyMovesForwardAndIsReusedUnlessItFailed) {
+    const NewReport wanted = report_of(completed_scan("01"));
+    const auto create = [&] {
+        return std::get<ReportRecord>(must(db->get_or_create_prospect_report(wanted))).id;
+    };
+    EXPECT_TRUE(must(db->fail_report(create(), "no browser")));
+
+    const std::string id = create();
+    EXPECT_FALSE(must(db->complete_report(id, "{}", "{}", 2)));
+    EXPECT_FALSE(must(db->set_report_extras_json(id, "{}")));
+    EXPECT_TRUE(must(db->mark_report_collecting(id)));
+    EXPECT_TRUE(must(db->complete_report(id, "{}", R"({"overall":71})", 2)));
+    EXPECT_FALSE(must(db->fail_report(id, "too late")));
+
+    const auto reused = std::get<ReportSummary>(must(db->get_or_create_prospect_report(wanted)));
+    EXPECT_EQ(reused.id, id);
+    EXPECT_EQ(reused.overall_score, 71u);
+    EXPECT_EQ(reused.project_name, project.name);
+}
+
+TEST_F(Store, ReportsAreFilteredBeforeTheListIsCut) {
+    const Scan scan = completed_scan("01");
+    must(db->insert_report_row(report_of(scan, ReportKind::Client)));
+    for (int count = 0; count < 201; ++count) {
+        must(db->insert_report_row(report_of(scan)));
+    }
+    run_sql(db->path(), "UPDATE reports SET score_json = 'broken'");
+    EXPECT_EQ(must(db->list_reports(std::nullopt, std::nullopt)).size(), 200u);
+    EXPECT_EQ(must(db->list_reports(project.id, ReportKind::Client)).size(), 1u);
+}
+
+TEST_F(Store, TheLogIsFilteredSearchedAndPruned) {
+    db->log(LogCategory::Scan, LogSeverity::Info, "scan_started", "It's Begun",
+            Json::object({{"b", 1}, {"a", 2}}));
+    db->log(LogCategory::Scan, LogSeverity::Error, "scan_failed", "No browser");
+    db->log(LogCategory::Export, LogSeverity::Info, "old", "Long ago");
+    run_sql(db->path(),
+            "UPDATE system_logs SET timestamp = '2020-01-01T00:00:00+00:00' WHERE event_type = 'old'");
+    const auto events = [&](const LogQuery& query) {
+        std::vector<std::string> found;
+        for (const LogEntry& entry : must(db->get_logs(query))) {
+            found.push_back(entry.event_type + entry.details.value_or(""));
+        }
+        return found;
+    };
+
+    EXPECT_THAT(events({.search = "it's begun"}), ElementsAre(R"(scan_started{"a":2,"b":1})"));
+    EXPECT_THAT(events({.category = "scan", .severity = "error"}), ElementsAre("scan_failed"));
+    EXPECT_THAT(events({.limit = 1, .offset = 2}), ElementsAre("old"));
+    EXPECT_EQ(must(db->prune_logs("2021-01-01T00:00:00+00:00")), 1);
+}
+
+}  // namespace
+}  // namespace korvalune::test
