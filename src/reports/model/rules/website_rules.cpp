@@ -1,0 +1,132 @@
+#include "base/text.h"
+#include "reports/model/rules/rules.h"
+
+namespace korvalune::rules {
+namespace {
+
+Finding heading(std::optional<uint32_t> h1_count) {
+    constexpr auto id = "seo_missing_h1";
+    if (!h1_count) return not_assessed(id);
+    return binary_finding(id, *h1_count > 0, fmt::format("{} H1 heading found.", *h1_count),
+                          "No H1 heading found.",
+                          "Add one clear H1 headline that names your main service and city so visitors and "
+                          "search engines understand the page immediately.");
+}
+
+Finding meta_description(const std::optional<std::string>& text) {
+    using enum FindingStatus;
+    constexpr auto id = "seo_meta_description_missing_or_long";
+    if (!text) return not_assessed(id);
+    const size_t length = count_characters(*text);
+    const FindingStatus status_if_present = length > 160 ? Warning : Pass;
+    return graded_finding(
+        id, trim(*text).empty() ? Fail : status_if_present,
+        fmt::format("Meta description is {} chars.", length),
+        "Write a meta description between 50 and 160 characters that names your service and "
+        "city and gives customers a reason to click.");
+}
+
+/// One tag that is known to be missing settles it, whatever is known of the other.
+std::optional<bool> has_open_graph(const ContentSeoSection& content) {
+    if (content.has_og_title == false || content.has_og_image == false) return false;
+    if (content.has_og_title == true && content.has_og_image == true) return true;
+    return std::nullopt;
+}
+
+Finding text_depth(std::optional<uint32_t> word_count) {
+    constexpr auto id = "seo_thin_content";
+    if (!word_count) return not_assessed(id);
+    return graded_finding(
+        id, grade_at_least(*word_count, 600, 300), fmt::format("Page has {} words of text.", *word_count),
+        "Expand the page text past 600 words with your services, the areas you serve, FAQs, "
+        "and answers to the questions customers actually ask.");
+}
+
+}  // namespace
+
+std::vector<Finding> judge(const ContentSeoSection& content) {
+    return {
+        heading(content.h1_count),
+        binary_finding("seo_no_localbusiness_schema", content.has_localbusiness_schema,
+                       "LocalBusiness structured data present.", "No LocalBusiness structured data found.",
+                       "Add LocalBusiness structured data (schema.org JSON-LD) with your name, address, "
+                       "phone, and hours so search engines can trust your business details."),
+        binary_finding("seo_no_canonical", content.has_canonical, "Canonical URL is set.",
+                       "No canonical URL is set.",
+                       "Add a canonical link tag so search engines index one clean version of this page "
+                       "instead of duplicates."),
+        meta_description(content.meta_description),
+        binary_finding("seo_missing_og", has_open_graph(content), "Open Graph title and image present.",
+                       "Open Graph tags are missing.",
+                       "Add Open Graph title and image tags so your page previews look right when shared on "
+                       "social media and chat apps."),
+        binary_finding("seo_viewport_zoom_blocked", content.viewport_ok, "Viewport allows mobile zoom.",
+                       "Viewport tag is missing or blocks zoom.",
+                       "Remove maximum-scale and user-scalable=no from your viewport tag so mobile visitors "
+                       "can zoom in to read details and tap phone numbers."),
+        binary_finding("seo_nap_inconsistent", content.nap_consistent,
+                       "Name, address and phone are consistent.",
+                       "Name, address or phone is inconsistent with the profile.",
+                       "Make your business name, address, and phone identical on your website, Google "
+                       "Business Profile, and local directories so search engines trust your details."),
+        text_depth(content.word_count),
+    };
+}
+
+std::vector<Finding> judge(const ConversionTrackingSection& conversion) {
+    return {
+        binary_finding("conv_no_click_to_call", conversion.has_click_to_call, "Tap to call link present.",
+                       "No tap to call link found.",
+                       "Make your phone number a tap to call link so mobile visitors can call you with one "
+                       "tap."),
+        binary_finding("conv_no_analytics", conversion.has_analytics, "Analytics is installed.",
+                       "No analytics tool detected.",
+                       "Install an analytics tool such as Google Analytics 4 so you can see where your "
+                       "visitors come from and which pages convert."),
+        binary_finding("conv_no_pixel", conversion.has_pixel, "Ad or retargeting pixel is installed.",
+                       "No ad or retargeting pixel detected.",
+                       "Install an ad or retargeting pixel (for example Meta) so you can build audiences "
+                       "from your visitors and advertise to them later."),
+        binary_finding("conv_no_contact_path", conversion.has_booking_or_contact,
+                       "Booking or contact path present.", "No booking or contact path found.",
+                       "Add a clear contact form, booking button, or quote request above the fold so "
+                       "visitors can reach you without hunting for it."),
+    };
+}
+
+std::vector<Finding> judge(const TrustSecuritySection& trust) {
+    return {
+        binary_finding("trust_no_https", trust.https, "Site loads over HTTPS.",
+                       "Site does not load over HTTPS.",
+                       "Install an SSL certificate and serve your whole site over HTTPS so browsers show the "
+                       "padlock and visitors trust your site."),
+        binary_finding("trust_no_www_redirect", trust.www_redirects, "www redirects to the main domain.",
+                       "www does not redirect to the main domain.",
+                       "Set up a redirect from your www subdomain (and back) to your one chosen domain so "
+                       "visitors and search engines always land on the same address."),
+        binary_finding("trust_no_spf", trust.spf, "SPF record is published.", "No SPF record found.",
+                       "Add an SPF DNS record listing the services allowed to send email from your domain so "
+                       "your email reaches customer inboxes."),
+        binary_finding("trust_no_dmarc", trust.dmarc, "DMARC record is published.", "No DMARC record found.",
+                       "Add a DMARC DNS record to protect your domain from email spoofing and improve email "
+                       "deliverability."),
+    };
+}
+
+std::vector<Finding> judge(const AiReadinessSection& ai) {
+    return {
+        binary_finding("ai_robots_blocks_crawlers", ai.ai_crawlers_allowed,
+                       "AI crawlers are allowed by robots.txt.", "robots.txt blocks common AI crawlers.",
+                       "Allow common AI crawlers such as GPTBot, ClaudeBot, and PerplexityBot in your "
+                       "robots.txt so AI assistants can recommend your business."),
+        binary_finding("ai_no_structured_data", ai.structured_data, "Structured data is present.",
+                       "No structured data found.",
+                       "Add structured data (schema.org JSON-LD) describing your services and service area "
+                       "so AI systems can read and cite your content accurately."),
+        binary_finding("ai_no_llms_txt", ai.llms_txt, "llms.txt is published.", "No llms.txt file found.",
+                       "Publish an llms.txt file at your site root with a short markdown summary of your "
+                       "services and key pages so AI assistants can answer questions about you."),
+    };
+}
+
+}  // namespace korvalune::rules

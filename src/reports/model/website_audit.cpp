@@ -1,0 +1,79 @@
+#include "reports/model/website_audit.h"
+
+namespace korvalune {
+
+Record<ContentSeoSection> ContentSeoSection::record() {
+    return {"ContentSeoSection",
+            {
+                field("title", &ContentSeoSection::title),
+                field("meta_description", &ContentSeoSection::meta_description),
+                field("h1_count", &ContentSeoSection::h1_count),
+                field("h1_text", &ContentSeoSection::h1_text),
+                field("has_localbusiness_schema", &ContentSeoSection::has_localbusiness_schema),
+                field("has_canonical", &ContentSeoSection::has_canonical),
+                field("has_og_title", &ContentSeoSection::has_og_title),
+                field("has_og_image", &ContentSeoSection::has_og_image),
+                field("viewport_ok", &ContentSeoSection::viewport_ok),
+                field("nap_consistent", &ContentSeoSection::nap_consistent),
+                field("word_count", &ContentSeoSection::word_count),
+                field("website_url", &ContentSeoSection::website_url),
+                field("collected_at", &ContentSeoSection::collected_at),
+                field("source", &ContentSeoSection::source),
+            }};
+}
+
+ContentSeoSection ContentSeoSection::not_assessed(std::string collected_at) {
+    return {.collected_at = std::move(collected_at), .source = not_assessed_source};
+}
+
+Record<ConversionTrackingSection> ConversionTrackingSection::record() {
+    return {"ConversionTrackingSection",
+            {
+                field("has_click_to_call", &ConversionTrackingSection::has_click_to_call),
+                field("has_analytics", &ConversionTrackingSection::has_analytics),
+                field("has_pixel", &ConversionTrackingSection::has_pixel),
+                field("has_booking_or_contact", &ConversionTrackingSection::has_booking_or_contact),
+                field("website_url", &ConversionTrackingSection::website_url),
+                field("collected_at", &ConversionTrackingSection::collected_at),
+                field("source", &ConversionTrackingSection::source),
+            }};
+}
+
+ConversionTrackingSection ConversionTrackingSection::not_assessed(std::string collected_at) {
+    return {.collected_at = std::move(collected_at), .source = not_assessed_source};
+}
+
+Record<TrustSecuritySection> TrustSecuritySection::record() {
+    return {"TrustSecuritySection",
+            {
+                field("https", &TrustSecuritySection::https),
+                field("www_redirects", &TrustSecuritySection::www_redirects),
+                field("spf", &TrustSecuritySection::spf),
+                field("dmarc", &TrustSecuritySection::dmarc),
+                field("website_url", &TrustSecuritySection::website_url),
+                field("collected_at", &TrustSecuritySection::collected_at),
+                field("source", &TrustSecuritySection::source),
+            }};
+}
+
+TrustSecuritySection TrustSecuritySection::not_assessed(std::string collected_at) {
+    return {.collected_at = std::move(collected_at), .source = not_assessed_source};
+}
+
+Record<AiReadinessSection> AiReadinessSection::record() {
+    return {"AiReadinessSection",
+            {
+                field("ai_crawlers_allowed", &AiReadinessSection::ai_crawlers_allowed),
+                field("structured_data", &AiReadinessSection::structured_data),
+                field("llms_txt", &AiReadinessSection::llms_txt),
+                field("robots_url", &AiReadinessSection::robots_url),
+                field("collected_at", &AiReadinessSection::collected_at),
+                field("source", &AiReadinessSection::source),
+            }};
+}
+
+AiReadinessSection AiReadinessSection::not_assessed(std::string collected_at) {
+    return {.collected_at = std::move(collected_at), .source = not_assessed_source};
+}
+
+}  // namespace korvalune

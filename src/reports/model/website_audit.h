@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/record.h"
+#include "reports/model/section_sources.h"
+
+/// What the audit of a home page found. In each section `website_url` is the address after redirects.
+namespace korvalune {
+
+struct ContentSeoSection {
+    std::optional<std::string> title;
+    std::optional<std::string> meta_description;  ///< Empty when the audited page has none.
+    std::optional<uint32_t> h1_count;
+    std::optional<std::string> h1_text;
+    std::optional<bool> has_localbusiness_schema;
+    std::optional<bool> has_canonical;
+    std::optional<bool> has_og_title;
+    std::optional<bool> has_og_image;
+    std::optional<bool> viewport_ok;
+    std::optional<bool> nap_consistent;  ///< The profile's phone and address are on the page.
+    std::optional<uint32_t> word_count;
+    std::optional<std::string> website_url;
+    std::string collected_at;
+    std::string source;
+
+    static ContentSeoSection not_assessed(std::string collected_at);
+    static Record<ContentSeoSection> record();
+    bool operator==(const ContentSeoSection&) const = default;
+};
+
+struct ConversionTrackingSection {
+    std::optional<bool> has_click_to_call;
+    std::optional<bool> has_analytics;
+    std::optional<bool> has_pixel;
+    std::optional<bool> has_booking_or_contact;
+    std::optional<std::string> website_url;
+    std::string collected_at;
+    std::string source;
+
+    static ConversionTrackingSection not_assessed(std::string collected_at);
+    static Record<ConversionTrackingSection> record();
+    bool operator==(const ConversionTrackingSection&) const = default;
+};
+
+struct TrustSecuritySection {
+    std::optional<bool> https;
+    std::optional<bool> www_redirects;
+    std::optional<bool> spf;
+    std::optional<bool> dmarc;
+    std::optional<std::string> website_url;
+    std::string collected_at;
+    std::string source;
+
+    static TrustSecuritySection not_assessed(std::string collected_at);
+    static Record<TrustSecuritySection> record();
+    bool operator==(const TrustSecuritySection&) const = default;
+};
+
+struct AiReadinessSection {
+    std::optional<bool> ai_crawlers_allowed;
+    std::optional<bool> structured_data;
+    std::optional<bool> llms_txt;
+    std::optional<std::string> robots_url;
+    std::string collected_at;
+    std::string source;
+
+    static AiReadinessSection not_assessed(std::string collected_at);
+    static Record<AiReadinessSection> record();
+    bool operator==(const AiReadinessSection&) const = default;
+};
+
+}  // namespace korvalune
