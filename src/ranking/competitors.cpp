@@ -1,0 +1,210 @@
+#include "ranking/competitors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/mean.h"
+#include "ranking/identity.h"
+#include "ranking/names.h"
+
+namespace korvalune {
+namespace {
+
+constexpr size_t benchmark_places = 3;
+
+std::optional<int64_t> rounded(const Mean& mean) {
+    if (!mean.value()) return std::nullopt;
+    return std::llround(*mean.value());
+}
+
+template <class T>
+void keep_first(std::optional<T>& kept, const std::optional<T>& seen) {
+    if (!kept) kept = seen;
+}
+
+/// Gathers one business's listings, point after point.
+class CompetitorAcc {
+public:
+    bool is_counted_at(int32_t point_index) const {
+        return !summary_.point_ranks.empty() && summary_.point_ranks.back().point_index == point_index;
+    }
+
+    void count(const BusinessResult& listing, CompetitorPointRank at, bool is_target) {
+        tally_name(listing.name);
+        summary_.is_target |= is_target;
+        summary_.point_ranks.push_back(at);
+        summary_.best_rank = std::min(at.rank, summary_.best_rank.value_or(at.rank));
+        summary_.worst_rank = std::max(at.rank, summary_.worst_rank.value_or(at.rank));
+        rank_.add(at.rank);
+        rating_.add(listing.rating);
+        review_count_.add(listing.review_count);
+        keep_first(summary_.category, listing.category);
+        keep_first(summary_.place_url, listing.place_url);
+        keep_first(summary_.domain, listing.domain);
+        keep_first(summary_.latitude, listing.latitude);
+        keep_first(summary_.longitude, listing.longitude);
+    }
+
+    CompetitorSummary summarize(std::string_view key, size_t total_points) && {
+        summary_.key = key;
+        summary_.name = std::ranges::max_element(names_, {}, &NameTally::count)->name;
+        summary_.presence_count = static_cast<int32_t>(rank_.count());
+        summary_.total_points = static_cast<int32_t>(total_points);
+        summary_.presence_pct = presence_percent(rank_.count(), total_points);
+        summary_.avg_rank = rank_.value();
+        summary_.avg_rating = rating_.value();
+        summary_.avg_review_count = rounded(review_count_);
+        return std::move(summary_);
+    }
+
+private:
+    struct NameTally {
+        std::string_view name;
+        int count = 1;
+    };
+
+    void tally_name(std::string_view name) {
+        const auto known = std::ranges::find(names_, name, &NameTally::name);
+        if (known == names_.end()) return names_.push_back({name});
+        ++known->count;
+    }
+
+    CompetitorSummary summary_;
+    std::vector<NameTally> names_;
+    Mean rank_;
+    Mean rating_;
+    Mean review_count_;
+};
+
+/// Keys are unique, so the order is total.
+void sort_competitors(std::vector<CompetitorSummary>& competitors) {
+    std::ranges::sort(competitors, [](const CompetitorSummary& left, const CompetitorSummary& right) {
+        return std::tie(right.presence_count, left.avg_rank, left.key) <
+               std::tie(left.presence_count, right.avg_rank, right.key);
+    });
+}
+
+std::vector<CompetitorSummary> summarize_businesses(const std::vector<ScanResult>& results,
+                                                    std::string_view target_name) {
+    const std::string target = normalize_name(target_name);
+    const ScanIdentities identities(results);
+    std::unordered_map<std::string_view, CompetitorAcc> businesses;
+    for (int32_t point_index = 0; point_index < std::ssize(results); ++point_index) {
+        int32_t rank = 0;
+        for (const BusinessResult& listing : counted_listings(results[point_index])) {
+            ++rank;
+            CompetitorAcc& business = businesses[identities.identity_key(listing)];
+            if (business.is_counted_at(point_index)) continue;
+            const bool is_target = !target.empty() && identities.name_key_of(listing) == target;
+            business.count(listing, {point_index, rank}, is_target);
+        }
+    }
+
+    std::vector<CompetitorSummary> competitors;
+    competitors.reserve(businesses.size());
+    for (auto& [key, business] : businesses) {
+        competitors.push_back(std::move(business).summarize(key, results.size()));
+    }
+    sort_competitors(competitors);
+    return competitors;
+}
+
+/// Every point weighs the same, however many of its leaders have the value.
+template <class Value>
+Mean mean_of_leaders(const std::vector<ScanResult>& results, Value BusinessResult::*member) {
+    Mean of_points;
+    for (const ScanResult& point : results) {
+        Mean of_leaders;
+        for (size_t place = 0; place < std::min(benchmark_places, point.top_results.size()); ++place) {
+            of_leaders.add(point.top_results[place].*member);
+        }
+        of_points.add(of_leaders.value());
+    }
+    return of_points;
+}
+
+CompetitorBenchmark benchmark_of(const std::vector<ScanResult>& results,
+                                 const std::vector<CompetitorSummary>& competitors) {
+    CompetitorBenchmark benchmark;
+    benchmark.top3_avg_rating = mean_of_leaders(results, &BusinessResult::rating).value();
+    benchmark.top3_avg_review_count = rounded(mean_of_leaders(results, &BusinessResult::review_count));
+    const auto target = std::ranges::find_if(competitors, &CompetitorSummary::is_target);
+    if (target != competitors.end()) {
+        benchmark.target_avg_rating = target->avg_rating;
+        benchmark.target_avg_review_count = target->avg_review_count;
+    }
+    return benchmark;
+}
+
+}  // namespace
+
+ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const std::vector<ScanResult>& results,
+                                           std::string_view target_name) {
+    ScanCompetitors scan;
+    scan.scan_id = scan_id;
+    scan.total_points = static_cast<int32_t>(results.size());
+    for (const ScanResult& point : results) {
+        scan.top_results_cap = std::max(scan.top_results_cap, static_cast<int32_t>(point.top_results.size()));
+    }
+    scan.competitors = summarize_businesses(results, target_name);
+    scan.benchmark = benchmark_of(results, scan.competitors);
+    return scan;
+}
+
+double presence_percent(size_t present, size_t total_points) {
+    return total_points == 0 ? 0 : static_cast<double>(present) / static_cast<double>(total_points) * 100;
+}
+
+Record<CompetitorPointRank> CompetitorPointRank::record() {
+    return {"CompetitorPointRank",
+            {
+                field("point_index", &CompetitorPointRank::point_index),
+                field("rank", &CompetitorPointRank::rank),
+            }};
+}
+
+Record<CompetitorSummary> CompetitorSummary::record() {
+    return {"CompetitorSummary",
+            {
+                field("key", &CompetitorSummary::key),
+                field("name", &CompetitorSummary::name),
+                field("is_target", &CompetitorSummary::is_target),
+                field("presence_count", &CompetitorSummary::presence_count),
+                field("total_points", &CompetitorSummary::total_points),
+                field("presence_pct", &CompetitorSummary::presence_pct),
+                field("avg_rank", &CompetitorSummary::avg_rank),
+                field("best_rank", &CompetitorSummary::best_rank),
+                field("worst_rank", &CompetitorSummary::worst_rank),
+                field("avg_rating", &CompetitorSummary::avg_rating),
+                field("avg_review_count", &CompetitorSummary::avg_review_count),
+                field("category", &CompetitorSummary::category),
+                field("place_url", &CompetitorSummary::place_url),
+                field("domain", &CompetitorSummary::domain),
+                field("latitude", &CompetitorSummary::latitude),
+                field("longitude", &CompetitorSummary::longitude),
+                field("point_ranks", &CompetitorSummary::point_ranks),
+            }};
+}
+
+Record<CompetitorBenchmark> CompetitorBenchmark::record() {
+    return {"CompetitorBenchmark",
+            {
+                field("top3_avg_rating", &CompetitorBenchmark::top3_avg_rating),
+                field("top3_avg_review_count", &CompetitorBenchmark::top3_avg_review_count),
+                field("target_avg_rating", &CompetitorBenchmark::target_avg_rating),
+                field("target_avg_review_count", &CompetitorBenchmark::target_avg_review_count),
+            }};
+}
+
+Record<ScanCompetitors> ScanCompetitors::record() {
+    return {"ScanCompetitors",
+            {
+                field("scan_id", &ScanCompetitors::scan_id),
+                field("total_points", &ScanCompetitors::total_points),
+                field("top_results_cap", &ScanCompetitors::top_results_cap),
+                field("benchmark", &ScanCompetitors::benchmark),
+                field("competitors", &ScanCompetitors::competitors),
+            }};
+}
+
+}  // namespace korvalune

@@ -1,0 +1,78 @@
+#include "ranking/trends.h"
+
+#include <algorithm>
+
+#include "base/mean.h"
+#include "ranking/competitors.h"
+#include "ranking/identity.h"
+#include "ranking/names.h"
+
+namespace korvalune {
+namespace {
+
+CompetitorTrendPoint trend_point(const CompetitorTrend& competitor, const ScanWithResults& past,
+                                 const ScanIdentities& identities) {
+    // An older scan may have listed by name alone a business whose place id the newest one knows.
+    const std::string wanted = name_key(competitor.name);
+    const bool goes_by_name = !identities.knows_place_named(wanted);
+    const auto is_competitor = [&](const BusinessResult& listing) {
+        return identities.identity_key(listing) == competitor.key ||
+               (goes_by_name && identities.name_key_of(listing) == wanted);
+    };
+
+    Mean rank;
+    for (const ScanResult& point : past.results) {
+        const auto listings = counted_listings(point);
+        const auto found = std::ranges::find_if(listings, is_competitor);
+        if (found != listings.end()) rank.add(found - listings.begin() + 1);
+    }
+    return {past.scan.id, scan_time(past.scan), past.scan.keyword, rank.value(),
+            presence_percent(rank.count(), past.results.size())};
+}
+
+}  // namespace
+
+std::string scan_time(const Scan& scan) {
+    return scan.completed_at.value_or(scan.started_at.value_or(""));
+}
+
+std::vector<CompetitorTrend> competitor_trends(const std::vector<ScanWithResults>& scans,
+                                               std::string_view target_name, size_t count) {
+    const ScanCompetitors newest =
+        aggregate_scan_competitors(scans.back().scan.id, scans.back().results, target_name);
+    std::vector<CompetitorTrend> trends;
+    for (const CompetitorSummary& leader : newest.competitors) {
+        if (trends.size() == count) break;
+        trends.push_back({leader.key, leader.name, leader.is_target, {}});
+    }
+    for (const ScanWithResults& past : scans) {
+        const ScanIdentities identities(past.results);
+        for (CompetitorTrend& trend : trends) {
+            trend.history.push_back(trend_point(trend, past, identities));
+        }
+    }
+    return trends;
+}
+
+Record<CompetitorTrendPoint> CompetitorTrendPoint::record() {
+    return {"CompetitorTrendPoint",
+            {
+                field("scan_id", &CompetitorTrendPoint::scan_id),
+                field("completed_at", &CompetitorTrendPoint::completed_at),
+                field("keyword", &CompetitorTrendPoint::keyword),
+                field("avg_rank", &CompetitorTrendPoint::avg_rank),
+                field("presence_pct", &CompetitorTrendPoint::presence_pct),
+            }};
+}
+
+Record<CompetitorTrend> CompetitorTrend::record() {
+    return {"CompetitorTrend",
+            {
+                field("key", &CompetitorTrend::key),
+                field("name", &CompetitorTrend::name),
+                field("is_target", &CompetitorTrend::is_target),
+                field("history", &CompetitorTrend::history),
+            }};
+}
+
+}  // namespace korvalune
