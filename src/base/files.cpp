@@ -13,12 +13,6 @@
 namespace korvalune {
 namespace {
 
-/// The system would stop reading at the NUL, and so use another path than the one that was checked.
-Result<> refuse_nul(const fs::path& path) {
-    if (path.native().find('\0') != std::string::npos) return fail("the path contains a NUL character");
-    return {};
-}
-
 Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess access) {
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
@@ -33,6 +27,19 @@ Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess
 }
 
 }  // namespace
+
+Result<> refuse_nul(const fs::path& path) {
+    if (path.native().find('\0') != std::string::npos) return fail("the path contains a NUL character");
+    return {};
+}
+
+Result<fs::path> resolve_path(const fs::path& path) {
+    TRY(refuse_nul(path));
+    std::error_code error;
+    fs::path resolved = fs::canonical(path, error);
+    if (error) return fail(error.message());
+    return resolved;
+}
 
 Result<std::string> read_file(const fs::path& path, size_t max_bytes) {
     TRY(refuse_nul(path));

@@ -15,6 +15,12 @@ namespace fs = std::filesystem;
 
 enum class FileAccess { Usual, OwnerOnly };
 
+/// The system would stop reading a path at a NUL, and so use another one than was checked.
+Result<> refuse_nul(const fs::path& path);
+
+/// The absolute path of something that exists, with every link followed.
+Result<fs::path> resolve_path(const fs::path& path);
+
 /// Reads a regular file. One of more than `max_bytes` is refused, never cut.
 Result<std::string> read_file(const fs::path& path, size_t max_bytes = SIZE_MAX);
 

@@ -1,0 +1,56 @@
+#include "exports/file_names.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+
+namespace korvalune {
+namespace {
+
+constexpr std::string_view forbidden_characters = R"(/\:*?"<>|)";
+constexpr size_t max_component_characters = 80;
+
+std::string collapse_blanks(std::string_view text) {
+    std::string collapsed;
+    for (const char32_t character : decode_utf8(text)) {
+        if (!is_white_space(character) && !is_control(character)) {
+            append_utf8(collapsed, character);
+        } else if (!collapsed.ends_with(' ')) {
+            collapsed += ' ';
+        }
+    }
+    return collapsed;
+}
+
+std::string_view trim_dots_and_spaces(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(". "), text.size()));
+    return text.substr(0, text.find_last_not_of(". ") + 1);
+}
+
+/// Windows takes these for devices, whatever their extension.
+bool is_device_name(std::string_view name) {
+    const std::string stem = to_ascii_lower(name.substr(0, name.find('.')));
+    const bool is_port = stem.starts_with("com") || stem.starts_with("lpt");
+    if (is_port) return stem.size() == 4 && is_ascii_digit(stem.back());
+    return stem == "con" || stem == "prn" || stem == "aux" || stem == "nul";
+}
+
+}  // namespace
+
+std::string sanitize_filename_component(std::string_view text) {
+    std::string name(trim(text));
+    std::ranges::replace_if(
+        name, [](char byte) { return forbidden_characters.find(byte) != std::string_view::npos; }, '-');
+    return name;
+}
+
+std::string safe_component(std::string_view text, size_t max_bytes) {
+    const std::string clean = collapse_blanks(sanitize_filename_component(text));
+    const std::string_view start = first_characters(trim_dots_and_spaces(clean), max_component_characters);
+    // One byte is kept for the underscore.
+    const std::string name(trim_dots_and_spaces(first_bytes(start, max_bytes - 1)));
+    if (name.empty()) return "Untitled";
+    return is_device_name(name) ? name + "_" : name;
+}
+
+}  // namespace korvalune

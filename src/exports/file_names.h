@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvalune {
+
+/// The longest name of a file or folder that file systems take.
+inline constexpr size_t max_file_name_bytes = 255;
+
+/// Turns the nine characters that some file system forbids into hyphens, and trims. May leave nothing.
+std::string sanitize_filename_component(std::string_view text);
+
+/// Any text as one file or folder name that is safe on every system: never empty or hidden, and of at most
+/// 80 characters and `max_bytes`.
+std::string safe_component(std::string_view text, size_t max_bytes = max_file_name_bytes);
+
+}  // namespace korvalune
