@@ -1,5 +1,13 @@
 import { defineConfig } from "vitest/config";
 
+// For whatever runs the real program. The time limits only end a test that hangs.
+const realProgram = {
+  globalSetup: ["tests/e2e/support/require-isolation.ts"],
+  testTimeout: 240_000,
+  hookTimeout: 120_000,
+  expect: { poll: { timeout: 60_000 } },
+};
+
 export default defineConfig({
   test: {
     projects: [
@@ -13,6 +21,8 @@ export default defineConfig({
           testTimeout: 30_000,
         },
       },
+      { test: { ...realProgram, name: "e2e", include: ["tests/e2e/**/*.test.ts"] } },
+      { test: { ...realProgram, name: "bench", include: ["bench/*_bench.ts"], testTimeout: 900_000 } },
     ],
   },
 });

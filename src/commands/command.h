@@ -49,8 +49,8 @@ Result<std::string> answer_text(const Value& value) {
 
 /// Reads the arguments from left to right, and calls `call` with them unless one of them is refused.
 template <class... Parameters, class Call, class... Keys>
-Result<std::string> call_with_arguments(std::string_view command, const Json& arguments, Call call,
-                                        Keys... keys) {
+Result<std::string> call_with_arguments([[maybe_unused]] std::string_view command, const Json& arguments,
+                                        Call call, Keys... keys) {
     static_assert(sizeof...(Parameters) == sizeof...(Keys), "give one key for each argument");
     std::tuple<Result<std::decay_t<Parameters>>...> values{
         read_argument<std::decay_t<Parameters>>(command, arguments, keys)...};

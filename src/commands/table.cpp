@@ -2,12 +2,14 @@
 
 #include <map>
 
+#include "commands/window.h"
+
 namespace korvalune {
 namespace {
 
 std::map<std::string_view, Command> build_table() {
     const std::vector<Commands> groups = {
-        // Each group's file offers its rows: `Commands window_commands();` in commands/window.h.
+        window_commands(),
     };
     std::map<std::string_view, Command> table;
     for (const Commands& group : groups) {

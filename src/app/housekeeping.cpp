@@ -1,0 +1,86 @@
+#include "app/housekeeping.h"
+
+#include <sys/stat.h>
+
+#include "base/log.h"
+#include "base/time.h"
+#include "credentials/credentials.h"
+
+namespace korvalune {
+namespace {
+
+constexpr std::chrono::days log_retention{90};
+
+/// A link counts by its own age, not its target's.
+bool is_file_older_than(const fs::path& path, Instant cutoff) {
+    std::error_code ignored;
+    struct stat own {};
+    return fs::is_regular_file(path, ignored) && ::lstat(path.c_str(), &own) == 0 &&
+           own.st_mtime < std::chrono::system_clock::to_time_t(cutoff);
+}
+
+int delete_old_log_files(const fs::path& open_log_file, Instant cutoff) {
+    int deleted = 0;
+    std::error_code unreadable;
+    for (fs::directory_iterator entry(open_log_file.parent_path(), unreadable), end; entry != end;
+         entry.increment(unreadable)) {
+        // After a long pause the open file is old too, and deleting it would lose this run's log.
+        if (entry->path() == open_log_file || !is_file_older_than(entry->path(), cutoff)) continue;
+        std::error_code ignored;
+        if (fs::remove(entry->path(), ignored)) ++deleted;
+    }
+    return deleted;
+}
+
+}  // namespace
+
+void recover_interrupted_work(Database& db) {
+    if (const auto scans = db.recover_interrupted_scans(); !scans) {
+        log_error("[Startup] Failed to recover interrupted scans: {}", scans.error());
+    } else if (*scans > 0) {
+        log_warning("[Startup] Recovered {} interrupted scan(s) -> failed", *scans);
+        db.log(LogCategory::System, LogSeverity::Warning, "scans_recovered",
+               fmt::format("Recovered {} interrupted scan(s) marked as failed on startup", *scans));
+    }
+
+    if (const auto reports = db.recover_interrupted_reports(); !reports) {
+        log_error("[Startup] Failed to recover interrupted reports: {}", reports.error());
+    } else if (*reports > 0) {
+        log_warning("[Startup] Recovered {} interrupted report(s) -> failed", *reports);
+    }
+}
+
+void delete_removed_features_keys(SecretStore& secrets) {
+    const Result<> first = secrets.remove("ai_api_key");
+    const Result<> second = secrets.remove("psi_api_key");
+    if (first && second) return;
+    log_warning("[Credentials] Could not delete a removed feature's key: {}",
+                (first ? second : first).error());
+}
+
+void move_legacy_credentials(Database& db, SecretStore& secrets) {
+    if (const auto moved = credentials::migrate_from_db(db, secrets); !moved) {
+        log_warning(
+            "[Credentials] DataForSEO keychain migration failed (columns kept, will retry next launch): {}",
+            moved.error());
+        db.log(LogCategory::System, LogSeverity::Warning, "dataforseo_migration_failed",
+               "DataForSEO keychain migration failed (plaintext columns kept, will retry next launch): " +
+                   moved.error());
+    } else if (*moved) {
+        log_info("[Credentials] Migrated DataForSEO credentials to the OS keychain");
+        db.log(LogCategory::System, LogSeverity::Info, "dataforseo_credentials_migrated",
+               "DataForSEO credentials migrated from the database to the OS keychain");
+    }
+}
+
+void prune_old_logs(Database& db, const fs::path& open_log_file) {
+    const Instant cutoff = std::chrono::system_clock::now() - log_retention;
+    if (const int entries = db.prune_logs(format_rfc3339(cutoff)).value_or(0); entries > 0) {
+        log_info("[Log] Pruned {} old DB log entries", entries);
+    }
+    if (const int files = delete_old_log_files(open_log_file, cutoff); files > 0) {
+        log_info("[Log] Pruned {} old log files (>90 days)", files);
+    }
+}
+
+}  // namespace korvalune

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "credentials/secret_store.h"
+#include "db/database.h"
+
+/// What start-up puts in order after earlier runs. A step that fails is logged, and never stops the start.
+namespace korvalune {
+
+/// Marks as failed the scans and reports that were unfinished when the program last ended.
+void recover_interrupted_work(Database& db);
+
+void delete_removed_features_keys(SecretStore& secrets);
+void move_legacy_credentials(Database& db, SecretStore& secrets);
+
+/// Deletes log entries, and the files beside the log file now in use, that are more than 90 days old.
+void prune_old_logs(Database& db, const fs::path& open_log_file);
+
+}  // namespace korvalune

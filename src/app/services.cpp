@@ -1,0 +1,58 @@
+#include "app/services.h"
+
+#include "app/housekeeping.h"
+#include "base/log.h"
+#include "base/product.h"
+
+namespace korvalune {
+namespace {
+
+Result<fs::path> start_logging(const fs::path& data_dir) {
+    TRY(create_folder(data_dir, FileAccess::OwnerOnly));
+    return start_file_log(data_dir / "logs");
+}
+
+Result<std::unique_ptr<Database>> open_store(const fs::path& data_dir) {
+    auto db = Database::open(data_dir);
+    if (db) return db;
+    log_error("[Startup] Failed to initialize database: {}", db.error());
+    return fail(
+        "Korvalune could not open its database and must close.\n\nError: {}\n\nDatabase file:\n{}\n\n"
+        "If another Korvalune instance or antivirus/backup software is locking the file, close it and try again. "
+        "If the file is corrupt, move it aside and restart — a fresh empty database will be created.",
+        db.error(), (data_dir / database_file_name).string());
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, SecretStore& secrets) {
+    const fs::path log_file = TRY(explain(start_logging(desktop.folders.data), "Failed to setup app: {}"));
+    auto opened = TRY(open_store(desktop.folders.data));
+    Database& db = *opened;
+
+    recover_interrupted_work(db);
+    delete_removed_features_keys(secrets);
+    move_legacy_credentials(db, secrets);
+
+    std::unique_ptr<Services> services(new Services(desktop, secrets, std::move(opened)));
+
+    prune_old_logs(db, log_file);
+    db.log(LogCategory::System, LogSeverity::Info, "app_started",
+           fmt::format("Korvalune v{} started", product_version));
+    return services;
+}
+
+Services::Services(const Desktop& desktop, SecretStore& secrets, std::unique_ptr<Database> db)
+    : db_(std::move(db)),
+      state_{
+          .db = *db_,
+          .secrets = secrets,
+          .desktop = desktop,
+          .quitting = quitting_.get_token(),
+      } {}
+
+Services::~Services() {
+    request_stop();
+}
+
+}  // namespace korvalune

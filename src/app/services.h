@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <stop_token>
+
+#include "commands/app_state.h"
+#include "credentials/secret_store.h"
+#include "db/database.h"
+
+namespace korvalune {
+
+/// The running core: the store, the shared services and their long-lived threads. Destruction stops and joins
+/// those threads; no command may still be running then.
+class Services {
+public:
+    /// The start-up sequence. It may wait for the keychain. The error is the message to show before the
+    /// program ends. The desktop and the secret store must outlive the result.
+    static Result<std::unique_ptr<Services>> start(const Desktop& desktop, SecretStore& secrets);
+    ~Services();
+
+    AppState& state() { return state_; }
+
+    /// Ends every wait, so that running commands return soon. Any thread may call it.
+    void request_stop() { quitting_.request_stop(); }
+
+private:
+    Services(const Desktop& desktop, SecretStore& secrets, std::unique_ptr<Database> db);
+
+    // Built from top to bottom and destroyed from bottom to top: each member may use those above it.
+    std::stop_source quitting_;
+    std::unique_ptr<Database> db_;
+    AppState state_;
+};
+
+}  // namespace korvalune

@@ -1,0 +1,95 @@
+#include "base/time.h"
+#include "support/samples.h"
+#include "support/test_app.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> logged(TestApp& app, const std::string& event) {
+    std::vector<std::string> descriptions;
+    for (const LogEntry& entry : must(app.db().get_logs({.search = event}))) {
+        descriptions.push_back(entry.description);
+    }
+    return descriptions;
+}
+
+void make_old(const fs::path& path, int days) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::days(days));
+}
+
+TEST(StartUp, FailsWhatAnEarlierRunLeftUnfinished) {
+    TestApp app;
+    EXPECT_THAT(logged(app, "app_started"), ElementsAre("Korvalune v3.9.1 started"));
+    EXPECT_THAT(logged(app, "scans_recovered"), IsEmpty());
+    const Project project = store_project(app.db());
+    const Scan finished = store_scan(app.db(), project, {{}});
+    must(app.db().create_scan({.id = "running", .project_id = project.id, .status = ScanStatus::Running}));
+    must(app.db().create_scan({.id = "pending", .project_id = project.id, .status = ScanStatus::Pending}));
+    const auto report = must(app.db().insert_report_row({.project_id = project.id, .scan_id = finished.id}));
+
+    app.restart();
+
+    EXPECT_EQ(must(app.db().get_scan("running"))->status, ScanStatus::Failed);
+    EXPECT_EQ(must(app.db().get_scan(finished.id))->status, ScanStatus::Completed);
+    EXPECT_EQ(must(app.db().get_report(report.id))->error, "Interrupted by app restart");
+    EXPECT_THAT(logged(app, "scans_recovered"),
+                ElementsAre("Recovered 2 interrupted scan(s) marked as failed on startup"));
+}
+
+TEST(StartUp, TriesTheKeychainAgainAtTheNextStart) {
+    TestApp app;
+    must(app.secrets.set("psi_api_key", "old"));
+    run_sql(app.db().path(), "UPDATE settings SET dataforseo_login = 'me', dataforseo_password = 'secret'");
+
+    app.secrets.set_locked(true);
+    app.restart();
+    EXPECT_THAT(logged(app, "dataforseo_migration_failed"), ElementsAre(HasSubstr("the keychain is locked")));
+
+    app.secrets.set_locked(false);
+    app.restart();
+    EXPECT_EQ(logged(app, "dataforseo_credentials_migrated").size(), 1);
+    EXPECT_EQ(must(app.secrets.get("dataforseo_password")), "secret");
+    EXPECT_EQ(must(app.secrets.get("psi_api_key")), std::nullopt);
+}
+
+TEST(StartUp, DeletesOldLogFilesButNeitherFoldersNorTheOpenOne) {
+    TestApp app;
+    const fs::path logs = app.desktop.folders.data / "logs";
+    must(write_file(logs / "old.log", "x"));
+    must(write_file(logs / "recent.log", "x"));
+    must(create_folder(logs / "folder"));
+    for (const char* name : {"old.log", "folder", "Korvalune.log"}) {
+        make_old(logs / name, 91);
+    }
+    make_old(logs / "recent.log", 89);
+
+    app.restart();
+
+    EXPECT_FALSE(fs::exists(logs / "old.log"));
+    EXPECT_TRUE(fs::exists(logs / "recent.log"));
+    EXPECT_TRUE(fs::exists(logs / "folder"));
+    EXPECT_THAT(must(read_file(logs / "Korvalune.log")),
+                HasSubstr("[Log] Pruned 1 old log files (>90 days)"));
+}
+
+TEST(StartUp, DeletesLogEntriesOlderThanNinetyDays) {
+    TestApp app;
+    for (const int days : {89, 91}) {
+        const auto time = format_rfc3339(std::chrono::system_clock::now() - std::chrono::days(days));
+        run_sql(app.db().path(),
+                fmt::format(
+                    "INSERT INTO system_logs VALUES ('{0}', '{1}', 'system', 'info', 'aged', '{0}', NULL)",
+                    days, time));
+    }
+
+    app.restart();
+
+    EXPECT_THAT(logged(app, "aged"), ElementsAre("89"));
+}
+
+}  // namespace
+}  // namespace korvalune::test

@@ -1,0 +1,124 @@
+import { resolve } from "node:path";
+import puppeteer, { type Page } from "puppeteer-core";
+
+import type { Child, Environment } from "./child";
+import { createHome, type Home } from "./home";
+import { startKeyring } from "./keyring";
+import { freePort } from "./ports";
+import { waitFor } from "./wait";
+
+export const BINARY = resolve(process.env.KORVALUNE_BINARY ?? "build/release/korvalune");
+export const ORIGIN = "app://korvalune";
+
+interface BridgedWindow {
+  __bridge: {
+    invoke(name: string, args: object): Promise<unknown>;
+    listen(event: string, handler: (payload: unknown) => void): () => void;
+  };
+  __heard?: unknown[][];
+}
+
+export interface AppOptions {
+  /** An existing home, to start the program again on its data. By default, a new one for the current test. */
+  home?: Home;
+  args?: string[];
+  env?: Environment;
+  /** Starts a real keyring in the home first. Without one the program has no keychain. */
+  keyring?: boolean;
+  binary?: string;
+}
+
+/** The real program, running, with its page under remote control. It ends with its home at the latest. */
+export class App {
+  /** What the page has reported as errors since it was attached: console lines and uncaught exceptions. */
+  readonly consoleErrors: string[] = [];
+
+  constructor(
+    readonly home: Home,
+    readonly process: Child,
+    readonly page: Page,
+    readonly mcpPort: number,
+  ) {
+    page.on("pageerror", (error) => this.consoleErrors.push(String(error)));
+    page.on("console", (message) => {
+      if (message.type() === "error") this.consoleErrors.push(message.text());
+    });
+  }
+
+  /** Calls a command as the page does. A refusal becomes an Error whose message is exactly the error text. */
+  async invoke<Answer = unknown>(name: string, args: object = {}): Promise<Answer> {
+    const outcome = await this.page.evaluate(
+      (name, args) =>
+        (window as unknown as BridgedWindow).__bridge.invoke(name, args).then(
+          (answer) => ({ answer }),
+          (error: string) => ({ error }),
+        ),
+      name,
+      args,
+    );
+    if ("error" in outcome) throw new Error(outcome.error);
+    return outcome.answer as Answer;
+  }
+
+  /** Starts recording an event, until the page is reloaded. The result reads the payloads heard so far. */
+  async listen<Payload = unknown>(event: string): Promise<() => Promise<Payload[]>> {
+    const index = await this.page.evaluate(async (event) => {
+      const own = window as unknown as BridgedWindow;
+      const payloads: unknown[] = [];
+      own.__bridge.listen(event, (payload) => payloads.push(payload));
+      // Calls arrive in order: once this one is answered, the shell knows of the listener.
+      await own.__bridge.invoke("plugin:app|version", {});
+      return (own.__heard ??= []).push(payloads) - 1;
+    }, event);
+    return () =>
+      this.page.evaluate(
+        (index) => (window as unknown as BridgedWindow).__heard?.[index] as Payload[],
+        index,
+      );
+  }
+
+  /** Loads the page afresh at a route such as "/settings". */
+  async goto(route: string): Promise<void> {
+    await this.page.goto(ORIGIN + route);
+  }
+
+  /** Quits as the page does, and returns the exit status. */
+  quit(): Promise<number | string> {
+    // The program may be gone before it answers.
+    this.invoke("quit_app").catch(() => {});
+    return this.process.exited;
+  }
+
+  /** Ends the program with SIGKILL. */
+  async kill(): Promise<void> {
+    await this.process.kill();
+  }
+}
+
+async function attach(program: Child): Promise<Page> {
+  const address = () => /DevTools listening on (\S+)/.exec(program.stderr)?.[1];
+  await waitFor("the program's web view", () => address() ?? !program.running);
+  if (!program.running) throw new Error(`The program ended with ${await program.exited}:\n${program.stderr}`);
+
+  const browser = await puppeteer.connect({ browserWSEndpoint: address(), defaultViewport: null });
+  const target = await browser.waitForTarget((each) => each.url().startsWith(ORIGIN), { timeout: 90_000 });
+  const page = await target.asPage();
+  page.setDefaultTimeout(90_000);
+  await page.waitForFunction(() => "__bridge" in window && document.readyState === "complete", {
+    polling: 25,
+  });
+  return page;
+}
+
+/** Starts the program and waits until its page has loaded. */
+export async function startApp(options: AppOptions = {}): Promise<App> {
+  const home = options.home ?? createHome();
+  if (options.keyring) await startKeyring(home);
+  const env = {
+    KORVALUNE_MCP_PORT: String(await freePort()),
+    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${await freePort()}`,
+    ...options.env,
+  };
+  const program = home.spawn(options.binary ?? BINARY, options.args ?? [], env);
+  return new App(home, program, await attach(program), Number(env.KORVALUNE_MCP_PORT));
+}
