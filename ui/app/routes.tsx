@@ -1,10 +1,12 @@
 import type { ComponentType } from "react";
 import { Route, Routes, useLocation } from "react-router";
 import { InstructionsPage } from "../pages/instructions/InstructionsPage";
+import { SchedulesPage } from "../pages/schedules/SchedulesPage";
 import { ErrorBoundary } from "./ErrorBoundary";
 
 const pages: Record<string, ComponentType> = {
   "/instructions": InstructionsPage,
+  "/schedules": SchedulesPage,
 };
 
 export function PageRoutes() {

@@ -66,13 +66,15 @@ export function Input({ label, labelNote, error, className, ...rest }: InputProp
 export interface Option<Value> {
   value: Value;
   label: string;
+  /** Shown while it is the value, but not offered in a drop-down. */
+  hidden?: boolean;
 }
 
 interface SelectProps<Value>
   extends Omit<FieldProps, "error">, Omit<ComponentProps<"select">, "value" | "onChange"> {
   options: readonly Option<Value>[];
   value: Value;
-  onChange(value: Value): void;
+  onChange(value: NoInfer<Value>): void;
 }
 
 /** A drop-down that hands back the chosen option's own value, be it a text or a number. */
@@ -100,7 +102,7 @@ export function Select<Value extends string | number>({
           className={clsx(fieldClass, "cursor-pointer appearance-none truncate pr-9", className)}
         >
           {options.map((option) => (
-            <option key={option.value} value={option.value}>
+            <option key={option.value} value={option.value} hidden={option.hidden}>
               {option.label}
             </option>
           ))}

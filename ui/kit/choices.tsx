@@ -8,7 +8,7 @@ interface ChoiceProps<Value, Choice> {
   options: readonly Choice[];
   /** Null when none is chosen. */
   value: Value | null | undefined;
-  onChange(value: Value): void;
+  onChange(value: NoInfer<Value>): void;
 }
 
 /** A row of buttons of which one is chosen. */

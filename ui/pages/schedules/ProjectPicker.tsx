@@ -1,0 +1,34 @@
+import { useState } from "react";
+import type { Project } from "../../api";
+import { Button, Modal, ModalTitle, Select } from "../../kit";
+
+const alphabet = new Intl.Collator(undefined, { sensitivity: "base" });
+
+interface ProjectPickerProps {
+  projects: Project[];
+  onPick(project: Project): void;
+  onClose(): void;
+}
+
+export function ProjectPicker({ projects, onPick, onClose }: ProjectPickerProps) {
+  const options = projects
+    .map(({ id, name }) => ({ value: id, label: name }))
+    .sort((first, second) => alphabet.compare(first.label, second.label));
+  const [chosenId, setChosenId] = useState(options[0]?.value ?? "");
+  const chosen = projects.find((project) => project.id === chosenId);
+
+  return (
+    <Modal labelledBy="project-picker-title" onDismiss={onClose} className="max-w-md gap-5 p-6">
+      <ModalTitle id="project-picker-title">New schedule</ModalTitle>
+      <Select autoFocus label="Project" options={options} value={chosenId} onChange={setChosenId} />
+      <div className="flex justify-end gap-3">
+        <Button variant="secondary" onClick={onClose}>
+          Cancel
+        </Button>
+        <Button disabled={!chosen} onClick={() => chosen && onPick(chosen)}>
+          Continue
+        </Button>
+      </div>
+    </Modal>
+  );
+}
