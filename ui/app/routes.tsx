@@ -1,12 +1,18 @@
 import type { ComponentType } from "react";
 import { Route, Routes, useLocation } from "react-router";
+import { AiMcpPage } from "../pages/ai-mcp/AiMcpPage";
 import { InstructionsPage } from "../pages/instructions/InstructionsPage";
+import { LogsPage } from "../pages/logs/LogsPage";
 import { SchedulesPage } from "../pages/schedules/SchedulesPage";
+import { SettingsPage } from "../pages/settings/SettingsPage";
 import { ErrorBoundary } from "./ErrorBoundary";
 
 const pages: Record<string, ComponentType> = {
   "/instructions": InstructionsPage,
   "/schedules": SchedulesPage,
+  "/logs": LogsPage,
+  "/aimcp": AiMcpPage,
+  "/settings": SettingsPage,
 };
 
 export function PageRoutes() {

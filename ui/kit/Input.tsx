@@ -57,7 +57,7 @@ export function Input({ label, labelNote, error, className, ...rest }: InputProp
         aria-describedby={error ? errorId : undefined}
         {...rest}
         id={id}
-        className={clsx(error ? invalidFieldClass : fieldClass, className)}
+        className={clsx(error || rest["aria-invalid"] ? invalidFieldClass : fieldClass, className)}
       />
     </Field>
   );
@@ -68,6 +68,11 @@ export interface Option<Value> {
   label: string;
   /** Shown while it is the value, but not offered in a drop-down. */
   hidden?: boolean;
+}
+
+/** The options of a table from value to label, in the table's order. */
+export function optionsOf<Value extends string>(labels: Record<Value, string>): Option<Value>[] {
+  return (Object.keys(labels) as Value[]).map((value) => ({ value, label: labels[value] }));
 }
 
 interface SelectProps<Value>
