@@ -75,6 +75,10 @@ std::vector<Finding> findings_for(const ReportSections& sections) {
     return findings;
 }
 
+uint32_t category_weight(ReportCategory category) {
+    return category_weights[static_cast<size_t>(category)];
+}
+
 ReportScore compute_score(const ReportSections& sections) {
     ReportScore score{.total_categories = report_categories.size(), .score_version = current_score_version};
     double weighted_sum = 0;
@@ -82,7 +86,7 @@ ReportScore compute_score(const ReportSections& sections) {
     for (const ReportCategory category : report_categories) {
         const CategoryScore& scored = score.categories.emplace_back(score_category(sections, category));
         if (!scored.score) continue;
-        const double weight = category_weights[static_cast<size_t>(category)];
+        const double weight = category_weight(category);
         weighted_sum += *scored.score * weight;
         total_weight += weight;
         ++score.assessed_categories;

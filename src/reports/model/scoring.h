@@ -13,6 +13,9 @@ inline constexpr uint32_t current_score_version = 2;
 std::vector<Finding> findings_for(const ReportSections& sections);
 std::vector<Finding> findings_for_category(const ReportSections& sections, ReportCategory category);
 
+/// The category's part in the overall score, in percent.
+uint32_t category_weight(ReportCategory category);
+
 /// A category with no assessed check has no score, and no part in the overall one.
 ReportScore compute_score(const ReportSections& sections);
 

@@ -1,0 +1,86 @@
+#include "reports/render/advisory_views.h"
+
+#include <cmath>
+
+#include "base/text.h"
+#include "reports/render/formatting.h"
+#include "reports/render/qr_code.h"
+
+namespace korvalune {
+namespace {
+
+std::optional<std::string> dollars(double amount) {
+    constexpr double beyond_64_bits = 0x1p63;
+    if (!(amount < beyond_64_bits)) return std::nullopt;
+    return "$" + thousands(std::llround(amount));
+}
+
+std::vector<CloseStep> numbered(const std::vector<std::string>& texts) {
+    std::vector<CloseStep> steps;
+    for (const std::string& text : texts) {
+        steps.push_back({fmt::format("{:02}", steps.size() + 1), text});
+    }
+    return steps;
+}
+
+std::optional<ClosePitchView> pitch_view(const ReportExtras& extras) {
+    if (!extras.ai || !extras.ai->close_pitch) return std::nullopt;
+    const std::optional<std::string> cta = non_blank(extras.ai->close_pitch->cta);
+    const std::vector<std::string> steps = non_blank_texts(extras.ai->close_pitch->steps);
+    if (!cta || steps.empty()) return std::nullopt;
+    return ClosePitchView{*cta, numbered(steps)};
+}
+
+}  // namespace
+
+MarketView MarketView::of(const MarketData& market) {
+    MarketView view{.keyword = market.keyword,
+                    .source = market.source,
+                    .collected = market.collected_at,
+                    .error = market.error};
+    if (market.monthly_searches) view.monthly_searches = thousands(*market.monthly_searches);
+    return view;
+}
+
+std::optional<MoneyView> MoneyView::of(const MoneyInputs& money) {
+    const double value = money.avg_customer_value.value_or(0);
+    const double lost = money.lost_customers_per_month.value_or(0);
+    if (!(value > 0 && lost > 0)) return std::nullopt;
+    const std::optional<std::string> per_customer = dollars(value);
+    const std::optional<std::string> yearly = dollars(value * lost * 12);
+    if (!per_customer || !yearly) return std::nullopt;
+    return MoneyView{
+        .avg_customer_value = *per_customer,
+        .lost_per_month = lost == std::floor(lost) ? fmt_int(lost) : fmt1(lost),
+        .yearly = *yearly,
+        .note = "Illustrative estimate from the figures entered for this report, not measured data.",
+    };
+}
+
+CloseView CloseView::of(const RenderInput& input) {
+    const std::optional<std::string> link = contact_link(input);
+    return {
+        .intro = fmt::format(
+            "This review is a snapshot of how {} shows up when people nearby search for \"{}\" on "
+            "Google Maps, and how its Google profile and website back that up.",
+            input.meta.business_name, input.meta.keyword),
+        .steps = numbered({
+            "A walkthrough of every number in this review, and what each one means for new customers.",
+            "A short plan for the gaps that matter most, starting with the first fix in this review.",
+            "A fresh scan after the changes, so you can watch the rankings move.",
+        }),
+        .pitch = pitch_view(input.extras),
+        .qr_data_url = link ? qr_code_data_url(*link) : std::nullopt,
+    };
+}
+
+std::optional<std::string> contact_link(const RenderInput& input) {
+    const std::optional<std::string> url = non_blank(input.contact_url);
+    const std::string lowered = to_ascii_lower(url.value_or(""));
+    for (const std::string_view scheme : {"https://", "http://", "mailto:", "tel:"}) {
+        if (lowered.starts_with(scheme)) return url;
+    }
+    return std::nullopt;
+}
+
+}  // namespace korvalune

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// How a report writes dates, numbers and shortened texts. Lengths count characters, not bytes.
+namespace korvalune {
+
+/// "7 Mar 2025" for an RFC 3339 time or a plain date, as written there; any other text unchanged.
+std::string display_date(std::string_view text);
+
+/// "1,234,567".
+std::string thousands(int64_t number);
+/// One decimal and none; an exact tie goes to the even digit.
+std::string fmt1(double number);
+std::string fmt_int(double number);
+
+/// The first `limit` characters, and "…" if there were more.
+std::string truncate(std::string_view text, size_t limit);
+/// Trims, and cuts a longer text before the last word that `limit` reaches into.
+std::string truncate_words(std::string_view text, size_t limit);
+/// At most 140 characters of it. The full stop of an initial or of "e.g." ends no sentence.
+std::string first_sentence(std::string_view text);
+
+/// The texts that are not blank, trimmed.
+std::vector<std::string> non_blank_texts(const std::vector<std::string>& texts);
+/// The lines that are not blank, trimmed; none when there are none.
+std::optional<std::vector<std::string>> copy_lines(const std::optional<std::string>& text);
+
+/// For a PNG or JPEG file.
+std::string png_data_url(std::string_view bytes);
+
+/// The number after the last "status " in a blocker's detail.
+std::optional<uint16_t> detail_status_code(std::string_view detail);
+
+}  // namespace korvalune

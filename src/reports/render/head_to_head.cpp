@@ -1,0 +1,63 @@
+#include "reports/render/head_to_head.h"
+
+#include <array>
+#include <cmath>
+
+#include "reports/render/formatting.h"
+
+namespace korvalune {
+namespace {
+
+using Outcome = LbH2HRow::Outcome;
+using Figure = std::optional<double>;
+
+enum class Better { Lower, Higher };
+
+/// The added class of your cell and of theirs, for each outcome.
+constexpr std::array<std::pair<const char*, const char*>, 4> cell_classes{
+    {{" win", " lose"}, {" lose", " win"}, {" tie", " tie"}, {"", ""}}};
+
+LbH2HRow compare(const char* label, Figure yours, Figure theirs, Better better,
+                 std::string (*format)(double)) {
+    const auto is_known = [](Figure figure) { return figure && std::isfinite(*figure); };
+    LbH2HRow row{
+        .you = is_known(yours) ? format(*yours) : "n/a",
+        .them = is_known(theirs) ? format(*theirs) : "n/a",
+        .label = label,
+    };
+    if (is_known(yours) && is_known(theirs)) {
+        const bool ahead = better == Better::Lower ? yours < theirs : yours > theirs;
+        row.outcome = row.you == row.them ? Outcome::Tie : ahead ? Outcome::Win : Outcome::Loss;
+    }
+    const auto [your_class, their_class] = cell_classes[static_cast<size_t>(row.outcome)];
+    row.you_class = fmt::format("num-col you{}", your_class);
+    row.them_class = fmt::format("num-col them{}", their_class);
+    return row;
+}
+
+}  // namespace
+
+const CompetitorRow* leader_of(const MapVisibilitySection& map) {
+    return map.total_points == 0 || map.competitor_table.empty() ? nullptr : &map.competitor_table.front();
+}
+
+std::vector<LbH2HRow> head_to_head(const ReportSections& sections) {
+    const MapVisibilitySection& map = sections.map_visibility;
+    const GoogleProfileSection& profile = sections.google_profile;
+    const CompetitorRow leader = leader_of(map) ? *leader_of(map) : CompetitorRow{};
+    const auto share = [&](std::optional<uint32_t> count) -> Figure {
+        if (!count || map.total_points == 0) return std::nullopt;
+        return *count * 100.0 / map.total_points;
+    };
+    const auto as_rank = [](double rank) { return "#" + fmt1(rank); };
+    const auto as_percent = [](double percent) { return fmt_int(percent) + "%"; };
+    return {
+        compare("Where you show up", map.avg_rank, leader.avg_rank, Better::Lower, as_rank),
+        compare("How often you're in the top 3", share(map.top3_count), share(leader.top3_count),
+                Better::Higher, as_percent),
+        compare("Your rating", profile.rating, leader.rating, Better::Higher, fmt1),
+        compare("Your reviews", profile.review_count, leader.review_count, Better::Higher, fmt_int),
+    };
+}
+
+}  // namespace korvalune

@@ -1,0 +1,246 @@
+#include "reports/render/leave_behind_copy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/text.h"
+#include "reports/render/formatting.h"
+
+namespace korvalune {
+namespace {
+
+constexpr double meters_per_mile = 1609.344;
+
+constexpr char red[] = "#F87171";
+constexpr char amber[] = "#FBBF24";
+constexpr char green[] = "#00D67E";
+
+/// The text in its pattern, or nothing when there is no text.
+std::string clause(fmt::format_string<const std::string&> pattern, const std::optional<std::string>& text) {
+    return text ? fmt::format(pattern, *text) : "";
+}
+
+/// "a quarter mile", "a mile", "3 miles".
+std::optional<std::string> spacing_phrase(std::optional<double> meters) {
+    if (!meters || !std::isfinite(*meters) || *meters <= 0) return std::nullopt;
+    const double miles = *meters / meters_per_mile;
+    if (miles < 0.875) {
+        const double quarters = std::round(miles * 4);
+        return quarters <= 1 ? "a quarter mile" : quarters == 2 ? "a half mile" : "a three-quarter mile";
+    }
+    return std::round(miles) == 1 ? "a mile" : fmt_int(std::round(miles)) + " miles";
+}
+
+std::string ordinal(double rank) {
+    const long long place = std::max(std::llround(rank), 1LL);
+    const long long last_digit = place % 100 / 10 == 1 ? 0 : place % 10;
+    return fmt::format("{}{}", place,
+                       last_digit == 1   ? "st"
+                       : last_digit == 2 ? "nd"
+                       : last_digit == 3 ? "rd"
+                                         : "th");
+}
+
+/// The average rank counts only the spots where the business was found, so it speaks for "most spots" only
+/// when those are most of them.
+bool found_in_most_spots(const MapVisibilitySection& map) {
+    return map.found_points > map.total_points / 2;
+}
+
+std::string found_spots(const MapVisibilitySection& map) {
+    return fmt::format("{} of {} spots", map.found_points, map.total_points);
+}
+
+struct Headline {
+    std::string lead;
+    const char* emphasis;
+    const char* tail;
+    const char* color;
+};
+
+Headline headline(const RenderInput& input) {
+    const MapVisibilitySection& map = input.sections.map_visibility;
+    if (map.total_points == 0) {
+        return {"We looked at your Google presence and your website ", "the way a customer would", ".",
+                amber};
+    }
+    const std::string& keyword = input.meta.keyword;
+    const std::string category =
+        non_blank(input.sections.google_profile.primary_category).value_or("business");
+    const std::optional<std::string> location = non_blank(input.meta.location);
+    const std::string where = map.top3_pct <= 0 ? clause(" near {}", location) : clause(" in {}", location);
+    if (map.top3_pct <= 0) {
+        return {fmt::format("People searching for {}{} see a list of other names, ", keyword, where),
+                "never yours", ".", red};
+    }
+    if (map.top3_pct < 33) {
+        return {fmt::format("People looking for a {}{} see ", category, where), "at least three names",
+                " before yours.", red};
+    }
+    if (map.top3_pct < 66) {
+        return {fmt::format("People looking for a {}{} usually see you, ", category, where),
+                "after a few others", ".", amber};
+    }
+    return {fmt::format("When people search {}{}, your name is ", keyword, where), "one of the first",
+            " they see.", green};
+}
+
+std::string lede_of(const RenderInput& input) {
+    const uint32_t points = input.sections.map_visibility.total_points;
+    const std::string checked =
+        points == 0
+            ? "your Google presence and your website, the way a customer searching from their phone would."
+            : fmt::format(
+                  "{} spots{}{}, the way a customer searching from their phone would, and we looked at "
+                  "your website the same way.",
+                  points, clause(" around {}", non_blank(input.meta.location)),
+                  clause(", each about {} apart", spacing_phrase(input.meta.grid_spacing_meters)));
+    return fmt::format("We checked {} Here is what we found, and what we would do about it.", checked);
+}
+
+std::string_view score_band(uint32_t overall) {
+    if (overall < 40) return "It is working against you, and that costs you calls.";
+    if (overall < 70) return "It works, but it is quietly losing you customers.";
+    if (overall < 90) return "The foundations are strong, with a few clear gaps holding it back.";
+    return "It is in good shape. What is left is small.";
+}
+
+std::string meaning_of(const ReportScore& score) {
+    if (score.assessed_categories == 0) return "";
+    if (score.assessed_categories < score.total_categories) {
+        return fmt::format(
+            "You scored {} out of 100 on the {} of {} areas we could measure. The rest were not reviewed in this "
+            "scan, so this is a partial picture, and the gaps below are where the calls are going.",
+            score.overall, score.assessed_categories, score.total_categories);
+    }
+    return fmt::format("You scored {} out of 100 across your Google presence and website. {}", score.overall,
+                       score_band(score.overall));
+}
+
+/// The bold opening, and the rest.
+std::pair<std::string, std::string> verdict(const MapVisibilitySection& map) {
+    if (!map.avg_rank) {
+        const std::string reason =
+            map.total_points > 0
+                ? "You did not come up in the spots we checked, so there is no average position to report."
+                : "Not enough map data was collected in this scan to measure where you show up.";
+        return {"Here is the picture.",
+                reason + " The things below are the levers, and they are all fixable."};
+    }
+    const auto where = [&](std::string_view in_most) {
+        return found_in_most_spots(map) ? std::string(in_most)
+                                        : "on average, but at only " + found_spots(map);
+    };
+    if (*map.avg_rank <= 3) {
+        return {"You're visible.",
+                fmt::format("You come up in the top three {}. Staying there is the job now, and the "
+                            "things below keep you there.",
+                            where("in most places"))};
+    }
+    if (*map.avg_rank <= 7) {
+        return {"Just outside the top three.",
+                fmt::format(
+                    "You come up {} {}. Google shows three names at the top of the map, and those are the "
+                    "ones people call. Moving into the top three is the whole job, and the things below "
+                    "are what move you.",
+                    ordinal(*map.avg_rank), where("in most spots"))};
+    }
+    return {
+        "There is ground to make up.",
+        fmt::format(
+            "You come up {} {}. The good news: the things below are the levers, and they are all fixable.",
+            ordinal(*map.avg_rank), where("or not at all in most spots"))};
+}
+
+std::string top_three_caption(uint32_t count, uint32_t points) {
+    return fmt::format("in the top three from {} of {} spots", count, points);
+}
+
+std::string own_map_caption(const MapVisibilitySection& map) {
+    if (map.total_points == 0) return "not measured in this scan";
+    if (map.top3_pct >= 50) return top_three_caption(map.top3_count, map.total_points);
+    if (!map.avg_rank) return "not found in any spot";
+    if (found_in_most_spots(map)) return ordinal(*map.avg_rank) + " in most spots";
+    return fmt::format("{} on average, found at {}", ordinal(*map.avg_rank), found_spots(map));
+}
+
+std::string how_to_read_maps(const RenderInput& input) {
+    if (input.sections.map_visibility.total_points == 0) return "";
+    return fmt::format(
+        "Each dot is a spot{} where we searched {} on Google Maps; the number is your place in the list from there.",
+        clause(" about {} apart", spacing_phrase(input.meta.grid_spacing_meters)), input.meta.keyword);
+}
+
+std::string grid_phrase(const MapVisibilitySection& map) {
+    const uint32_t size = map.grid_size.value_or(0);
+    if (size == 0) return fmt::format("a {}-point grid", map.total_points);
+    if (map.grid_shape == GridShape::Hexagon) return fmt::format("a size-{} hexagon grid", size);
+    if (map.grid_shape == GridShape::Circle) return fmt::format("a size-{} circular grid", size);
+    return fmt::format("a {0} × {0} grid", size);
+}
+
+std::string date_line(const RenderInput& input) {
+    const MapVisibilitySection& map = input.sections.map_visibility;
+    const std::string searches =
+        map.total_points == 0 ? ""
+                              : fmt::format(" {} searches across {}.", map.total_points, grid_phrase(map));
+    return fmt::format("Checked {}.{} Rankings move day to day; this is a snapshot.",
+                       display_date(input.meta.report_date), searches);
+}
+
+void add_leader(LbCopy& copy, const CompetitorRow& leader, uint32_t points) {
+    const std::string presence = fmt_int(leader.presence_pct);
+    const std::string standing =
+        leader.rating && leader.review_count
+            ? fmt::format(", with {} stars from {} reviews", fmt1(*leader.rating), *leader.review_count)
+            : "";
+    copy.show_rival = copy.has_leader = true;
+    copy.rival_name = copy.leader_name = leader.name;
+    copy.rival_quote = fmt::format("In the spots we checked, {} shows up in {}% of them{}.", leader.name,
+                                   presence, standing);
+    copy.leader_map_caption = leader.top3_count ? top_three_caption(*leader.top3_count, points)
+                                                : fmt::format("listed in {}% of spots", presence);
+}
+
+void add_ai_texts(LbCopy& copy, const AiOverrides& ai) {
+    if (non_blank(ai.headline)) copy.ai_headline = ai.headline;
+    if (auto paragraphs = copy_lines(ai.summary)) copy.ai_paragraphs = std::move(*paragraphs);
+    if (ai.highlights) copy.highlights = non_blank_texts(*ai.highlights);
+}
+
+}  // namespace
+
+LbCopy LbCopy::build(const RenderInput& input, const std::vector<Finding>& failing) {
+    const MapVisibilitySection& map = input.sections.map_visibility;
+    const Headline head = headline(input);
+    const auto [verdict_head, verdict_text] = verdict(map);
+    LbCopy copy{
+        .headline_lead = head.lead,
+        .headline_em = head.emphasis,
+        .headline_tail = head.tail,
+        .lede = lede_of(input),
+        .score_meaning = meaning_of(input.score),
+        .verdict_head = verdict_head,
+        .verdict_text = verdict_text,
+        .map_howto = how_to_read_maps(input),
+        .you_map_caption = own_map_caption(map),
+        .h2h = head_to_head(input.sections),
+        .fine_print = date_line(input),
+        .cta_line = non_blank(input.contact_name)
+                        ? "Want a walkthrough of the numbers on this page? Get in touch."
+                        : "The full report has every category, every check, and the complete fix list.",
+        .headline_color = head.color,
+    };
+    copy.set_first_fix(first_fix_of(input, failing));
+    if (const CompetitorRow* leader = leader_of(map)) add_leader(copy, *leader, map.total_points);
+    if (input.extras.ai) add_ai_texts(copy, *input.extras.ai);
+    return copy;
+}
+
+void LbCopy::set_first_fix(const FirstFix& fix) {
+    first_fix = fix.text;
+    has_first_fix = fix.exists;
+    first_fix_sub = fix.sub;
+}
+
+}  // namespace korvalune

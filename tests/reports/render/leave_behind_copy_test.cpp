@@ -1,0 +1,154 @@
+#include "reports/render/leave_behind_copy.h"
+
+#include <gmock/gmock.h>
+
+#include "reports/render/findings_order.h"
+#include "support/sample_render_input.h"
+
+namespace korvalune {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class LeaveBehindCopy : public testing::Test {
+protected:
+    LbCopy copy() { return LbCopy::build(input, failing_findings(input.findings)); }
+
+    std::string headline() {
+        const LbCopy built = copy();
+        return built.headline_lead + "[" + built.headline_em + "]" + built.headline_tail;
+    }
+
+    std::string first_fix() {
+        test::rescore(input);
+        return copy().first_fix;
+    }
+
+    RenderInput input = test::measured_render_input();
+    MapVisibilitySection& map = input.sections.map_visibility;
+    GoogleProfileSection& profile = input.sections.google_profile;
+};
+
+TEST_F(LeaveBehindCopy, DescribesTheScan) {
+    const LbCopy built = copy();
+    EXPECT_EQ(
+        built.lede,
+        "We checked 49 spots around Port Ellis, each about a half mile apart, the way a customer searching "
+        "from their phone would, and we looked at your website the same way. Here is what we found, and what we would do about it.");
+    EXPECT_EQ(
+        built.rival_quote,
+        "In the spots we checked, Coastline Family Dentistry shows up in 98% of them, with 4.8 stars from 412 reviews.");
+    EXPECT_EQ(built.leader_map_caption, "in the top three from 38 of 49 spots");
+    EXPECT_EQ(
+        built.fine_print,
+        "Checked 7 Mar 2026. 49 searches across a 7 × 7 grid. Rankings move day to day; this is a snapshot.");
+
+    for (const auto& [meters, phrase] : {std::pair{50, "a quarter mile"},
+                                         {1100, "a three-quarter mile"},
+                                         {1500, "a mile"},
+                                         {3000, "2 miles"}}) {
+        input.meta.grid_spacing_meters = meters;
+        EXPECT_THAT(copy().map_howto, HasSubstr(fmt::format("a spot about {} apart", phrase)));
+    }
+}
+
+TEST_F(LeaveBehindCopy, ClaimsNoMeasurementWithoutPoints) {
+    map.total_points = 0;
+    map.avg_rank.reset();
+    const LbCopy built = copy();
+    EXPECT_EQ(headline(), "We looked at your Google presence and your website [the way a customer would].");
+    EXPECT_THAT(built.verdict_text, StartsWith("Not enough map data"));
+    EXPECT_EQ(built.you_map_caption, "not measured in this scan");
+    EXPECT_EQ(built.map_howto, "");
+    EXPECT_FALSE(built.has_leader || built.show_rival);
+    EXPECT_THAT(built.h2h, testing::Each(testing::Field(&LbH2HRow::them, "n/a")));
+}
+
+TEST_F(LeaveBehindCopy, HeadlineFollowsTheTopThreeShare) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "People searching for family dentist near Port Ellis see a list of other names, [never yours]."},
+        {32.9, "People looking for a Dentist in Port Ellis see [at least three names] before yours."},
+        {33, "People looking for a Dentist in Port Ellis usually see you, [after a few others]."},
+        {66, "When people search family dentist in Port Ellis, your name is [one of the first] they see."},
+    };
+    for (const auto& [share, expected] : cases) {
+        map.top3_pct = share;
+        EXPECT_EQ(headline(), expected);
+    }
+}
+
+TEST_F(LeaveBehindCopy, SaysMostSpotsOnlyOfMoreThanHalf) {
+    const struct {
+        double rank;
+        uint32_t found;
+        const char* verdict;
+        const char* caption;
+    } cases[] = {
+        {3.0, 25, "You come up in the top three in most places.", "3rd in most spots"},
+        {3.6, 25, "You come up 4th in most spots.", "4th in most spots"},
+        {11.2, 25, "You come up 11th or not at all in most spots.", "11th in most spots"},
+        {1.0, 1, "You come up in the top three on average, but at only 1 of 48 spots.",
+         "1st on average, found at 1 of 48 spots"},
+        {7.0, 24, "You come up 7th on average, but at only 24 of 48 spots.",
+         "7th on average, found at 24 of 48 spots"},
+        {21.6, 2, "You come up 22nd on average, but at only 2 of 48 spots.",
+         "22nd on average, found at 2 of 48 spots"},
+    };
+    map.total_points = 48;
+    for (const auto& [rank, found, verdict, caption] : cases) {
+        map.avg_rank = rank;
+        map.found_points = found;
+        EXPECT_THAT(copy().verdict_text, StartsWith(verdict));
+        EXPECT_EQ(copy().you_map_caption, caption);
+    }
+}
+
+TEST_F(LeaveBehindCopy, ScoreMeaningFollowsItsBandAndCoverage) {
+    for (const auto& [overall, ending] : {std::pair{39, "costs you calls."},
+                                          {40, "losing you customers."},
+                                          {89, "holding it back."},
+                                          {90, "is small."}}) {
+        input.score.overall = overall;
+        EXPECT_THAT(copy().score_meaning, EndsWith(ending));
+    }
+    input.score.assessed_categories = 5;
+    EXPECT_THAT(copy().score_meaning, StartsWith("You scored 90 out of 100 on the 5 of 7 areas"));
+}
+
+TEST_F(LeaveBehindCopy, HeadToHeadNamesTheWinnerOfEachRow) {
+    map.avg_rank = 2.0;
+    profile.rating = 4.84;
+    profile.review_count.reset();
+    std::vector<std::string> rows;
+    for (const LbH2HRow& row : copy().h2h) {
+        rows.push_back(fmt::format("{} ({}) {} ({})", row.you, row.you_class, row.them, row.them_class));
+    }
+    EXPECT_THAT(rows, testing::ElementsAre("#2.0 (num-col you win) #2.3 (num-col them lose)",
+                                           "18% (num-col you lose) 78% (num-col them win)",
+                                           "4.8 (num-col you tie) 4.8 (num-col them tie)",
+                                           "n/a (num-col you) 412 (num-col them)"));
+}
+
+TEST_F(LeaveBehindCopy, FirstFixSaysOnlyWhatWasFound) {
+    EXPECT_EQ(first_fix(), "Site does not load over HTTPS.");
+
+    profile.claimed = false;
+    EXPECT_EQ(first_fix(), "Profile is not claimed.");
+    profile.hours.emplace();
+    EXPECT_EQ(first_fix(), "Your Google listing has no owner, no description, no hours. It is unclaimed.");
+
+    input.sections = {.map_visibility = map};
+    map.top3_count = 2;
+    map.top3_pct = 4.08;
+    EXPECT_EQ(first_fix(), "Top 3 in 4% of 49 grid points (2 of 49).");
+    map.top3_pct = map.top3_count = 0;
+    EXPECT_EQ(first_fix(), "You are not in the top three anywhere in town.");
+
+    input.sections = {.trust_security = {.spf = false}};
+    EXPECT_EQ(first_fix(), "SPF email record.");
+}
+
+}  // namespace
+}  // namespace korvalune

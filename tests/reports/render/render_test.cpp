@@ -1,0 +1,151 @@
+#include "reports/render/render.h"
+
+#include <gmock/gmock.h>
+#include <re2/re2.h>
+
+#include "base/text.h"
+#include "support/results.h"
+#include "support/sample_render_input.h"
+
+namespace korvalune {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+/// The document without its styles.
+std::string markup(const RenderInput& input, const RenderOptions& options = {}) {
+    std::string text = test::must(render_report_with(input, options));
+    RE2::GlobalReplace(&text, "(?s)<style>.*?</style>", "");
+    return text;
+}
+
+std::vector<std::string> matches(std::string_view text, const RE2& pattern) {
+    std::vector<std::string> found;
+    re2::StringPiece rest(text.data(), text.size());
+    for (std::string match; RE2::FindAndConsume(&rest, pattern, &match);) {
+        found.push_back(match);
+    }
+    return found;
+}
+
+TEST(RenderOptions, ReadsTheCallersWords) {
+    const RenderOptions defaults = *RenderOptions::parse({}, {}, {});
+    EXPECT_FALSE(defaults.leave_behind || defaults.light);
+    EXPECT_TRUE(RenderOptions::parse("summary", "dark", {})->leave_behind);
+    EXPECT_TRUE(RenderOptions::parse("full", "light", {"money", "money"})->light);
+
+    EXPECT_EQ(RenderOptions::parse("Full", "x", {"x"}).error(),
+              R"(mode must be "full" or "leave_behind", got "Full")");
+    EXPECT_EQ(RenderOptions::parse({}, "", {"x"}).error(), R"(theme must be "dark" or "light", got "")");
+    EXPECT_EQ(RenderOptions::parse("leave_behind", "light", {"x"}).error(),
+              R"(the light theme is available for mode "full" only)");
+    EXPECT_EQ(RenderOptions::parse({}, {}, {"close", "seo"}).error(),
+              R"(cannot omit "seo"; omittable blocks: design_critique, fix_plan, market, money, close)");
+}
+
+// An unknown name fails a rendering, and between them these reports reach every branch of both templates.
+TEST(Render, TemplatesUseOnlyNamesThatTheViewHas) {
+    RenderInput partial = test::measured_render_input();
+    partial.sections.trust_security = {};
+    partial.assets.competitor_grid.reset();
+    partial.extras.ai = AiOverrides{.headline = "A hook"};
+    test::rescore(partial);
+    RenderInput summary_only = test::empty_render_input();
+    summary_only.extras.ai = AiOverrides{.summary = "In short"};
+
+    for (const RenderInput& input :
+         {test::empty_render_input(), test::measured_render_input(), partial, summary_only,
+          test::complete_render_input(), test::wordiest_render_input()}) {
+        for (const bool leave_behind : {false, true}) {
+            EXPECT_THAT(markup(input, {.leave_behind = leave_behind}), Not(HasSubstr("{{")));
+        }
+    }
+}
+
+TEST(Render, DocumentsLoadNothingFromOutside) {
+    for (const bool leave_behind : {false, true}) {
+        const std::string html =
+            *render_report_with(test::complete_render_input(), {.leave_behind = leave_behind});
+        EXPECT_THAT(matches(html, R"((?:src="|url\()([^,;]*))"),
+                    testing::AllOf(testing::Contains("data:font/woff2").Times(3),
+                                   testing::Each(testing::StartsWith("data:"))));
+        EXPECT_THAT(matches(html, "(<link|<script|<iframe|@import)"), testing::IsEmpty());
+        EXPECT_THAT(html, Not(HasSubstr("For the agency")));
+    }
+}
+
+TEST(Render, OutsideTextsStayText) {
+    const std::string attack = R"("'><b data-sheet="9">{{score}}&)";
+    RenderInput input = test::complete_render_input();
+    input.meta.business_name = input.meta.keyword = attack;
+    input.sections.map_visibility.competitor_table.front().name = attack;
+    input.sections.google_profile.review_sample.front().text = attack;
+    input.sections.content_seo.title = input.extras.ai->headline = input.contact_name = attack;
+    input.white_label_logo = "data:" + attack;
+    input.contact_url = "javascript:alert(1)";
+
+    for (const bool leave_behind : {false, true}) {
+        const std::string html = markup(input, {.leave_behind = leave_behind});
+        EXPECT_THAT(html,
+                    HasSubstr("&#34;&#39;&#62;&#60;b data-sheet=&#34;9&#34;&#62;{{score}}&#38;</title>"));
+        EXPECT_THAT(html, Not(HasSubstr("<b ")));
+        EXPECT_THAT(html, Not(HasSubstr("javascript:")));
+    }
+}
+
+TEST(Render, FullReportHasItsSectionsInOrderUnlessOmitted) {
+    const auto sections = [](const RenderOptions& options) {
+        return join(matches(markup(test::complete_render_input(), options),
+                            R"re(<section [^>]*id="(?:category-)?(.*?)")re"),
+                    " ");
+    };
+    EXPECT_EQ(sections({}),
+              "map-visibility google-profile website-speed design-critique content-seo "
+              "conversion-tracking trust-security ai-readiness fix-plan search-demand money learn-more");
+    EXPECT_EQ(
+        sections({.omit = {"close", "money", "market", "fix_plan", "design_critique"}}),
+        "map-visibility google-profile website-speed content-seo conversion-tracking trust-security ai-readiness");
+    EXPECT_THAT(markup(test::empty_render_input(), {.light = true}), HasSubstr(R"(data-theme="light")"));
+}
+
+TEST(Render, SheetsAreMarkedCompactAndLast) {
+    const auto sheets = [](const RenderOptions& options) {
+        return matches(markup(test::measured_render_input(), options), R"(class="sheet" data-sheet=(.*?)>)");
+    };
+    EXPECT_THAT(sheets({.compact = {2, 4}, .leave_behind = true}),
+                ElementsAre(R"("1")", R"("2" data-compact)", R"("3")", R"("4" data-compact data-last)"));
+    EXPECT_THAT(sheets({.omit = {"close"}, .leave_behind = true}),
+                ElementsAre(R"("1")", R"("2")", R"("3" data-last)"));
+}
+
+TEST(Render, WithoutItsFixPlanTheLeaveBehindFallsBackOnFailedChecks) {
+    RenderInput input = test::complete_render_input();
+    const std::string planned = markup(input, {.leave_behind = true});
+    EXPECT_THAT(planned, HasSubstr(">Add the services you offer as categories.<"));
+    EXPECT_THAT(planned, Not(HasSubstr("Nobody can tap to call")));
+
+    const std::string omitted = markup(input, {.omit = {"fix_plan"}, .leave_behind = true});
+    EXPECT_THAT(omitted, HasSubstr("The fixes, in order"));
+    input.extras.ai->fix_plan.reset();
+    EXPECT_EQ(omitted, markup(input, {.leave_behind = true}));
+}
+
+TEST(Render, TheLabelFollowsTheLastTextThatTheAssistantWrote) {
+    const auto order = [](AiOverrides ai) {
+        RenderInput input = test::measured_render_input();
+        input.extras.ai = std::move(ai);
+        return join(matches(markup(input, {.leave_behind = true}),
+                            R"re(class="lb-(headline|lede|highlights|ai-label)")re"),
+                    " ");
+    };
+    EXPECT_EQ(order({}), "headline lede");
+    EXPECT_EQ(order({.headline = "h"}), "headline ai-label lede");
+    EXPECT_EQ(order({.headline = "h", .summary = "a\nb"}), "headline lede lede ai-label");
+    EXPECT_EQ(order({.headline = "h", .summary = "a", .highlights = std::vector<std::string>{"a", "b"}}),
+              "headline lede highlights ai-label");
+}
+
+}  // namespace
+}  // namespace korvalune

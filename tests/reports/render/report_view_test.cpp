@@ -1,0 +1,177 @@
+#include "reports/render/report_view.h"
+
+#include <gmock/gmock.h>
+
+#include "reports/render/blocker_note.h"
+#include "support/sample_render_input.h"
+
+namespace korvalune {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class View : public testing::Test {
+protected:
+    ReportView view() {
+        test::rescore(input);
+        return ReportView::build(input);
+    }
+
+    std::vector<std::string> rows(ReportCategory category) {
+        std::vector<std::string> texts;
+        for (const DetailRow& row : detail_rows(category, input.sections)) {
+            texts.push_back(fmt::format("{}: {} [{}]", row.label, row.value, row.css_class));
+        }
+        return texts;
+    }
+
+    RenderInput input = test::measured_render_input();
+    ReportSections& sections = input.sections;
+};
+
+TEST_F(View, SaysHowMuchWasMeasured) {
+    EXPECT_EQ(view().coverage_note, std::nullopt);
+
+    sections.trust_security = {};
+    EXPECT_EQ(view().coverage_note, "Partial review: 6 of 7 areas measured");
+    EXPECT_TRUE(view().partial);
+
+    sections = {};
+    const ReportView empty = view();
+    EXPECT_EQ(empty.coverage_note, "0 of 7 areas measured");
+    EXPECT_FALSE(empty.scored || empty.partial);
+    for (const CategoryBlock& block : empty.categories) {
+        EXPECT_TRUE(block.findings.empty() && block.details.empty() && block.note.empty()) << block.id;
+        EXPECT_THAT(block.blocker_note, StartsWith("Not reviewed in this scan. "));
+    }
+}
+
+TEST_F(View, CategoriesThatAStoredScoreLacksAreNotScored) {
+    input.score.categories.resize(2);
+    const ReportView built = ReportView::build(input);
+    EXPECT_TRUE(built.categories[1].scored);
+    EXPECT_FALSE(built.categories[6].scored);
+}
+
+TEST_F(View, FindingsComeWorstFirstAndUnmeasuredOnesAreCounted) {
+    sections.content_seo = {.h1_count = 0,
+                            .has_canonical = false,
+                            .viewport_ok = true,
+                            .nap_consistent = false,
+                            .word_count = 400};
+    const CategoryBlock block = view().categories[3];
+    std::vector<std::string> findings;
+    for (const FindingView& finding : block.findings) {
+        findings.push_back(fmt::format("{} {} {}", finding.status_label, finding.severity_label.value_or("-"),
+                                       finding.title));
+    }
+    EXPECT_THAT(
+        findings,
+        ElementsAre("Fail High Page has an H1 heading", "Fail High Name, address and phone are consistent",
+                    "Fail Low Canonical URL is set", "Warning Medium Page text content depth",
+                    "Pass - Viewport allows zoom on mobile"));
+    EXPECT_EQ(block.note, "3 more checks were not reviewed in this scan.");
+    EXPECT_EQ(block.details.size(), 5U);
+}
+
+TEST_F(View, DetailsAreGradedBeforeRounding) {
+    sections.map_visibility = {.grid_size = 5,
+                               .grid_shape = GridShape::Hexagon,
+                               .found_points = 17,
+                               .total_points = 20,
+                               .top3_count = 2,
+                               .top3_pct = 9.9,
+                               .avg_rank = 5.04};
+    EXPECT_THAT(rows(ReportCategory::MapVisibility),
+                ElementsAre("Grid scan: Hexagon 5 (20 points) []", "Appears in: 17 of 20 points (85%) [v-ok]",
+                            "Top 3 in: 2 of 20 points (10%) [v-bad]", "Average position: #5.0 [v-warn]"));
+
+    sections.content_seo = {.title = " ", .meta_description = std::string(161, 'm'), .word_count = 300};
+    EXPECT_THAT(rows(ReportCategory::ContentSeo),
+                testing::IsSupersetOf<std::string>(
+                    {"Page title: Not set [v-bad]", "Word count: 300 [v-warn]",
+                     "Meta description: “" + std::string(120, 'm') + "…” (161 chars) [v-warn]"}));
+    EXPECT_THAT(rows(ReportCategory::GoogleProfile), Contains("Categories: Dentist [v-warn]"));
+}
+
+TEST_F(View, SpeedRowsNameTheKindOfMeasurement) {
+    WebsiteSpeedSection& speed = sections.website_speed;
+    speed.measurement = LocalMeasurement{.lcp_ms = 2500, .transfer_bytes = 2'000'001};
+    EXPECT_THAT(rows(ReportCategory::WebsiteSpeed),
+                ElementsAre("Measurement: Local browser load (throttled) []",
+                            "Largest Contentful Paint: 2500 ms [v-ok]", "Page weight: 2.0 MB [v-warn]"));
+
+    speed.source = "HTTP-level check (site blocked the full browser test)";
+    speed.measurement = LocalMeasurement{.ttfb_ms = 801, .transfer_bytes = 100'000};
+    EXPECT_THAT(rows(ReportCategory::WebsiteSpeed), ElementsAre("Measurement: " + speed.source + " []",
+                                                                "Server response (all hops): 801 ms [v-bad]",
+                                                                "HTML document size: 0.1 MB [v-ok]"));
+
+    speed.measurement = PsiMeasurement{.cls = 0.25, .performance_score = 89};
+    EXPECT_THAT(rows(ReportCategory::WebsiteSpeed),
+                testing::IsSupersetOf({"Cumulative Layout Shift: 0.250 [v-warn]",
+                                       "PageSpeed performance score: 89 / 100 [v-warn]",
+                                       "Real-user (field) data available: No [v-bad]"}));
+}
+
+TEST_F(View, NotesExplainMissingAndSuppliedData) {
+    using enum ReportCategory;
+    const struct {
+        ReportCategory category;
+        const char* reason;
+        const char* detail;
+        bool supplied;
+        const char* note;
+    } cases[] = {
+        {ContentSeo, "http_error", "status 503", false,
+         "Not reviewed in this scan: the site returned an error (status 503). This"},
+        {ContentSeo, "http_status", "status 403", false,
+         "Not reviewed in this scan: the website blocked our"},
+        {ContentSeo, "timeout", "plain HTTP check", false,
+         "Not reviewed in this scan: the website did not finish"},
+        {ContentSeo, "bot_wall", "", true, "The website blocked our automated check, so"},
+        {ContentSeo, "http_error", "status 500", true, "Parts of this area were reviewed by hand"},
+        {WebsiteSpeed, "collection_failed", "a plain HTTP check", false,
+         "Partly reviewed: the automated check could not run, so"},
+        {MapVisibility, "grid_capture_failed", "", false, "The map image could not be generated"},
+        {MapVisibility, "grid_capture_failed", "", true, "The image for this area was supplied manually"},
+    };
+    for (const auto& [category, reason, detail, supplied, note] : cases) {
+        const std::string section(section_key(category));
+        sections.blockers = {{section, reason, detail}};
+        sections.agent_supplied.assign(supplied ? 1 : 0, {.section = section});
+        EXPECT_THAT(blocker_note(category, sections, true), StartsWith(note));
+        EXPECT_THAT(blocker_note(TrustSecurity, sections, true), IsEmpty());
+    }
+}
+
+TEST_F(View, MoneyNeedsPositiveFiguresThatFit) {
+    const MoneyView money = MoneyView::of({1234.5, 2}).value();
+    EXPECT_EQ(money.avg_customer_value + " " + money.lost_per_month + " " + money.yearly, "$1,235 2 $29,628");
+    EXPECT_EQ(MoneyView::of({10, 2.5})->lost_per_month, "2.5");
+    for (const MoneyInputs& inputs :
+         {MoneyInputs{0, 2}, {10, -1}, {10, std::nullopt}, {1e18, 1}, {1e19, 1e-9}, {1e308, 1e308}}) {
+        EXPECT_FALSE(MoneyView::of(inputs)) << to_json_text(inputs);
+    }
+}
+
+TEST_F(View, TheCloseNeedsAContactAndItsQrCodeALink) {
+    input.contact_name = input.contact_phone = std::nullopt;
+    input.contact_url = "  HTTPS://northlight.example";
+    EXPECT_TRUE(view().close.value().qr_data_url);
+    input.contact_url = "https://" + std::string(3000, 'x');
+    EXPECT_FALSE(view().close.value().qr_data_url);
+    input.contact_url = "ftp://northlight.example";
+    EXPECT_FALSE(view().close);
+
+    input.contact_phone = "";
+    input.extras.ai = AiOverrides{.close_pitch = ClosePitch{" Call ", {" ", " Book "}}};
+    EXPECT_EQ(to_json_text(view().close.value().pitch),
+              R"({"cta":"Call","steps":[{"number":"01","text":"Book"}]})");
+}
+
+}  // namespace
+}  // namespace korvalune
