@@ -48,6 +48,7 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, std::unique_ptr
           .db = *db_,
           .secrets = secrets,
           .desktop = desktop,
+          .mcp_status = mcp_status_,
           .quitting = quitting_.get_token(),
       } {}
 

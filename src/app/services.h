@@ -4,6 +4,7 @@
 #include <stop_token>
 
 #include "commands/app_state.h"
+#include "connection/mcp_status.h"
 #include "credentials/secret_store.h"
 #include "db/database.h"
 
@@ -29,6 +30,7 @@ private:
     // Built from top to bottom and destroyed from bottom to top: each member may use those above it.
     std::stop_source quitting_;
     std::unique_ptr<Database> db_;
+    McpStatus mcp_status_;
     AppState state_;
 };
 

@@ -7,6 +7,7 @@
 namespace korvalune {
 
 class Database;
+class McpStatus;
 class SecretStore;
 
 /// The services that commands and MCP tools work with. Start-up owns them, and they outlive every call.
@@ -14,6 +15,7 @@ struct AppState {
     Database& db;
     SecretStore& secrets;
     const Desktop& desktop;
+    McpStatus& mcp_status;
     /// Requested when the program quits: every wait must heed it.
     std::stop_token quitting;
 };

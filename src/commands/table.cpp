@@ -2,6 +2,12 @@
 
 #include <map>
 
+#include "commands/competitors.h"
+#include "commands/export.h"
+#include "commands/export_folder.h"
+#include "commands/logs.h"
+#include "commands/mcp.h"
+#include "commands/project_summaries.h"
 #include "commands/window.h"
 
 namespace korvalune {
@@ -9,7 +15,8 @@ namespace {
 
 std::map<std::string_view, Command> build_table() {
     const std::vector<Commands> groups = {
-        window_commands(),
+        window_commands(),          export_folder_commands(), export_commands(), mcp_commands(),
+        project_summary_commands(), competitor_commands(),    log_commands(),
     };
     std::map<std::string_view, Command> table;
     for (const Commands& group : groups) {
