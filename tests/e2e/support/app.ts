@@ -95,7 +95,8 @@ export class App {
   }
 }
 
-async function attach(program: Child): Promise<Page> {
+/** Takes control of the page of a program that runs with QTWEBENGINE_REMOTE_DEBUGGING, once it has loaded. */
+export async function attach(program: Child): Promise<Page> {
   const address = () => /DevTools listening on (\S+)/.exec(program.stderr)?.[1];
   await waitFor("the program's web view", () => address() ?? !program.running);
   if (!program.running) throw new Error(`The program ended with ${await program.exited}:\n${program.stderr}`);
@@ -110,7 +111,7 @@ async function attach(program: Child): Promise<Page> {
   return page;
 }
 
-/** Starts the program and waits until its page has loaded. */
+/** Starts the program and waits until it runs and its page has loaded. */
 export async function startApp(options: AppOptions = {}): Promise<App> {
   const home = options.home ?? createHome();
   if (options.keyring) await startKeyring(home);
@@ -120,5 +121,8 @@ export async function startApp(options: AppOptions = {}): Promise<App> {
     ...options.env,
   };
   const program = home.spawn(options.binary ?? BINARY, options.args ?? [], env);
-  return new App(home, program, await attach(program), Number(env.KORVALUNE_MCP_PORT));
+  const app = new App(home, program, await attach(program), Number(env.KORVALUNE_MCP_PORT));
+  // The page loads during start-up, whose end a command has to wait for.
+  await app.invoke("get_close_action");
+  return app;
 }

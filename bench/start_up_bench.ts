@@ -1,0 +1,57 @@
+import { readFileSync, readdirSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { setTimeout as pause } from "node:timers/promises";
+import { test } from "vitest";
+
+import { BINARY, attach } from "../tests/e2e/support/app";
+import { createHome, type Home } from "../tests/e2e/support/home";
+import { freePort } from "../tests/e2e/support/ports";
+import { waitFor } from "../tests/e2e/support/wait";
+import { median, reportFigure } from "./support/figures";
+
+const EMPTY_VIEW = join(dirname(BINARY), "bench/empty_view");
+const ROUNDS = 7;
+const SETTLING_MS = 5000;
+
+/** The proportional set size of a process and all below it, which counts shared pages once. */
+function memoryKib(pid: string): number {
+  const own = Number(/^Pss: +(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1]);
+  const children = readdirSync(`/proc/${pid}/task`).flatMap(
+    (thread) => readFileSync(`/proc/${pid}/task/${thread}/children`, "utf8").match(/\d+/g) ?? [],
+  );
+  return children.reduce((sum, child) => sum + memoryKib(child), own);
+}
+
+async function measure(home: Home, binary: string) {
+  const env = { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${await freePort()}` };
+  const started = Date.now();
+  const program = home.spawn(binary, [], env);
+  // Attaching would cost time and memory, so it comes last; the page remembers when it painted.
+  await pause(SETTLING_MS);
+  const kib = memoryKib(String(program.pid));
+  const page = await attach(program);
+  const painted = await waitFor("the first paint", () =>
+    page.evaluate(() => {
+      const [paint] = performance.getEntriesByName("first-contentful-paint");
+      return paint && performance.timeOrigin + paint.startTime;
+    }),
+  );
+  await program.kill("SIGTERM");
+  return { ms: painted - started, kib };
+}
+
+test("start-up against an empty web view", async () => {
+  const [programHome, emptyHome] = [createHome(), createHome()];
+  const program = [];
+  const empty = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    program.push(await measure(programHome, BINARY));
+    empty.push(await measure(emptyHome, EMPTY_VIEW));
+  }
+  console.log({ program, empty });
+
+  const fastest = (runs: { ms: number }[]) => Math.min(...runs.map((run) => run.ms));
+  const memory = (runs: { kib: number }[]) => median(runs.map((run) => run.kib));
+  reportFigure("start to first paint / empty web view", fastest(program) / fastest(empty), { at_most: 1.3 });
+  reportFigure("idle memory / empty web view", memory(program) / memory(empty), { at_most: 1.25 });
+});

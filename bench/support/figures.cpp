@@ -1,0 +1,45 @@
+#include "bench/support/figures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <limits>
+
+#include "base/files.h"
+#include "base/json.h"
+
+namespace korvalune::bench {
+namespace {
+
+void report(std::string_view name, double measured, const char* kind_of_bound, double bound) {
+    std::ofstream(environment_variable("KORVALUNE_FIGURES").value_or("/dev/stdout"), std::ios::app)
+        << Json::object({{"name", name}, {"measured", measured}, {kind_of_bound, bound}}).dump() << '\n';
+}
+
+}  // namespace
+
+void report_at_most(std::string_view name, double measured, double bound) {
+    report(name, measured, "at_most", bound);
+}
+
+void report_at_least(std::string_view name, double measured, double bound) {
+    report(name, measured, "at_least", bound);
+}
+
+double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double time_ratio(const std::function<void()>& work, const std::function<void()>& baseline, int rounds) {
+    double best_work = std::numeric_limits<double>::infinity();
+    double best_baseline = best_work;
+    for (int round = 0; round < rounds; ++round) {
+        best_work = std::min(best_work, seconds(work));
+        best_baseline = std::min(best_baseline, seconds(baseline));
+    }
+    return best_work / best_baseline;
+}
+
+}  // namespace korvalune::bench

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSize>
+#include <string_view>
+
+/// What the shell is told about itself. Nothing here changes while the program runs.
+namespace korvalune::shell::config {
+
+inline constexpr std::string_view minimized_argument = "--minimized";
+inline constexpr std::string_view store_file_name = "store.bin";
+
+inline constexpr QSize window_size{1920, 1080};
+inline constexpr QSize minimum_window_size{1280, 720};
+
+inline constexpr char scheme[] = "app";
+/// Where the window's page comes from: the embedded assets, or Vite's server in a development build.
+inline constexpr char page_url[] = KORVALUNE_PAGE_URL;
+
+}  // namespace korvalune::shell::config

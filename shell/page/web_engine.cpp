@@ -1,0 +1,26 @@
+#include "shell/page/web_engine.h"
+
+#include <QWebEngineUrlScheme>
+
+#include <unistd.h>
+
+#include "shell/config.h"
+
+namespace korvalune::shell {
+
+void prepare_web_engine() {
+    QWebEngineUrlScheme scheme(config::scheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+
+    // The page draws maps for reports while its window is hidden, and it sets its own zoom.
+    constexpr char flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    qputenv(flags,
+            QByteArray("--disable-background-timer-throttling --disable-pinch " + qgetenv(flags)).trimmed());
+
+    // Chromium's sandbox refuses to start for root.
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+}  // namespace korvalune::shell
