@@ -3,6 +3,7 @@
 #include "app/housekeeping.h"
 #include "base/log.h"
 #include "base/product.h"
+#include "connection/endpoint.h"
 
 namespace korvalune {
 namespace {
@@ -44,13 +45,16 @@ Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, Secret
 
 Services::Services(const Desktop& desktop, SecretStore& secrets, std::unique_ptr<Database> db)
     : db_(std::move(db)),
+      asset_broker_(desktop.events),
       state_{
           .db = *db_,
           .secrets = secrets,
           .desktop = desktop,
           .mcp_status = mcp_status_,
+          .asset_broker = asset_broker_,
           .quitting = quitting_.get_token(),
-      } {}
+      },
+      mcp_server_(mcp::start(state_, configured_port())) {}
 
 Services::~Services() {
     request_stop();

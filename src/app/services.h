@@ -7,6 +7,8 @@
 #include "connection/mcp_status.h"
 #include "credentials/secret_store.h"
 #include "db/database.h"
+#include "mcp/start.h"
+#include "reports/pipeline/capture.h"
 
 namespace korvalune {
 
@@ -31,7 +33,9 @@ private:
     std::stop_source quitting_;
     std::unique_ptr<Database> db_;
     McpStatus mcp_status_;
+    ReportAssetBroker asset_broker_;
     AppState state_;
+    std::unique_ptr<mcp::HttpServer> mcp_server_;
 };
 
 }  // namespace korvalune

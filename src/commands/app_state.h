@@ -8,6 +8,7 @@ namespace korvalune {
 
 class Database;
 class McpStatus;
+class ReportAssetBroker;
 class SecretStore;
 
 /// The services that commands and MCP tools work with. Start-up owns them, and they outlive every call.
@@ -16,6 +17,7 @@ struct AppState {
     SecretStore& secrets;
     const Desktop& desktop;
     McpStatus& mcp_status;
+    ReportAssetBroker& asset_broker;
     /// Requested when the program quits: every wait must heed it.
     std::stop_token quitting;
 };

@@ -8,6 +8,7 @@
 #include "commands/logs.h"
 #include "commands/mcp.h"
 #include "commands/project_summaries.h"
+#include "commands/report_captures.h"
 #include "commands/window.h"
 
 namespace korvalune {
@@ -15,8 +16,8 @@ namespace {
 
 std::map<std::string_view, Command> build_table() {
     const std::vector<Commands> groups = {
-        window_commands(),          export_folder_commands(), export_commands(), mcp_commands(),
-        project_summary_commands(), competitor_commands(),    log_commands(),
+        window_commands(), report_capture_commands(),  export_folder_commands(), export_commands(),
+        mcp_commands(),    project_summary_commands(), competitor_commands(),    log_commands(),
     };
     std::map<std::string_view, Command> table;
     for (const Commands& group : groups) {

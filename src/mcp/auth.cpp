@@ -1,0 +1,64 @@
+#include "mcp/auth.h"
+
+#include <algorithm>
+
+#include <openssl/crypto.h>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "db/database.h"
+
+namespace korvalune::mcp {
+namespace {
+
+/// A host with an optional port.
+bool is_loopback_authority(std::string_view authority) {
+    const size_t colon = authority.rfind(':');
+    if (colon != authority.npos && parse_number<uint16_t>(authority.substr(colon + 1))) {
+        authority = authority.substr(0, colon);
+    }
+    return equals_ignoring_ascii_case(authority, "localhost") || authority == "127.0.0.1" ||
+           authority == "[::1]";
+}
+
+bool is_loopback_origin(std::string_view origin) {
+    const auto halves = split(origin, "://");
+    return halves.size() == 2 && is_loopback_authority(halves[1]);
+}
+
+std::string_view presented_token(std::string_view authorization) {
+    constexpr std::string_view scheme = "Bearer ";
+    const auto is_printable = [](char byte) { return byte == '\t' || (byte >= ' ' && byte <= '~'); };
+    if (!authorization.starts_with(scheme) || !std::ranges::all_of(authorization, is_printable)) return {};
+    return trim(authorization.substr(scheme.size()));
+}
+
+bool equal_in_constant_time(std::string_view left, std::string_view right) {
+    return left.size() == right.size() && CRYPTO_memcmp(left.data(), right.data(), left.size()) == 0;
+}
+
+}  // namespace
+
+Result<void, Reply> require_loopback_names(const HttpExchange& request) {
+    if (!is_loopback_authority(request.header("Host").value_or(""))) {
+        return fail_with(Reply{403, "Forbidden: Host header is not allowed"});
+    }
+    if (const auto origin = request.header("Origin"); origin && !is_loopback_origin(*origin)) {
+        return fail_with(Reply{403, "Forbidden: Origin header is not allowed"});
+    }
+    return {};
+}
+
+Result<void, Reply> require_bearer_with_state(Database& db, const HttpExchange& request) {
+    const auto stored = db.get_mcp_token();
+    if (!stored) return fail_with(Reply{500, "Database error reading MCP token"});
+    const std::string token = stored->value_or("");
+    if (token.empty())
+        return fail_with(Reply{503, "No MCP token set. Generate one in Korvalune → AI & MCP."});
+    if (!equal_in_constant_time(presented_token(request.header("Authorization").value_or("")), token)) {
+        return fail_with(Reply{401, "Invalid or missing bearer token"});
+    }
+    return {};
+}
+
+}  // namespace korvalune::mcp

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "base/deadline.h"
+#include "base/file_descriptor.h"
+
+namespace korvalune::mcp {
+
+/// One client's socket. Its own thread reads and writes; `send_keep_alive` and `interrupt` are for the
+/// server's.
+class ClientSocket {
+public:
+    enum class Arrival { Bytes, Nothing, Closed };
+
+    ClientSocket(FileDescriptor socket, std::chrono::milliseconds send_limit)
+        : socket_(std::move(socket)), send_limit_(send_limit) {}
+
+    /// Waits for more bytes and appends them.
+    Arrival receive(std::string& bytes, Deadline deadline);
+    /// Also ends any keep-alives. A client that does not take the bytes in time is cut off.
+    void send(std::string_view bytes);
+
+    /// Until the next `send`, keep-alives write `filler`. `opening` goes out before whichever comes first.
+    void defer(std::string opening, std::string filler);
+    /// Sends the opening, if it has not gone yet, and the filler. Never waits.
+    void send_keep_alive();
+
+    /// Ends our side, and discards what still arrives for a moment: closing with unread bytes would reset the
+    /// connection, and the client might never see our answer.
+    void close_gently();
+    /// Makes every wait on this socket return.
+    void interrupt();
+
+private:
+    bool wait_until_ready(short events, Deadline deadline);
+
+    const FileDescriptor socket_;
+    const std::chrono::milliseconds send_limit_;
+    std::mutex send_mutex_;
+    std::string opening_;
+    std::string filler_;
+};
+
+}  // namespace korvalune::mcp

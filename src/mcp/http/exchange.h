@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace korvalune::mcp {
+
+using Headers = std::vector<std::pair<std::string_view, std::string>>;
+
+/// A whole answer in plain text.
+struct Reply {
+    int status = 200;
+    std::string text = {};
+    Headers headers = {};
+};
+
+struct HttpLimits {
+    size_t connections = 256;
+    uint32_t header_bytes = 16 * 1024;
+    uint64_t body_bytes = 8 * 1024 * 1024;
+    /// For the head of a request, again for its body, and for the client to take an answer.
+    std::chrono::milliseconds stall = std::chrono::seconds(10);
+    /// Between the requests of one connection.
+    std::chrono::milliseconds idle = std::chrono::seconds(120);
+    /// Between the keep-alive comments of an open event stream.
+    std::chrono::milliseconds keep_alive = std::chrono::seconds(15);
+};
+
+/// One request whose head has been read, and the way to answer it: with one `reply`, or with an event stream.
+/// A body is read only on demand. If it is not, the connection closes after the answer, so that the body is
+/// never taken for another request.
+class HttpExchange {
+public:
+    virtual std::string_view method() const = 0;
+    /// Without the query.
+    virtual std::string_view path() const = 0;
+    virtual std::optional<std::string_view> header(std::string_view name) const = 0;
+    /// The error is the answer to a body that is too large, malformed or stalled.
+    virtual Result<std::string, Reply> read_body() = 0;
+
+    virtual void reply(const Reply& reply) = 0;
+
+    /// From now on the answer is an event stream, which the server keeps alive. Nothing is sent until there
+    /// is something to send, so a quick answer takes one write.
+    virtual void begin_events(const Headers& headers) = 0;
+    /// Holds the stream open until the client leaves or `is_over` says so, which is asked about every second.
+    virtual void hold_events(const std::function<bool()>& is_over) = 0;
+    /// Ends the stream, after a last event if there is one. Its data must be a single line.
+    virtual void end_events(std::optional<std::string_view> data) = 0;
+
+protected:
+    ~HttpExchange() = default;
+};
+
+using HttpHandler = std::function<void(HttpExchange&)>;
+
+}  // namespace korvalune::mcp

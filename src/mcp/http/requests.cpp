@@ -1,0 +1,161 @@
+#include "mcp/http/requests.h"
+
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include "base/log.h"
+#include "base/text.h"
+
+namespace korvalune::mcp {
+namespace {
+
+namespace http = boost::beast::http;
+using namespace std::chrono_literals;
+
+std::string_view view_of(boost::beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+std::string response_head(int status, const Headers& headers, bool closes) {
+    std::string head = fmt::format("HTTP/1.1 {} {}\r\n", status,
+                                   view_of(http::obsolete_reason(http::int_to_status(status))));
+    for (const auto& [name, value] : headers) {
+        head += fmt::format("{}: {}\r\n", name, value);
+    }
+    return head + (closes ? "Connection: close\r\n\r\n" : "\r\n");
+}
+
+std::string head_of(const Reply& reply, bool closes) {
+    Headers headers = reply.headers;
+    headers.emplace_back("Content-Length", std::to_string(reply.text.size()));
+    if (!reply.text.empty()) headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+    return response_head(reply.status, headers, closes);
+}
+
+std::string chunk(std::string_view bytes) {
+    return fmt::format("{:x}\r\n{}\r\n", bytes.size(), bytes);
+}
+
+Reply refusal_of(const boost::beast::error_code& error) {
+    if (error == http::error::body_limit) return {413, "Payload Too Large"};
+    if (error == http::error::header_limit) return {431, "Request Header Fields Too Large"};
+    return {400, "Bad Request: " + error.message()};
+}
+
+class Exchange final : public HttpExchange {
+public:
+    /// `input` holds what has arrived and is not parsed yet; it carries over to the next request.
+    Exchange(ClientSocket& socket, std::string& input, const HttpLimits& limits)
+        : socket_(socket), input_(input), limits_(limits) {
+        parser_.header_limit(limits.header_bytes);
+        parser_.body_limit(limits.body_bytes);
+    }
+
+    Result<void, Reply> read_head() {
+        return parse_until([&] { return parser_.is_header_done(); });
+    }
+
+    bool can_go_on() const { return parser_.is_done() && parser_.keep_alive(); }
+
+    std::string_view method() const override { return view_of(parser_.get().method_string()); }
+
+    std::string_view path() const override {
+        const std::string_view target = view_of(parser_.get().target());
+        return target.substr(0, target.find('?'));
+    }
+
+    std::optional<std::string_view> header(std::string_view name) const override {
+        const auto found = parser_.get().find({name.data(), name.size()});
+        if (found == parser_.get().end()) return std::nullopt;
+        return view_of(found->value());
+    }
+
+    Result<std::string, Reply> read_body() override {
+        if (equals_ignoring_ascii_case(header("Expect").value_or(""), "100-continue")) {
+            socket_.send(response_head(100, {}, false));
+        }
+        TRY(parse_until([&] { return parser_.is_done(); }));
+        return std::move(parser_.get().body());
+    }
+
+    void reply(const Reply& reply) override {
+        socket_.send(head_of(reply, !can_go_on()) + (method() == "HEAD" ? "" : reply.text));
+    }
+
+    void begin_events(const Headers& own_headers) override {
+        Headers headers = {{"Content-Type", "text/event-stream"},
+                           {"Cache-Control", "no-cache"},
+                           {"Transfer-Encoding", "chunked"}};
+        headers.insert(headers.end(), own_headers.begin(), own_headers.end());
+        socket_.defer(response_head(200, headers, !can_go_on()) + chunk("retry: 3000\n"), chunk(":\n\n"));
+    }
+
+    void hold_events(const std::function<bool()>& is_over) override {
+        socket_.send_keep_alive();
+        while (!is_over() && socket_.receive(input_, deadline_in(1s)) == ClientSocket::Arrival::Nothing) {
+        }
+    }
+
+    void end_events(std::optional<std::string_view> data) override {
+        socket_.send((data ? chunk(fmt::format("data: {}\n\n", *data)) : "") + chunk(""));
+    }
+
+private:
+    Result<void, Reply> parse_until(const std::function<bool()>& is_done) {
+        const Deadline deadline = deadline_in(limits_.stall);
+        for (bool needs_more = input_.empty(); !is_done();) {
+            // The parser limits heads and bodies, but not the lines between the chunks of a body.
+            if (needs_more && input_.size() > limits_.header_bytes)
+                return fail_with(refusal_of(http::error::header_limit));
+            if (needs_more && socket_.receive(input_, deadline) != ClientSocket::Arrival::Bytes) {
+                return fail_with(Reply{408, "Request Timeout"});
+            }
+            boost::beast::error_code error;
+            input_.erase(0, parser_.put(boost::asio::buffer(input_), error));
+            if (error && error != http::error::need_more) return fail_with(refusal_of(error));
+            needs_more = error || input_.empty();
+        }
+        return {};
+    }
+
+    ClientSocket& socket_;
+    std::string& input_;
+    const HttpLimits& limits_;
+    http::request_parser<http::string_body> parser_;
+};
+
+/// False when the connection must close.
+bool serve_request(ClientSocket& socket, std::string& input, const HttpLimits& limits,
+                   const HttpHandler& handler) {
+    Exchange exchange(socket, input, limits);
+    if (const auto head = exchange.read_head(); !head) {
+        turn_away(socket, head.error());
+        return false;
+    }
+    try {
+        handler(exchange);
+    } catch (const std::exception& error) {
+        log_error("[MCP] request failed: {}", error.what());
+        return false;
+    }
+    return exchange.can_go_on();
+}
+
+}  // namespace
+
+void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHandler& handler) {
+    std::string input;
+    for (auto patience = limits.stall;; patience = limits.idle) {
+        if (input.empty() && socket.receive(input, deadline_in(patience)) != ClientSocket::Arrival::Bytes)
+            break;
+        if (!serve_request(socket, input, limits, handler)) break;
+    }
+    socket.close_gently();
+}
+
+void turn_away(ClientSocket& socket, const Reply& reply) {
+    socket.send(head_of(reply, true) + reply.text);
+}
+
+}  // namespace korvalune::mcp

@@ -1,0 +1,116 @@
+#include "mcp/server.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "base/product.h"
+#include "mcp/prompts.h"
+#include "mcp/tools/registry.h"
+
+namespace korvalune::mcp {
+namespace {
+
+constexpr std::string_view own_protocol = "2025-11-25";
+constexpr std::string_view protocols[] = {"2024-11-05", "2025-03-26", "2025-06-18", own_protocol,
+                                          "2026-07-28"};
+
+constexpr std::string_view instructions =
+    "Korvalune local SEO rank tracker. Use these tools to read projects, scans, and results, and to start or "
+    "cancel Google Maps ranking scans. Reports are built by you, the agent: for a client, "
+    "get_project_period_summary, get_keyword_history and export_scan_image supply the data and the "
+    "korvalune-client-report prompt carries the playbook; for a prospect sales pitch, the report_* tools "
+    "generate a written report for any business observed in a scan and the korvalune-prospect-report prompt "
+    "carries the playbook.";
+
+tl::unexpected<RpcError> invalid_params(std::string message) {
+    return fail_with(RpcError{RpcError::invalid_params, std::move(message)});
+}
+
+/// What "tools/call" and "prompts/get" have in common.
+struct NamedCall {
+    std::string_view name;
+    Json arguments;
+};
+
+Result<NamedCall, RpcError> read_call(const Json& params) {
+    const Json& arguments = params["arguments"];
+    if (!params["name"].as_text()) return invalid_params("name must be a string");
+    if (!arguments.is_null() && !arguments.is_object()) return invalid_params("arguments must be an object");
+    return NamedCall{*params["name"].as_text(), arguments.is_null() ? Json::object() : arguments};
+}
+
+Json get_info(std::string_view requested_protocol) {
+    const bool is_supported = is_supported_protocol(requested_protocol);
+    if (!is_supported)
+        log_warning("[MCP] client requested unsupported protocol version; falling back to server default");
+    return Json::object({
+        {"protocolVersion", is_supported ? requested_protocol : own_protocol},
+        {"capabilities", Json::object({{"tools", Json::object()}, {"prompts", Json::object()}})},
+        {"serverInfo", Json::object({{"name", product_name}, {"version", product_version}})},
+        {"instructions", instructions},
+    });
+}
+
+Json list_tools() {
+    Json::Array descriptors;
+    for (const auto& [name, tool] : tool_router()) {
+        descriptors.push_back(Json::object(
+            {{"name", name}, {"description", tool.description}, {"inputSchema", tool.input_schema}}));
+    }
+    return Json::object({{"tools", std::move(descriptors)}});
+}
+
+Json tool_answer(std::string text, bool is_error) {
+    return Json::object({{"content", Json::array({text_content(std::move(text))})}, {"isError", is_error}});
+}
+
+RpcResult call_tool(AppState& app, const Json& params) {
+    const NamedCall call = TRY(read_call(params));
+    const Tool* const tool = get_tool(call.name);
+    if (!params["task"].is_null()) {
+        if (tool != nullptr) return invalid_params("Tool does not support task-based invocation");
+        return fail_with(RpcError{.message = "Task processing not implemented"});
+    }
+    if (tool == nullptr) return invalid_params("tool not found");
+
+    ToolResult result = tool->run(app, call.arguments);
+    if (result) return tool_answer(std::move(result->json_text), false);
+    if (result.error().is_refusal) return tool_answer(result.error().text, true);
+    return fail_with(RpcError{.message = result.error().text});
+}
+
+RpcResult dispatch(AppState& app, std::string_view method, const Json& params) {
+    static const std::map<std::string_view, Json> fixed_answers = {
+        {"ping", Json::object()},
+        {"tools/list", list_tools()},
+        {"prompts/list", list_prompts()},
+        {"completion/complete", Json::object({{"completion", Json::object({{"values", Json::array()}})}})},
+        {"resources/list", Json::object({{"resources", Json::array()}})},
+        {"resources/templates/list", Json::object({{"resourceTemplates", Json::array()}})},
+    };
+    if (method == "initialize") return get_info(params["protocolVersion"].as_text().value_or(""));
+    if (method == "tools/call") return call_tool(app, params);
+    if (method == "prompts/get") {
+        const NamedCall call = TRY(read_call(params));
+        return get_prompt(call.name, call.arguments);
+    }
+    if (const auto fixed = fixed_answers.find(method); fixed != fixed_answers.end()) return fixed->second;
+    return fail_with(RpcError{RpcError::method_not_found, std::string(method)});
+}
+
+}  // namespace
+
+bool is_supported_protocol(std::string_view version) {
+    return std::ranges::count(protocols, version) > 0;
+}
+
+RpcResult KorvaluneMcpServer::answer(std::string_view method, const Json& params) const {
+    try {
+        return dispatch(app_, method, params);
+    } catch (const std::exception& error) {
+        log_error("[MCP] {} failed: {}", method, error.what());
+        return fail_with(RpcError{.message = error.what()});
+    }
+}
+
+}  // namespace korvalune::mcp

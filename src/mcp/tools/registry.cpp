@@ -1,0 +1,32 @@
+#include "mcp/tools/registry.h"
+
+namespace korvalune::mcp {
+namespace {
+
+constexpr Tools (*groups[])() = {
+    skill_tools,
+};
+
+std::map<std::string_view, Tool> build_registry() {
+    std::map<std::string_view, Tool> registry;
+    for (const auto group : groups) {
+        for (const Tool& row : group()) {
+            registry.emplace(row.name, row);
+        }
+    }
+    return registry;
+}
+
+}  // namespace
+
+const std::map<std::string_view, Tool>& tool_router() {
+    static const auto registry = build_registry();
+    return registry;
+}
+
+const Tool* get_tool(std::string_view name) {
+    const auto found = tool_router().find(name);
+    return found == tool_router().end() ? nullptr : &found->second;
+}
+
+}  // namespace korvalune::mcp

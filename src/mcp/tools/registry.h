@@ -1,0 +1,16 @@
+#pragma once
+
+#include "mcp/tools/tool.h"
+
+namespace korvalune::mcp {
+
+/// Every tool by name, built once.
+const std::map<std::string_view, Tool>& tool_router();
+
+/// The tool of exactly that name, or nullptr.
+const Tool* get_tool(std::string_view name);
+
+// The rows of each group, from the file of its name.
+Tools skill_tools();
+
+}  // namespace korvalune::mcp

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "commands/app_state.h"
+#include "mcp/http/exchange.h"
+#include "mcp/sessions.h"
+
+namespace korvalune::mcp {
+
+/// The endpoint's routes, and MCP's streamable HTTP transport behind "/mcp". Serves many requests at once.
+class Transport {
+public:
+    explicit Transport(AppState& app) : app_(app) {}
+
+    void handle(HttpExchange& request);
+
+private:
+    /// Either answers with an event stream, or fails with the plain answer to send.
+    using Outcome = Result<void, Reply>;
+
+    Outcome route(HttpExchange& request);
+    Outcome receive_message(HttpExchange& request);
+    Outcome open_event_stream(HttpExchange& request);
+    Result<std::string, Reply> session_of(const HttpExchange& request);
+
+    AppState& app_;
+    Sessions sessions_;
+};
+
+}  // namespace korvalune::mcp

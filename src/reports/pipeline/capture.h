@@ -1,0 +1,69 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+#include "base/deadline.h"
+#include "platform/events.h"
+
+/// Only the page can draw a map, so pictures of a scan's grid are asked of it.
+namespace korvalune {
+
+struct ReportPointRank {
+    uint32_t point_index = 0;  ///< In the scan's results, as the store orders them.
+    int32_t rank = 0;
+
+    static Record<ReportPointRank> record();
+};
+
+/// The payload of "report-asset-request".
+struct ReportCaptureRequest {
+    std::string request_id;  ///< The broker fills this in.
+    std::optional<std::string> report_id;
+    std::string scan_id;
+    std::optional<std::string> place_id;  ///< None for the project's own business.
+    std::vector<ReportPointRank> point_ranks;
+    std::optional<std::string> business_name;
+    int32_t zoom_offset = 0;  ///< Below 0 asks for a wider view.
+
+    static Record<ReportCaptureRequest> record();
+};
+
+/// What the page saw of the basemap under its picture.
+enum class TileStatus { Ok, Missing, Unknown };
+Enumeration enumeration(TileStatus);
+
+struct CapturedGrid {
+    std::string png;
+    std::string theme;
+    std::string zoom;
+    TileStatus tiles = TileStatus::Unknown;
+
+    /// An answer that says nothing at all about its map is taken on trust.
+    bool has_basemap() const {
+        return tiles == TileStatus::Ok || (tiles == TileStatus::Unknown && theme.empty() && zoom.empty());
+    }
+};
+
+/// Pairs each request for a picture with the page's answer. For any thread, and many requests at once.
+class ReportAssetBroker {
+public:
+    static constexpr std::chrono::seconds usual_wait{60};
+
+    explicit ReportAssetBroker(Events& events) : events_(events) {}
+
+    /// Asks the page and waits; none at the deadline or on a stop. Nothing stays pending afterwards.
+    std::optional<CapturedGrid> request_capture(ReportCaptureRequest request, Deadline deadline,
+                                                const std::stop_token& stop);
+
+    /// An answer that nobody waits for, or a second one, is dropped.
+    void resolve_with_tiles(const std::string& request_id, CapturedGrid answer);
+
+private:
+    Events& events_;
+    std::mutex mutex_;
+    std::condition_variable_any answered_;
+    std::map<std::string, std::optional<CapturedGrid>> pending_;
+};
+
+}  // namespace korvalune

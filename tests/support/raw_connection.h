@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/file_descriptor.h"
+
+namespace korvalune::test {
+
+/// A connection to a loopback port that sends exactly the bytes given, as no HTTP client would.
+class RawConnection {
+public:
+    explicit RawConnection(uint16_t port);
+
+    void send(std::string_view bytes);
+    /// All that has arrived once it contains `awaited`, or once the other side has closed.
+    std::string read_until(std::string_view awaited);
+    std::string read_to_end() { return read_until({"\0", 1}); }
+
+private:
+    FileDescriptor socket_;
+    std::string received_;
+};
+
+}  // namespace korvalune::test
