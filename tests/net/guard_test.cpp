@@ -1,0 +1,62 @@
+#include "net/guard.h"
+
+#include <sys/mount.h>
+
+#include "support/paths.h"
+#include "support/results.h"
+
+namespace korvalune::test {
+namespace {
+
+std::string verdict_on(std::string_view url) {
+    const auto target = check_target(url, deadline_in(std::chrono::minutes(1)));
+    return target ? target->addresses[0].text() : target.error().message;
+}
+
+TEST(Guard, KnowsTheEdgesOfTheReservedRanges) {
+    for (const char* text : {"0.1.2.3", "100.127.255.255", "198.19.0.1", "172.31.0.1", "192.0.0.9",
+                             "224.0.0.0", "255.255.255.255", "169.254.169.254", "::ffff:192.168.1.1",
+                             "::", "::1", "febf::1", "fd00::1", "ff02::1", "64:ff9b::808:808"}) {
+        EXPECT_TRUE(ip_private_or_reserved(*IpAddress::parse(text))) << text;
+    }
+    for (const char* text : {"100.128.0.1", "198.20.0.1", "172.32.0.1", "192.0.2.1", "223.255.255.255",
+                             "::ffff:8.8.8.8", "fec0::1", "2001:db8::1"}) {
+        EXPECT_FALSE(ip_private_or_reserved(*IpAddress::parse(text))) << text;
+    }
+    EXPECT_FALSE(ip_private_or_reserved(*IpAddress::parse("::ffff:127.0.0.1"), true));
+    EXPECT_TRUE(ip_private_or_reserved(*IpAddress::parse("10.0.0.1"), true));
+}
+
+TEST(Guard, SeesThroughEverySpellingOfAnAddress) {
+    for (const std::string host : {"127.1", "2130706433", "0x7f000001", "0177.0.0.1", "127.0.0.1.",
+                                   "%31%32%37.0.0.1", "１２７。０。０。１"}) {
+        EXPECT_EQ(verdict_on("http://" + host), "refusing private/reserved IP literal 127.0.0.1") << host;
+    }
+    EXPECT_EQ(verdict_on("http://[::1]/"), "refusing private/reserved IP literal ::1");
+    EXPECT_EQ(verdict_on("http://Printer.local"), "local hostname \"printer.local\" is not allowed");
+    EXPECT_EQ(verdict_on("http://me@a.com"), "userinfo in URL is not allowed");
+    EXPECT_EQ(verdict_on("ftp://a.com"), "scheme must be http or https, got \"ftp\"");
+    for (const char* url : {"http://LOCALHOST./", "https://db.internal", "about:blank", "http://10.1"}) {
+        EXPECT_TRUE(std::holds_alternative<host_verdict::Refused>(final_url_host_verdict(url))) << url;
+    }
+    EXPECT_EQ(std::get<host_verdict::NeedsLookup>(final_url_host_verdict("https://a.com.")).port, 443);
+}
+
+TEST(Guard, OnePrivateAnswerRefusesAName) {
+    const fs::path hosts = temporary() / "hosts";
+    must(write_file(hosts, "203.0.113.10 good.example mixed.example\n10.0.0.7 mixed.example\n"));
+    ASSERT_EQ(::mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr), 0);
+
+    EXPECT_EQ(verdict_on("http://good.example"), "203.0.113.10");
+    EXPECT_EQ(verdict_on("http://mixed.example"),
+              "mixed.example resolves to private/reserved address 10.0.0.7");
+    EXPECT_THAT(verdict_on("http://none.example"),
+                testing::StartsWith("DNS lookup for none.example failed: "));
+    EXPECT_FALSE(final_url_host_is_private_or_local_resolved("http://good.example"));
+    EXPECT_TRUE(final_url_host_is_private_or_local_resolved("http://mixed.example"));
+    EXPECT_TRUE(final_url_host_is_private_or_local_resolved("http://none.example"));
+    ::umount("/etc/hosts");
+}
+
+}  // namespace
+}  // namespace korvalune::test
