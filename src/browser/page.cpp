@@ -1,0 +1,158 @@
+#include "browser/page.h"
+
+#include "base/base64.h"
+#include "base/text.h"
+#include "embedded/browser_scripts.h"
+
+namespace korvalune {
+namespace {
+
+using Kind = BrowserError::Kind;
+
+auto refusal(std::string_view message) {
+    return fail_with(BrowserError{Kind::Refused, std::string(message)});
+}
+
+}  // namespace
+
+Page::Page(std::shared_ptr<DevToolsConnection> connection, Json target_id, std::string session)
+    : connection_(std::move(connection)), target_id_(std::move(target_id)), session_(std::move(session)) {}
+
+BrowserResult<Page> Page::open(std::shared_ptr<DevToolsConnection> connection) {
+    // A tab behind another is not painted and gets no position, so each has a window.
+    const Json target = TRY(connection->call("", "Target.createTarget",
+                                             Json::object({{"url", "about:blank"}, {"newWindow", true}})));
+    const Json attached = TRY(connection->call(
+        "", "Target.attachToTarget", Json::object({{"targetId", target["targetId"]}, {"flatten", true}})));
+    Page page(std::move(connection), target["targetId"],
+              std::string(attached["sessionId"].as_text().value_or("")));
+    TRY(page.call("Inspector.enable"));
+    TRY(page.call("Page.enable"));
+    TRY(page.call("Page.setLifecycleEventsEnabled", Json::object({{"enabled", true}})));
+    TRY(page.call("Emulation.setFocusEmulationEnabled", Json::object({{"enabled", true}})));
+    return page;
+}
+
+Page::~Page() {
+    if (!connection_) return;
+    connection_->post("", "Target.closeTarget", Json::object({{"targetId", target_id_}}));
+    connection_->forget(session_);
+}
+
+BrowserResult<Json> Page::call(std::string_view method, Json params) {
+    return connection_->call(session_, method, std::move(params));
+}
+
+BrowserResult<> Page::navigate(std::string_view url, LoadState until, std::chrono::milliseconds limit) {
+    const Deadline deadline = deadline_in(limit);
+    connection_->watch(session_, "Page.lifecycleEvent");
+    const auto navigation =
+        connection_->call(session_, "Page.navigate", Json::object({{"url", url}}), deadline);
+    BrowserResult<> loaded =
+        navigation ? wait_for_load(*navigation, until, deadline) : fail_with(navigation.error());
+    // While a navigation is pending, Chrome holds back every command for the page.
+    if (!loaded && loaded.error().kind == Kind::TimedOut)
+        connection_->post(session_, "Page.stopLoading", Json::object());
+    return loaded;
+}
+
+BrowserResult<> Page::wait_for_load(const Json& navigation, LoadState until, Deadline deadline) {
+    if (const auto error = navigation["errorText"].as_text()) return refusal(*error);
+    if (navigation["loaderId"].is_null()) return {};  // Only the fragment changed.
+
+    // Earlier events are the old document's. Later ones count whatever their loader: a script may have
+    // gone on to another document before ours had loaded.
+    const Json wanted(until == LoadState::Loaded ? "load" : "DOMContentLoaded");
+    for (bool has_begun = false;;) {
+        const Json event = TRY(connection_->next_event(session_, deadline));
+        if (event["frameId"] != navigation["frameId"]) continue;
+        has_begun = has_begun || event["loaderId"] == navigation["loaderId"];
+        if (has_begun && event["name"] == wanted) return {};
+    }
+}
+
+BrowserResult<Json> Page::evaluate(std::string_view expression) {
+    const Json reply = TRY(
+        call("Runtime.evaluate",
+             Json::object({{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}})));
+    if (const Json* details = reply.find("exceptionDetails")) {
+        const auto description = (*details)["exception"]["description"].as_text();
+        return fail_with(
+            BrowserError{Kind::ScriptThrew, description ? std::string(*description) : details->dump()});
+    }
+    const Json& result = reply["result"];
+    if (const Json* value = result.find("value")) return *value;
+    return fail_with(BrowserError{
+        Kind::NoValue, fmt::format("type={}, description={}", result["type"].as_text().value_or("none"),
+                                   result["description"].as_text().value_or("none"))});
+}
+
+BrowserResult<Json> Page::apply(std::string_view function, const Json& argument) {
+    function = trim_end(function);
+    if (function.ends_with(';')) function.remove_suffix(1);
+    return evaluate(fmt::format("({}\n)({})", function, argument.dump()));
+}
+
+BrowserResult<std::string> Page::content() {
+    const Json html = TRY(evaluate(browser_scripts().at("content.js")));
+    return std::string(html.as_text().value_or(""));
+}
+
+BrowserResult<std::optional<std::string>> Page::url() {
+    const Json tree = TRY(call("Page.getFrameTree"));
+    return non_blank(tree["frameTree"]["frame"]["url"].as_text());
+}
+
+BrowserResult<> Page::click(std::string_view selector) {
+    const Json middle = TRY(apply(browser_scripts().at("reveal.js"), selector));
+    if (middle.is_null()) return refusal(fmt::format("no visible element matches {}", selector));
+    for (const auto& [type, button] : {std::pair("mouseMoved", "none"), std::pair("mousePressed", "left"),
+                                       std::pair("mouseReleased", "left")}) {
+        TRY(call("Input.dispatchMouseEvent", Json::object({{"type", type},
+                                                           {"x", middle["x"]},
+                                                           {"y", middle["y"]},
+                                                           {"button", button},
+                                                           {"clickCount", 1}})));
+    }
+    return {};
+}
+
+BrowserResult<> Page::set_geolocation(std::string_view origin, double latitude, double longitude) {
+    TRY(connection_->call(
+        "", "Browser.grantPermissions",
+        Json::object({{"origin", origin}, {"permissions", Json::array({Json("geolocation")})}})));
+    TRY(call("Emulation.setGeolocationOverride",
+             Json::object({{"latitude", latitude}, {"longitude", longitude}, {"accuracy", 10}})));
+    return {};
+}
+
+BrowserResult<> Page::go_offline() {
+    TRY(call("Network.enable"));
+    TRY(call("Network.emulateNetworkConditions",
+             Json::object(
+                 {{"offline", true}, {"latency", 0}, {"downloadThroughput", -1}, {"uploadThroughput", -1}})));
+    return {};
+}
+
+BrowserResult<> Page::emulate_print_media() {
+    TRY(call("Emulation.setEmulatedMedia", Json::object({{"media", "print"}})));
+    return {};
+}
+
+BrowserResult<std::string> Page::screenshot(Json params) {
+    return call_for_file("Page.captureScreenshot", std::move(params));
+}
+
+BrowserResult<std::string> Page::print_to_pdf() {
+    return call_for_file("Page.printToPDF",
+                         Json::object({{"printBackground", true}, {"preferCSSPageSize", true}}));
+}
+
+BrowserResult<std::string> Page::call_for_file(std::string_view method, Json params) {
+    const Json reply = TRY(call(method, std::move(params)));
+    Result<std::string> bytes = decode_base64(reply["data"].as_text().value_or(""));
+    if (!bytes || bytes->empty()) return refusal("Chrome sent no readable file");
+    return std::move(*bytes);
+}
+
+}  // namespace korvalune

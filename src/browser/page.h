@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "browser/devtools_connection.h"
+
+namespace korvalune {
+
+/// How far a navigation must have come.
+enum class LoadState { DocumentParsed, Loaded };
+
+/// One tab, closed on destruction. For one thread at a time; several pages may be used side by side.
+/// A page may outlive its browser, and then only fails. Dialogs that it opens are dismissed.
+class Page {
+public:
+    /// A blank page. See `BrowserManager::new_page`.
+    static BrowserResult<Page> open(std::shared_ptr<DevToolsConnection> connection);
+
+    Page(Page&&) = default;
+    ~Page();
+
+    /// Any DevTools command, answered within `DevToolsConnection::call_limit`.
+    BrowserResult<Json> call(std::string_view method, Json params = Json::object());
+
+    /// Follows redirects. An HTTP error status with a body is a page like any other.
+    BrowserResult<> navigate(std::string_view url, LoadState until = LoadState::Loaded,
+                             std::chrono::milliseconds limit = DevToolsConnection::call_limit);
+
+    /// The value of an expression; a promise is awaited.
+    BrowserResult<Json> evaluate(std::string_view expression);
+    /// Calls a script that is one function expression, with one argument.
+    BrowserResult<Json> apply(std::string_view function, const Json& argument);
+
+    /// The document as it is now, as HTML.
+    BrowserResult<std::string> content();
+    /// The address of the document shown; none when Chrome names none.
+    BrowserResult<std::optional<std::string>> url();
+    /// Scrolls the first match into view and clicks it with the mouse.
+    BrowserResult<> click(std::string_view selector);
+
+    /// Lets pages of `origin` read the position, and has them find this one.
+    BrowserResult<> set_geolocation(std::string_view origin, double latitude, double longitude);
+    /// From now on the page can load local files only.
+    BrowserResult<> go_offline();
+    BrowserResult<> emulate_print_media();
+
+    /// The image file that "Page.captureScreenshot" makes with these parameters.
+    BrowserResult<std::string> screenshot(Json params);
+    /// With backgrounds, on the paper size that the page's CSS names.
+    BrowserResult<std::string> print_to_pdf();
+
+    /// The browser's, for pauses between commands.
+    const std::stop_token& stop_token() const { return connection_->stop_token(); }
+
+private:
+    Page(std::shared_ptr<DevToolsConnection> connection, Json target_id, std::string session);
+
+    BrowserResult<> wait_for_load(const Json& navigation, LoadState until, Deadline deadline);
+    BrowserResult<std::string> call_for_file(std::string_view method, Json params);
+
+    std::shared_ptr<DevToolsConnection> connection_;
+    Json target_id_;
+    std::string session_;
+};
+
+}  // namespace korvalune

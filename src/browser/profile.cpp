@@ -1,0 +1,118 @@
+#include "browser/profile.h"
+
+#include <csignal>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include "base/deadline.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "base/text.h"
+#include "browser/process_table.h"
+
+namespace korvalune {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr size_t uuid_length = 36;
+
+/// Keeps a clean-up from finding a folder between its creation and its lock.
+std::mutex claims_mutex;
+
+fs::path temporary_folder() {
+    std::error_code ignored;
+    return fs::absolute(environment_variable("TMPDIR").value_or("/tmp"), ignored);
+}
+
+/// Nothing when the folder is another's, or is no folder.
+FileDescriptor claim(const fs::path& folder) {
+    FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (descriptor && ::flock(descriptor.get(), LOCK_EX | LOCK_NB) != 0) descriptor.close();
+    return descriptor;
+}
+
+/// Chrome keeps its lock's socket in a folder beside the profile, and leaves it there when it is killed.
+void cleanup_browser_locks(const fs::path& profile) {
+    std::error_code ignored;
+    const fs::path folder = fs::read_symlink(profile / "SingletonSocket", ignored).parent_path();
+    if (!fs::equivalent(folder.parent_path(), profile.parent_path(), ignored)) return;
+    fs::remove(folder / "SingletonSocket", ignored);
+    fs::remove(folder / "SingletonCookie", ignored);
+    fs::remove(folder, ignored);
+}
+
+void cleanup_profile_dir(const fs::path& profile) {
+    cleanup_browser_locks(profile);
+    std::error_code error;
+    // A process that was just killed can still finish making a file.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        fs::remove_all(profile, error);
+        if (!error) return print_diagnostic("[BrowserLifecycle] profile_removed path={}", profile.string());
+        sleep_for(50ms, {});
+    }
+    print_diagnostic("[BrowserLifecycle] profile_remove_failed path={} error={}", profile.string(),
+                     error.message());
+}
+
+bool runs_on_stale_profile(const std::string& command_line, const BrowserRole& role) {
+    constexpr std::string_view option = " --user-data-dir=";
+    const std::string start = temporary_folder() / role.profile_prefix;
+    const size_t position = command_line.find(std::string(option) + start);
+    if (position == command_line.npos || !contains(command_line, role.marker)) return false;
+    const fs::path profile = command_line.substr(position + option.size(), start.size() + uuid_length);
+    std::error_code ignored;
+    return !fs::exists(profile, ignored) || claim(profile);
+}
+
+void kill_stale_chrome_matching(const BrowserRole& role) {
+    int matched = 0;
+    int signalled = 0;
+    for (const RunningProcess& process : running_processes()) {
+        if (!runs_on_stale_profile(process.command_line, role)) continue;
+        ++matched;
+        signalled += ::kill(process.id, SIGKILL) == 0;
+    }
+    if (matched == 0) return;
+    print_diagnostic("[ScanEngine] Killed stale {} Chrome processes: matched={} signalled={}", role.label,
+                     matched, signalled);
+}
+
+void sweep_stale_profile_dirs(const BrowserRole& role) {
+    std::error_code error;
+    for (fs::directory_iterator entry(temporary_folder(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!entry->path().filename().string().starts_with(role.profile_prefix)) continue;
+        if (const FileDescriptor claimed = claim(entry->path())) cleanup_profile_dir(entry->path());
+    }
+}
+
+}  // namespace
+
+Result<Profile> Profile::create(const BrowserRole& role) {
+    const std::scoped_lock lock(claims_mutex);
+    fs::path path = temporary_folder() / (std::string(role.profile_prefix) + new_uuid());
+    TRY(explain(create_folder(path, FileAccess::OwnerOnly), "could not create a profile folder: {}"));
+    FileDescriptor claimed = claim(path);
+    if (!claimed) return fail("could not lock the profile folder: {}", last_system_error());
+    return Profile(std::move(path), std::move(claimed));
+}
+
+Profile::~Profile() {
+    if (claim_) cleanup_profile_dir(path_);
+}
+
+void clean_up_stale_browsers(const BrowserRole& role) {
+    const std::scoped_lock lock(claims_mutex);
+    kill_stale_chrome_matching(role);
+    sweep_stale_profile_dirs(role);
+}
+
+void startup_cleanup() {
+    clean_up_stale_browsers(scanner_role);
+    clean_up_stale_browsers(print_role);
+}
+
+}  // namespace korvalune

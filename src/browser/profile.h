@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/file_descriptor.h"
+#include "base/files.h"
+#include "browser/browser_role.h"
+
+namespace korvalune {
+
+/// A new profile folder in the temporary folder, removed on destruction. It is locked meanwhile, which is
+/// how a clean-up, in this process or another, tells it from one that a crashed run left behind.
+class Profile {
+public:
+    static Result<Profile> create(const BrowserRole& role);
+
+    Profile(Profile&&) = default;
+    ~Profile();
+
+    const fs::path& path() const { return path_; }
+
+private:
+    Profile(fs::path path, FileDescriptor claim) : path_(std::move(path)), claim_(std::move(claim)) {}
+
+    fs::path path_;
+    FileDescriptor claim_;
+};
+
+/// Ends the Chrome processes of that role whose profile is ours and belongs to no running job, then removes
+/// such folders. Prints what it did, and never fails. For any thread.
+void clean_up_stale_browsers(const BrowserRole& role);
+
+/// The same for both roles.
+void startup_cleanup();
+
+}  // namespace korvalune

@@ -1,0 +1,2 @@
+(document.doctype ? new XMLSerializer().serializeToString(document.doctype) : "") +
+  (document.documentElement?.outerHTML ?? "");

@@ -1,0 +1,95 @@
+#include <atomic>
+
+#include "base/random.h"
+#include "browser/print_browser.h"
+#include "support/browser_leftovers.h"
+#include "support/paths.h"
+#include "support/results.h"
+
+namespace korvalune::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A process that waits for ever, with a browser's switches on its command line.
+ChildProcess lookalike(const fs::path& profile) {
+    return must(ChildProcess::start({"/bin/sh",
+                                     {"-c", "sleep 1000; true", "chrome", std::string(scanner_role.marker),
+                                      "--user-data-dir=" + profile.string()}}));
+}
+
+TEST(BrowserLifeCycle, NothingOutlivesTheBrowserClosedOrNot) {
+    for (const bool in_order : {true, false}) {
+        {
+            BrowserManager browser = must(launch_browser({}, {}));
+            const Page page = must(browser.new_page());
+            EXPECT_THAT(chrome_processes(), testing::Contains(browser.process_id()));
+            if (in_order) browser.shutdown("test");
+        }
+        EXPECT_TRUE(chrome_left_nothing());
+    }
+}
+
+TEST(BrowserLifeCycle, AFailedLaunchSaysWhyTwice) {
+    const fs::path broken = home() / "chrome";
+    must(write_file(broken, "#!/bin/sh\necho 'libnss3.so is missing' >&2\n"));
+    fs::permissions(broken, fs::perms::owner_all);
+    EXPECT_EQ(error_of(launch_browser(broken, {})),
+              "Failed to initialize browser (attempts: 2): "
+              "first=Chrome launch failed: Chrome has exited (libnss3.so is missing), "
+              "second=Chrome launch failed: Chrome has exited (libnss3.so is missing)");
+    EXPECT_TRUE(chrome_left_nothing());
+}
+
+TEST(BrowserLifeCycle, CleanUpEndsOnlyWhatACrashedRunLeft) {
+    const fs::path stale = temporary() / ("korvalune-chromium-" + new_uuid());
+    const fs::path unrelated = temporary() / "unrelated";
+    must(create_folder(stale / "Default"));
+    must(create_folder(unrelated));
+    const Profile live = must(Profile::create(scanner_role));
+    ChildProcess left_behind = lookalike(stale);
+    ChildProcess spared[] = {lookalike(live.path()), lookalike(unrelated),
+                             lookalike(home() / stale.filename())};
+    ASSERT_TRUE(eventually([] { return chrome_processes().size() >= 3; }));
+
+    startup_cleanup();
+
+    EXPECT_EQ(left_behind.wait_until(deadline_in(1min)), 128 + 9);
+    for (ChildProcess& process : spared) {
+        EXPECT_EQ(process.wait_until(deadline_in(50ms)), std::nullopt);
+    }
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live.path()) && fs::exists(unrelated));
+}
+
+TEST(PrintBrowser, ServesOneCallerAtATimeAndOutlastsAJobsCleanUp) {
+    std::atomic<int> users = 0;
+    const auto print = [&] {
+        EXPECT_TRUE(with_print_browser({}, {}, {}, [&](BrowserManager& browser) -> Result<> {
+            EXPECT_EQ(++users, 1);
+            startup_cleanup();
+            EXPECT_TRUE(must(browser.new_page()).print_to_pdf());
+            --users;
+            return {};
+        }));
+    };
+    { const std::jthread first(print), second(print); }
+    EXPECT_TRUE(chrome_left_nothing());
+}
+
+TEST(PrintBrowser, ExplainsATimeOutAndAMissingChrome) {
+    const auto hang = [](BrowserManager& browser) -> Result<> {
+        if (auto page = browser.new_page(); page && page->evaluate("for (;;);")) return {};
+        return fail("the work's own error");
+    };
+    EXPECT_EQ(error_of(with_print_browser({}, {.work = 1s}, {}, hang)),
+              "report export timed out after 1s; the print browser did not finish — try again");
+    EXPECT_THAT(
+        error_of(with_print_browser("/no/chrome", {}, {}, hang)),
+        testing::StartsWith(
+            "Chrome is required to export a PDF report, but the browser could not be launched: Chrome launch failed: /no/chrome"));
+    EXPECT_TRUE(chrome_left_nothing());
+}
+
+}  // namespace
+}  // namespace korvalune::test
