@@ -18,6 +18,9 @@ const toastStyle = {
   fontFamily: "Inter, system-ui, sans-serif",
 };
 
+// Clear of the buttons at the foot of a page, such as the one that saves the settings.
+const toastOffset = { bottom: 76 };
+
 export function App() {
   useDisplayPrefs();
   useInterfaceScale();
@@ -41,7 +44,12 @@ export function App() {
           </main>
           <ScanCompletionHandler />
           <MissedSchedulesBanner />
-          <Toaster position="bottom-right" theme="dark" toastOptions={{ style: toastStyle }} />
+          <Toaster
+            position="bottom-right"
+            theme="dark"
+            offset={toastOffset}
+            toastOptions={{ style: toastStyle }}
+          />
         </div>
       </ScanProvider>
     </>

@@ -32,7 +32,7 @@ function Field({
     <div className="flex w-full min-w-0 flex-col gap-2">
       {label && (
         <label htmlFor={id} className={labelClass}>
-          {label} {labelNote && <span className="font-normal text-gray-500">{labelNote}</span>}
+          {label} {labelNote && <span className="text-xs font-normal">{labelNote}</span>}
         </label>
       )}
       {children}

@@ -31,7 +31,7 @@ export function installFakeBridge(answers: Answers = {}) {
     /** The argument objects that a command has been invoked with, oldest first. */
     argumentsOf: (name: keyof Commands) =>
       calls.filter((call) => call.name === name).map((call) => call.args),
-    emit: <Name extends keyof Events>(event: Name, payload: Events[Name]) =>
+    emit: async <Name extends keyof Events>(event: Name, payload: Events[Name]) =>
       act(async () => void events.dispatchEvent(new CustomEvent(event, { detail: payload }))),
   };
 }

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { toast } from "sonner";
 import { invoke, type ScanProgress } from "../../api";
@@ -7,50 +7,49 @@ import { setPendingAutoExport, useEvent, useHasUnsavedWork, useLatest } from "..
 const TAG = "[ScanCompletionHandler]";
 const BUSY_MS = 3000;
 
+const logFailure = (error: unknown) => console.error(`${TAG} Error:`, error);
+
 /**
- * Opens the page of a scan that has completed, for it to export its picture, when the settings ask for that. It waits
- * for as long as leaving the current page would lose the user's input.
+ * Opens the page of a scan that has completed, for it to export its picture, when the settings ask for that. While
+ * leaving the current page would lose something, completed scans wait, and afterwards they take their turns.
  */
 export function ScanCompletionHandler() {
-  const navigate = useLatest(useNavigate());
+  const navigate = useNavigate();
   const path = useLatest(useLocation().pathname);
   const hasUnsavedWork = useHasUnsavedWork();
-  const [waiting, setWaiting] = useState<ScanProgress | null>(null);
-  const busy = useRef(false);
+  const [waiting, setWaiting] = useState<ScanProgress[]>([]);
+  const [busy, setBusy] = useState(false);
 
   async function onCompleted(scan: ScanProgress) {
     const settings = await invoke("get_settings");
     const pageExportsItself = path.current.startsWith(`/project/${scan.project_id}/scan`);
-    if (!settings.auto_export_image || pageExportsItself || busy.current) return;
-    busy.current = true;
-    setWaiting(scan);
+    if (settings.auto_export_image && !pageExportsItself) setWaiting((scans) => [...scans, scan]);
   }
 
   useEvent(
     "scan-progress",
-    (scan) => {
-      if (scan.status === "completed" && !busy.current)
-        onCompleted(scan).catch((error) => console.error(`${TAG} Error:`, error));
-    },
+    (scan) => scan.status === "completed" && !busy && onCompleted(scan).catch(logFailure),
     TAG,
   );
 
+  const [next] = waiting;
   useEffect(() => {
-    if (!waiting || hasUnsavedWork) return;
-    const { project_id: projectId, scan_id: scanId, keyword } = waiting;
-    setWaiting(null);
-    setTimeout(() => (busy.current = false), BUSY_MS);
+    if (!next || busy || hasUnsavedWork) return;
+    const { project_id: projectId, scan_id: scanId, keyword } = next;
+    setWaiting((scans) => scans.slice(1));
+    setBusy(true);
+    setTimeout(() => setBusy(false), BUSY_MS);
     try {
       setPendingAutoExport({ projectId, scanId, keyword });
       toast("Auto-exporting scan result...", {
         duration: BUSY_MS,
         description: `Navigating to project for "${keyword}" export`,
       });
-      void navigate.current(`/project/${projectId}/scan/${scanId}`);
+      void navigate(`/project/${projectId}/scan/${scanId}`);
     } catch (error) {
-      console.error(`${TAG} Error:`, error);
+      logFailure(error);
     }
-  }, [waiting, hasUnsavedWork, navigate]);
+  }, [next, busy, hasUnsavedWork, navigate]);
 
   return null;
 }

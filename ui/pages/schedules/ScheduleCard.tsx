@@ -47,7 +47,8 @@ export function ScheduleCard({
   return (
     <Card
       role="listitem"
-      className={clsx("flex items-center gap-6 p-5", !enabled && "!border-dark-800 opacity-60")}
+      variant="flat"
+      className={clsx("flex items-center gap-6 p-5", enabled ? "!border-dark-700" : "opacity-60")}
     >
       <div className="flex min-w-0 flex-1 flex-col gap-2">
         <div className="flex items-center gap-2">

@@ -1,6 +1,6 @@
 import clsx from "clsx";
 import { AppWindow, ChartNoAxesColumn, LifeBuoy, Palette, Plug, Radar } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { siteUrl, type AppSettings } from "../../api";
 import { Button } from "../../kit";
 import { ApplicationSection } from "./sections/ApplicationSection";
@@ -23,7 +23,13 @@ export function SettingsEditor({ loaded }: { loaded: AppSettings }) {
   const desktop = useDesktopSettings(draft);
   const [current, setCurrent] = useState("scanning");
   const [advanced, setAdvanced] = useState(false);
+  const top = useRef<HTMLDivElement>(null);
   useLeaveGuard(draft.unsaved);
+
+  function showSection(key: string) {
+    setCurrent(key);
+    top.current?.scrollIntoView();
+  }
 
   const sections = [
     {
@@ -72,7 +78,7 @@ export function SettingsEditor({ loaded }: { loaded: AppSettings }) {
   );
 
   return (
-    <div className="flex flex-col gap-6 lg:flex-row lg:items-start">
+    <div ref={top} className="flex scroll-mt-6 flex-col gap-6 lg:flex-row lg:items-start">
       <nav
         aria-label="Settings sections"
         className="flex shrink-0 flex-wrap gap-1 lg:sticky lg:top-6 lg:w-44 lg:flex-col"
@@ -82,7 +88,7 @@ export function SettingsEditor({ loaded }: { loaded: AppSettings }) {
             key={key}
             type="button"
             aria-current={key === current ? "page" : undefined}
-            onClick={() => setCurrent(key)}
+            onClick={() => showSection(key)}
             className={clsx(
               "flex items-center gap-2.5 rounded-xl px-3 py-2.5 text-sm font-medium transition-colors",
               key === current

@@ -1,0 +1,33 @@
+import type { AppSettings } from "../api";
+
+/** The settings of a new installation. */
+export const storedSettings: AppSettings = {
+  chrome_path: null,
+  download_path: null,
+  default_grid_size: 7,
+  default_grid_spacing: 1000,
+  min_delay_ms: 2000,
+  max_delay_ms: 5000,
+  concurrency: 1,
+  map_theme: "dark",
+  auto_export_image: false,
+  ignore_sponsored: true,
+  default_grid_shape: "square",
+  mcp_token: null,
+  close_action: "ask",
+  dataforseo_enabled: false,
+  dataforseo_mode: "live",
+  keep_last_scans_per_keyword: 0,
+  map_logo_mode: "default",
+  white_label_logo: null,
+  report_contact_name: null,
+  report_contact_phone: null,
+  report_contact_url: null,
+  dataforseo_monthly_cap_usd: null,
+  notify_scan_finished: true,
+  missed_schedule_action: "ask",
+  date_format: "system",
+  time_format: "system",
+  distance_unit: "metric",
+  week_start: "sunday",
+};
