@@ -30,9 +30,7 @@ std::jthread end_process_if_stuck(int status) {
 }
 
 Result<int> run_event_loop(bool started_minimized) {
-    const ServiceUrls urls{environment_variable("KORVALUNE_TILES_URL")
-                               .value_or("https://data.source.coop/protomaps/openstreetmap/v4.pmtiles"),
-                           environment_variable("KORVALUNE_SITE_URL")};
+    const ServiceUrls urls = TRY(ServiceUrls::from_environment());
     const Folders folders = TRY(find_folders());
     TRY(explain(create_folder(folders.data, FileAccess::OwnerOnly), "Failed to get app data directory: {}"));
 

@@ -55,7 +55,7 @@ Shell::~Shell() {
 void Shell::start(bool started_minimized) {
     // Start-up waits for the keychain, which needs the main thread's event loop to answer.
     starter_ = std::jthread([this, started_minimized] {
-        auto started = Services::start(desktop_, keychain_);
+        auto started = Services::start(desktop_, keychain_, urls_);
         if (!started) {
             show_fatal_error_dialog(started.error());
             return post_to_main_thread([] { QCoreApplication::exit(EXIT_FAILURE); });

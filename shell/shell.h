@@ -18,12 +18,6 @@
 
 namespace korvalune::shell {
 
-/// The outside addresses that the page uses.
-struct ServiceUrls {
-    std::string tiles;
-    std::optional<std::string> site;
-};
-
 /// The desktop around the core: it owns the window, the page, the tray and the core's services, and joins
 /// them to each other. Create and destroy it on the main thread, outside the event loop.
 class Shell final : private Events, private Notifications, private MainWindow {

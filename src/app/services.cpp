@@ -26,7 +26,8 @@ Result<std::unique_ptr<Database>> open_store(const fs::path& data_dir) {
 
 }  // namespace
 
-Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, SecretStore& secrets) {
+Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, SecretStore& secrets,
+                                                  const ServiceUrls& urls) {
     const fs::path log_file = TRY(explain(start_logging(desktop.folders.data), "Failed to setup app: {}"));
     auto opened = TRY(open_store(desktop.folders.data));
     Database& db = *opened;
@@ -35,7 +36,7 @@ Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, Secret
     delete_removed_features_keys(secrets);
     move_legacy_credentials(db, secrets);
 
-    std::unique_ptr<Services> services(new Services(desktop, secrets, std::move(opened)));
+    std::unique_ptr<Services> services(new Services(desktop, secrets, urls, std::move(opened)));
 
     prune_old_logs(db, log_file);
     db.log(LogCategory::System, LogSeverity::Info, "app_started",
@@ -43,13 +44,17 @@ Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, Secret
     return services;
 }
 
-Services::Services(const Desktop& desktop, SecretStore& secrets, std::unique_ptr<Database> db)
+Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUrls& urls,
+                   std::unique_ptr<Database> db)
     : db_(std::move(db)),
+      urls_(urls),
       asset_broker_(desktop.events),
       state_{
           .db = *db_,
           .secrets = secrets,
           .desktop = desktop,
+          .urls = urls_,
+          .geocoder = geocoder_,
           .mcp_status = mcp_status_,
           .asset_broker = asset_broker_,
           .quitting = quitting_.get_token(),

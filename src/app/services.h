@@ -4,10 +4,12 @@
 #include <stop_token>
 
 #include "commands/app_state.h"
+#include "commands/geocode/geocoder.h"
 #include "connection/mcp_status.h"
 #include "credentials/secret_store.h"
 #include "db/database.h"
 #include "mcp/start.h"
+#include "net/service_urls.h"
 #include "reports/pipeline/capture.h"
 
 namespace korvalune {
@@ -18,7 +20,8 @@ class Services {
 public:
     /// The start-up sequence. It may wait for the keychain. The error is the message to show before the
     /// program ends. The desktop and the secret store must outlive the result.
-    static Result<std::unique_ptr<Services>> start(const Desktop& desktop, SecretStore& secrets);
+    static Result<std::unique_ptr<Services>> start(const Desktop& desktop, SecretStore& secrets,
+                                                   const ServiceUrls& urls);
     ~Services();
 
     AppState& state() { return state_; }
@@ -27,11 +30,14 @@ public:
     void request_stop() { quitting_.request_stop(); }
 
 private:
-    Services(const Desktop& desktop, SecretStore& secrets, std::unique_ptr<Database> db);
+    Services(const Desktop& desktop, SecretStore& secrets, const ServiceUrls& urls,
+             std::unique_ptr<Database> db);
 
     // Built from top to bottom and destroyed from bottom to top: each member may use those above it.
     std::stop_source quitting_;
     std::unique_ptr<Database> db_;
+    ServiceUrls urls_;
+    Geocoder geocoder_{urls_.geocoder};
     McpStatus mcp_status_;
     ReportAssetBroker asset_broker_;
     AppState state_;

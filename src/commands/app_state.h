@@ -7,15 +7,19 @@
 namespace korvalune {
 
 class Database;
+class Geocoder;
 class McpStatus;
 class ReportAssetBroker;
 class SecretStore;
+struct ServiceUrls;
 
 /// The services that commands and MCP tools work with. Start-up owns them, and they outlive every call.
 struct AppState {
     Database& db;
     SecretStore& secrets;
     const Desktop& desktop;
+    const ServiceUrls& urls;
+    Geocoder& geocoder;
     McpStatus& mcp_status;
     ReportAssetBroker& asset_broker;
     /// Requested when the program quits: every wait must heed it.

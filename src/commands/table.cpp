@@ -5,10 +5,12 @@
 #include "commands/competitors.h"
 #include "commands/export.h"
 #include "commands/export_folder.h"
+#include "commands/geocode.h"
 #include "commands/logs.h"
 #include "commands/mcp.h"
 #include "commands/project_summaries.h"
 #include "commands/report_captures.h"
+#include "commands/settings.h"
 #include "commands/window.h"
 
 namespace korvalune {
@@ -16,8 +18,9 @@ namespace {
 
 std::map<std::string_view, Command> build_table() {
     const std::vector<Commands> groups = {
-        window_commands(), report_capture_commands(),  export_folder_commands(), export_commands(),
-        mcp_commands(),    project_summary_commands(), competitor_commands(),    log_commands(),
+        window_commands(),        geocode_commands(), settings_commands(), report_capture_commands(),
+        export_folder_commands(), export_commands(),  mcp_commands(),      project_summary_commands(),
+        competitor_commands(),    log_commands(),
     };
     std::map<std::string_view, Command> table;
     for (const Commands& group : groups) {

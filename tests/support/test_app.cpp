@@ -6,7 +6,7 @@ namespace korvalune::test {
 
 void TestApp::restart() {
     quit();
-    services_ = must(Services::start(desktop.interfaces, secrets));
+    services_ = must(Services::start(desktop.interfaces, secrets, urls));
 }
 
 Result<Json> TestApp::invoke(std::string_view command, const Json& arguments) {

@@ -13,7 +13,7 @@ namespace korvalune::test {
 ///     const Json project = must(app.invoke("get_project", Json::object({{"id", id}})));
 class TestApp {
 public:
-    TestApp() { restart(); }
+    explicit TestApp(ServiceUrls stand_ins = {}) : urls(std::move(stand_ins)) { restart(); }
 
     /// Quits and starts again on the same data. Earlier answers of `state` and `db` are then invalid.
     void restart();
@@ -28,6 +28,7 @@ public:
 
     FakeDesktop desktop;
     MemorySecretStore secrets;
+    ServiceUrls urls;  ///< A change takes effect at the next `restart`.
 
 private:
     std::unique_ptr<Services> services_;
