@@ -1,0 +1,83 @@
+import type { ReactNode } from "react";
+import type { MapLogoMode } from "../api";
+import wordmark from "../assets/wordmark.svg";
+import { MISSING } from "../state";
+import { absentColor, rankColor, rankLegend } from "./rankColors";
+import { decodeHtmlEntities } from "./scanView";
+
+// The boxes let the pointer through, so a marker that lies under one can still be opened.
+const boxClass =
+  "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/90 px-3.5 py-3 text-xs";
+const headingClass = "mb-1.5 whitespace-nowrap text-[11px] font-semibold uppercase tracking-wider text-gray-400";
+
+function LegendRow({ color, children }: { color: string; children: string }) {
+  return (
+    <li className="flex items-center gap-2 whitespace-nowrap text-gray-200">
+      <span className="h-3 w-3 shrink-0 rounded-full" style={{ background: color }} />
+      {children}
+    </li>
+  );
+}
+
+interface MapLegendProps {
+  logoMode?: MapLogoMode;
+  customLogoSrc?: string | null;
+  displayName: string;
+  showsCompetitor: boolean;
+}
+
+function mapLogoChoice({ logoMode, customLogoSrc, displayName }: MapLegendProps) {
+  if (logoMode === "hidden") return null;
+  if (logoMode === "custom" && customLogoSrc) return { src: customLogoSrc, alt: displayName };
+  return { src: wordmark, alt: "Korvalune" };
+}
+
+export function MapLegend(props: MapLegendProps) {
+  const logo = mapLogoChoice(props);
+  return (
+    <div className={`export-map-legend bottom-3 left-3 shadow-panel ${boxClass}`}>
+      {logo && <img {...logo} className="map-legend-logo mb-2.5 h-10 max-w-[220px] object-contain object-left" />}
+      <h3 className={headingClass}>Rank Legend</h3>
+      <ul className="space-y-1">
+        {rankLegend.map(({ label, color, description }) => (
+          <LegendRow key={label} color={color}>{`${label} — ${description}`}</LegendRow>
+        ))}
+        {props.showsCompetitor && <LegendRow color={absentColor}>– Not ranked here</LegendRow>}
+      </ul>
+    </div>
+  );
+}
+
+function Fact({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <div className="flex items-baseline justify-between gap-4">
+      <dt className="shrink-0 whitespace-nowrap text-gray-400">{label}</dt>
+      <dd className="min-w-0 flex-1 break-words text-right font-semibold text-white">{children}</dd>
+    </div>
+  );
+}
+
+interface CompanyCardProps {
+  name: string;
+  keyword: string;
+  scanDate?: string;
+  averageRank: number | null;
+}
+
+export function CompanyCard({ name, keyword, scanDate, averageRank }: CompanyCardProps) {
+  return (
+    <div className={`right-3 top-3 w-[280px] ${boxClass}`}>
+      <h3 className={headingClass}>Company Info</h3>
+      <dl className="space-y-1">
+        <Fact label="Company">{decodeHtmlEntities(name)}</Fact>
+        <Fact label="Keyword">{keyword || "N/A"}</Fact>
+        {scanDate && <Fact label="Scanned">{scanDate}</Fact>}
+        <Fact label="Average Rank">
+          <span className="text-base font-bold leading-5" style={{ color: averageRank === null ? "#9ca3af" : rankColor(averageRank) }}>
+            {averageRank?.toFixed(1) ?? MISSING}
+          </span>
+        </Fact>
+      </dl>
+    </div>
+  );
+}

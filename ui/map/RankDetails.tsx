@@ -1,0 +1,186 @@
+import clsx from "clsx";
+import { X } from "lucide-react";
+import { useEffect, useRef } from "react";
+import { openUrl, type BusinessResult, type CompetitorSummary, type ScanResult } from "../api";
+import { IconButton, linkClass, useEscapeLayer } from "../kit";
+import { formatCount } from "../state";
+import { formatCoordinates } from "./geometry";
+import { placePageUrl } from "./mapsLinks";
+import { cappedRankLabel, rankColor, rankLabel, rankTextColor } from "./rankColors";
+import { competitorForResult, decodeHtmlEntities } from "./scanView";
+
+const headingClass = "text-xs font-semibold uppercase tracking-wider text-gray-400";
+
+function RatingStars({ rating, review_count: reviews }: BusinessResult) {
+  if (rating === null && reviews === null) return null;
+  return (
+    <p className="flex items-center gap-1.5 font-mono text-xs text-gray-400">
+      {rating !== null && (
+        <>
+          <span className="font-semibold text-amber-400">{rating.toFixed(1)}</span>
+          <span aria-hidden>
+            {[1, 2, 3, 4, 5].map((star) => (
+              <span key={star} className={star <= Math.round(rating) ? "text-amber-400" : "text-gray-600"}>
+                ★
+              </span>
+            ))}
+          </span>
+        </>
+      )}
+      {reviews !== null && <span>({formatCount(reviews)})</span>}
+    </p>
+  );
+}
+
+interface ListingProps {
+  business: BusinessResult;
+  position: number;
+  isTracked: boolean;
+  onViewGrid?: () => void;
+}
+
+function Listing({ business, position, isTracked, onViewGrid }: ListingProps) {
+  const placePage = placePageUrl(business);
+  return (
+    <li
+      className={clsx(
+        "flex gap-3 rounded-xl border p-3",
+        isTracked ? "border-korva-500/50 bg-korva-500/10" : "border-dark-700 bg-dark-800",
+      )}
+    >
+      <span
+        className={clsx(
+          "flex h-6 w-6 shrink-0 items-center justify-center rounded-full font-mono text-xs font-bold",
+          isTracked ? "bg-korva-500 text-dark-950" : "bg-dark-600 text-gray-200",
+        )}
+      >
+        {position}
+      </span>
+      <div className="min-w-0 flex-1 space-y-1">
+        <p className="break-words text-sm font-semibold leading-6 text-white">{decodeHtmlEntities(business.name)}</p>
+        <RatingStars {...business} />
+        <div className="flex flex-wrap items-center gap-x-3 text-xs">
+          {onViewGrid && (
+            <button
+              type="button"
+              title="Show this business's rank at every grid point"
+              className={`${linkClass} !text-xs`}
+              onClick={onViewGrid}
+            >
+              View grid
+            </button>
+          )}
+          {placePage && (
+            <button
+              type="button"
+              title="Open this business in Google Maps"
+              className="rounded font-medium text-gray-400 transition-colors hover:text-white"
+              onClick={() => openUrl(placePage)}
+            >
+              Open in Maps ↗
+            </button>
+          )}
+          {isTracked && <span className="ml-auto font-semibold text-korva-400">✓ Your Business</span>}
+        </div>
+      </div>
+    </li>
+  );
+}
+
+/** Takes the focus to the panel for each point that it shows, and back to that point's marker afterwards. */
+function usePanelFocus(resultId: string) {
+  const panel = useRef<HTMLElement>(null);
+  useEffect(() => {
+    const marker = document.activeElement;
+    if (!(marker instanceof HTMLElement && marker.matches(".grid-cell"))) return;
+    panel.current?.focus({ preventScroll: true });
+    return () => {
+      if (document.activeElement === document.body) marker.focus({ preventScroll: true });
+    };
+  }, [resultId]);
+  return panel;
+}
+
+interface RankDetailsProps {
+  result: ScanResult;
+  businessName: string;
+  listingCount: number;
+  /** How deep the search looked. */
+  cap: number;
+  competitors: CompetitorSummary[];
+  onSelectCompetitor?: (key: string | null) => void;
+  onClose: () => void;
+}
+
+/** The businesses listed at one grid point. */
+export function RankDetails(props: RankDetailsProps) {
+  const { result, businessName, listingCount, cap, competitors, onSelectCompetitor, onClose } = props;
+  const { rank, found, top_results: listings, error } = result;
+  const panel = usePanelFocus(result.id);
+  useEscapeLayer(onClose);
+
+  function viewGridOf(business: BusinessResult) {
+    const competitor = competitorForResult(business, competitors);
+    if (!competitor || !onSelectCompetitor) return undefined;
+    return () => onSelectCompetitor(competitor.is_target ? null : competitor.key);
+  }
+
+  return (
+    <aside
+      ref={panel}
+      tabIndex={-1}
+      aria-label="Rank Details"
+      className="absolute inset-y-0 right-0 z-[500] flex w-96 max-w-full flex-col border-l border-dark-700 bg-dark-900 shadow-panel !ring-0 !ring-offset-0"
+    >
+      <header className="flex items-center gap-3 border-b border-dark-700 px-4 py-3">
+        <span
+          className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full text-sm font-bold"
+          style={{ background: rankColor(rank), color: rankTextColor(rank) }}
+        >
+          {cappedRankLabel(rank, cap)}
+        </span>
+        <div className="min-w-0 flex-1">
+          <h2 className="font-display font-semibold text-white">Rank Details</h2>
+          <p className="text-xs text-gray-400">
+            Grid Point Results · <span className="font-mono">{formatCoordinates(result, 5)}</span>
+          </p>
+        </div>
+        <IconButton label="Close" icon={X} onClick={onClose} />
+      </header>
+
+      <div key={result.id} className="min-h-0 flex-1 space-y-3 overflow-y-auto p-4">
+        <section className="rounded-xl border border-dark-700 bg-dark-950 p-3">
+          <div className="flex items-baseline justify-between">
+            <h3 className={headingClass}>Your Business</h3>
+            <span className="text-sm font-bold" style={{ color: rankColor(rank) }}>
+              Rank {rankLabel(rank)}
+            </span>
+          </div>
+          <p className="mt-1 break-words text-sm font-semibold text-white">{decodeHtmlEntities(businessName)}</p>
+          {!found && <p className="mt-1 text-xs text-amber-400">Not found in top {cap} results</p>}
+        </section>
+
+        <h3 className={`${headingClass} pt-1`}>Top {listingCount} Search Results</h3>
+        {listings.length === 0 && <p className="py-4 text-center text-sm text-gray-400">No results data available</p>}
+        <ol className="space-y-2">
+          {listings.map((business, index) => (
+            <Listing
+              key={index}
+              business={business}
+              position={index + 1}
+              isTracked={found && rank === index + 1}
+              onViewGrid={viewGridOf(business)}
+            />
+          ))}
+        </ol>
+
+        {error && (
+          <section className="rounded-xl border border-rank-bad/30 bg-rank-bad/10 p-3">
+            <h3 className="text-sm font-semibold text-rank-bad">Scan Error</h3>
+            <p className="mt-1 break-words text-xs text-red-300">{error}</p>
+          </section>
+        )}
+      </div>
+    </aside>
+  );
+}

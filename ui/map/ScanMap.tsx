@@ -1,0 +1,165 @@
+import { latLng, latLngBounds, type LatLngBounds, type Map as LeafletMap } from "leaflet";
+import { useImperativeHandle, useRef, useState, type Ref } from "react";
+import type { CompetitorSummary, Coordinates, MapLogoMode, ScanResult, TileStatus } from "../api";
+import { Basemap } from "./Basemap";
+import { isOnEarth, positionNear } from "./geometry";
+import { GridMarkers } from "./GridMarkers";
+import { CompanyCard, MapLegend } from "./MapOverlays";
+import { flavorOf } from "./mapTheme";
+import { RankDetails } from "./RankDetails";
+import {
+  averageRank,
+  longestListing,
+  mapPoints,
+  prospectAsCompetitor,
+  topResultsCap,
+  type MapPoint,
+  type ProspectOverride,
+} from "./scanView";
+import { tileLayersOf, tileStatus, waitForTilesReady } from "./tiles";
+import { useGridFitter } from "./useGridFitter";
+import { useLeafletMap } from "./useLeafletMap";
+
+export interface MapOperations {
+  invalidateMap(): void;
+  waitForTilesReady(timeoutMs: number): Promise<void>;
+  tileStatus(): TileStatus;
+  redrawTiles(): void;
+}
+
+export interface ScanMapHandle {
+  /** What a picture of the map shows. */
+  element: HTMLElement;
+  /** Null when the element holds no map, as for invalid coordinates. */
+  map: MapOperations | null;
+}
+
+export interface ScanMapProps {
+  centerLat: number;
+  centerLng: number;
+  /** A position in this list is the point index that competitors' ranks refer to. */
+  results: ScanResult[];
+  /** Given while the results come from a running scan: how far from the centre its grid will reach. */
+  liveReachMeters?: number;
+  gridSpacing?: number;
+  mapTheme?: string;
+  mapLogoMode?: MapLogoMode;
+  customLogoSrc?: string | null;
+  businessName: string;
+  keyword?: string;
+  /** Already formatted. */
+  scanDate?: string;
+  competitors?: CompetitorSummary[];
+  selectedCompetitorKey?: string | null;
+  onSelectCompetitor?: (key: string | null) => void;
+  prospectOverride?: ProspectOverride | null;
+  /** Zoom steps added after the view is fitted to the grid. */
+  fitZoomOffset?: number;
+  ref?: Ref<ScanMapHandle>;
+}
+
+function operationsOf(map: LeafletMap): MapOperations {
+  return {
+    invalidateMap: () => map.invalidateSize(),
+    waitForTilesReady: (timeoutMs) => waitForTilesReady(() => tileLayersOf(map), timeoutMs),
+    tileStatus: () => tileStatus(tileLayersOf(map)),
+    redrawTiles: () => map.eachLayer((layer) => layer instanceof Basemap && layer.redraw()),
+  };
+}
+
+/** A running scan's view leaves room for the points that are still to come. */
+function boundsToFit(center: Coordinates, points: MapPoint[], reachMeters = 0): LatLngBounds | null {
+  if (points.length < 2) return null;
+  const bounds = latLngBounds(points.map(({ result }) => positionNear(center, result)));
+  if (reachMeters > 0) bounds.extend(latLng(center.latitude, center.longitude).toBounds(2 * reachMeters));
+  return bounds;
+}
+
+function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates }) {
+  const { results, competitors = [], prospectOverride, keyword = "", liveReachMeters } = props;
+  const competitor = prospectOverride
+    ? prospectAsCompetitor(prospectOverride)
+    : (competitors.find(({ key }) => key === props.selectedCompetitorKey) ?? null);
+  const displayName = prospectOverride?.displayName ?? props.businessName;
+  const points = mapPoints(results, competitor);
+  const isLive = liveReachMeters !== undefined;
+  const cap = topResultsCap(results, isLive);
+
+  const picture = useRef<HTMLDivElement>(null);
+  const { containerRef, map } = useLeafletMap(flavorOf(props.mapTheme), {
+    center: [center.latitude, center.longitude],
+    zoom: 14,
+    zoomSnap: 0.5,
+  });
+  useImperativeHandle(ref, () => ({ element: picture.current!, map: map && operationsOf(map) }), [map]);
+  useGridFitter(map, {
+    bounds: boundsToFit(center, points, liveReachMeters),
+    fitKey: [keyword, center.latitude, center.longitude, displayName].join("|"),
+    resultsKey: `${results[0]?.scan_id}|${isLive}`,
+    zoomOffset: props.fitZoomOffset ?? -1,
+  });
+
+  // Remembered by its place, so that the panel never shows a result of another scan than the map's.
+  const [openPlace, setOpenPlace] = useState<Coordinates | null>(null);
+  const openResult = results.find(
+    ({ latitude, longitude }) => latitude === openPlace?.latitude && longitude === openPlace.longitude,
+  );
+
+  return (
+    <div className="relative isolate h-full w-full overflow-hidden rounded-xl">
+      <div ref={picture} className="relative h-full w-full">
+        <div ref={containerRef} role="region" aria-label="Rank map" className="z-0 h-full w-full" />
+        <MapLegend
+          logoMode={props.mapLogoMode}
+          customLogoSrc={props.customLogoSrc}
+          displayName={displayName}
+          showsCompetitor={competitor !== null}
+        />
+        <CompanyCard
+          name={displayName}
+          keyword={keyword}
+          scanDate={props.scanDate}
+          averageRank={averageRank(prospectOverride ? points : points.map(({ result }) => result))}
+        />
+      </div>
+      {map && (
+        <GridMarkers
+          map={map}
+          center={center}
+          points={points}
+          competitor={competitor}
+          spacingMeters={props.gridSpacing}
+          cap={cap}
+          onOpenPoint={setOpenPlace}
+        />
+      )}
+      {openResult && (
+        <RankDetails
+          result={openResult}
+          businessName={displayName}
+          listingCount={openResult.top_results.length || longestListing(results)}
+          cap={cap}
+          competitors={competitors}
+          onSelectCompetitor={props.onSelectCompetitor}
+          onClose={() => setOpenPlace(null)}
+        />
+      )}
+    </div>
+  );
+}
+
+function InvalidLocation({ ref }: Pick<ScanMapProps, "ref">) {
+  const box = useRef<HTMLDivElement>(null);
+  useImperativeHandle(ref, () => ({ element: box.current!, map: null }), []);
+  return (
+    <div ref={box} className="flex h-full w-full items-center justify-center rounded-xl bg-dark-800 text-gray-400">
+      Invalid project coordinates. Please edit the project location.
+    </div>
+  );
+}
+
+/** The heat map of one scan: a marker per grid point with the rank of the tracked business, or of another. */
+export function ScanMap(props: ScanMapProps) {
+  const center = { latitude: props.centerLat, longitude: props.centerLng };
+  return isOnEarth(center) ? <HeatMap {...props} center={center} /> : <InvalidLocation ref={props.ref} />;
+}

@@ -1,0 +1,115 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { invoke, listen, logUiMemory } from "../../api";
+import { flavorOf } from "../mapTheme";
+import { ScanMap, type ScanMapHandle, type ScanMapProps } from "../ScanMap";
+import { captureMapImage, endCaptureStyling } from "./captureMapImage";
+import { loadCaptureData, parseCaptureRequest, type CaptureRequest } from "./captureRequest";
+import { blobToBase64 } from "./embeddedFiles";
+
+const width = 1200;
+const height = 900;
+const settleMs = 2500;
+const watchdogMs = 25_000;
+
+async function photographAndAnswer(
+  handle: ScanMapHandle,
+  request: CaptureRequest,
+  data: ScanMapProps,
+  abandoned: AbortSignal,
+): Promise<void> {
+  const image = await captureMapImage(handle).finally(() => endCaptureStyling(handle));
+  if (abandoned.aborted) return;
+  if (!image) throw new Error("screenshot capture returned no data");
+  const tiles = handle.map?.tileStatus() ?? "unknown";
+  logUiMemory("report_capture_dom_to_blob_done", { blobSize: image.size });
+
+  const pngBase64 = await blobToBase64(image);
+  if (abandoned.aborted) return;
+  await invoke("resolve_report_asset", {
+    requestId: request.requestId,
+    pngBase64,
+    tiles,
+    theme: flavorOf(data.mapTheme),
+    zoom: request.zoomOffset < 0 ? "wide" : "close",
+  });
+}
+
+/** Serves one request. Whatever is still under way when it is unmounted is dropped. */
+function CaptureJob({ request, onFinished }: { request: CaptureRequest; onFinished: () => void }) {
+  const [data, setData] = useState<ScanMapProps | null>(null);
+  const mapHandle = useRef<ScanMapHandle>(null);
+
+  useEffect(() => {
+    const job = new AbortController();
+    const { signal } = job;
+
+    async function serve() {
+      const loaded = await loadCaptureData(request).catch((error) => {
+        const reason = error instanceof Error ? error.message : error;
+        if (!signal.aborted) console.warn("[HiddenCaptureSurface] Abandoning the capture request:", reason);
+      });
+      if (!loaded || signal.aborted) return;
+      setData(loaded);
+      await new Promise((resolve) => setTimeout(resolve, settleMs));
+      if (mapHandle.current) await photographAndAnswer(mapHandle.current, request, loaded, signal);
+    }
+
+    function finish() {
+      if (signal.aborted) return;
+      job.abort();
+      onFinished();
+    }
+
+    const watchdog = setTimeout(() => {
+      console.warn(
+        "[HiddenCaptureSurface] Timed out waiting for the capture to complete — abandoning the request. The backend's 60s timeout will degrade the report gracefully.",
+      );
+      finish();
+    }, watchdogMs);
+    serve()
+      .catch((error) => console.error("[HiddenCaptureSurface] Report grid capture failed:", error))
+      .finally(finish);
+
+    return () => {
+      job.abort();
+      clearTimeout(watchdog);
+    };
+  }, [request, onFinished]);
+
+  // Laid out at full size so that its tiles load, but far outside the window and out of the Tab key's reach.
+  return (
+    data && (
+      <div
+        inert
+        aria-hidden="true"
+        data-testid="hidden-capture-surface"
+        className="pointer-events-none fixed top-0 -z-[1]"
+        style={{ left: -100 * width, width, height }}
+      >
+        <ScanMap ref={mapHandle} {...data} />
+      </div>
+    )
+  );
+}
+
+/**
+ * Draws the grid pictures that the back end asks for, one at a time in the order asked. A request that cannot be
+ * served gets no answer: the back end's own wait runs out.
+ */
+export function HiddenCaptureSurface() {
+  const [queue, setQueue] = useState<{ sequence: number; request: CaptureRequest }[]>([]);
+  const takeNext = useCallback(() => setQueue((waiting) => waiting.slice(1)), []);
+
+  useEffect(() => {
+    let count = 0;
+    const enqueue = (payload: unknown) => {
+      const request = parseCaptureRequest(payload);
+      const sequence = (count += 1);
+      if (request) setQueue((waiting) => [...waiting, { sequence, request }]);
+    };
+    return listen("report-asset-request", enqueue, "[HiddenCaptureSurface] report-asset-request");
+  }, []);
+
+  const [job] = queue;
+  return job ? <CaptureJob key={job.sequence} request={job.request} onFinished={takeNext} /> : null;
+}

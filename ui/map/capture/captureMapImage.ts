@@ -1,0 +1,41 @@
+import { domToBlob } from "modern-screenshot";
+import { ignoreFailure } from "../../api";
+import type { MapOperations, ScanMapHandle } from "../ScanMap";
+import { embeddedMapFont, fileAsDataUrl } from "./embeddedFiles";
+
+const captureClass = "exporting-map-image";
+const tileTimeoutMs = 10_000;
+const maplessWaitMs = 3000;
+
+async function awaitBasemap(map: MapOperations): Promise<void> {
+  map.invalidateMap();
+  await map
+    .waitForTilesReady(tileTimeoutMs)
+    .catch(() => console.warn("[ScanDetail] Tile load timed out, capturing with whatever is rendered."));
+  if (map.tileStatus() !== "missing") return;
+
+  console.warn("[ScanDetail] Basemap tiles are blank; redrawing once before capture.");
+  map.redrawTiles();
+  await map.waitForTilesReady(tileTimeoutMs).catch(ignoreFailure);
+}
+
+/**
+ * Photographs a scan map as a PNG of twice its size, once its tiles are drawn or have been given up on.
+ * Leaves the capture styling on: the caller ends it with `endCaptureStyling`, whatever the outcome.
+ */
+export async function captureMapImage({ element, map }: ScanMapHandle): Promise<Blob | null> {
+  await (map ? awaitBasemap(map) : new Promise((resolve) => setTimeout(resolve, maplessWaitMs)));
+  element.classList.add(captureClass);
+  const image = await domToBlob(element, {
+    scale: 2,
+    type: "image/png",
+    backgroundColor: "#f8fafc",
+    font: { cssText: await embeddedMapFont() },
+    fetchFn: fileAsDataUrl,
+  });
+  return image.size > 0 ? image : null;
+}
+
+export function endCaptureStyling({ element }: ScanMapHandle): void {
+  element.classList.remove(captureClass);
+}

@@ -1,0 +1,72 @@
+import { invoke, type PointRank, type ReportCaptureRequest, type ScanResult } from "../../api";
+import type { ScanMapProps } from "../ScanMap";
+import { ranksOfPlace, type ProspectOverride } from "../scanView";
+
+export interface CaptureRequest {
+  requestId: string;
+  scanId: string;
+  /** The business whose ranks are drawn; null for the project's own. */
+  placeId: string | null;
+  pointRanks: PointRank[];
+  businessName: string | null;
+  zoomOffset: number;
+}
+
+function isPointRank(entry: Partial<PointRank> | null): entry is PointRank {
+  const isAtLeast = (value: unknown, least: number) => Number.isInteger(value) && Number(value) >= least;
+  return isAtLeast(entry?.point_index, 0) && isAtLeast(entry?.rank, 1);
+}
+
+/** Null for a payload that is no request. */
+export function parseCaptureRequest(payload: unknown): CaptureRequest | null {
+  const fields: { [Key in keyof ReportCaptureRequest]?: unknown } = Object(payload);
+  const { request_id, scan_id, place_id = null, point_ranks, business_name, zoom_offset } = fields;
+  if (typeof request_id !== "string" || typeof scan_id !== "string") return null;
+  if (place_id !== null && typeof place_id !== "string") return null;
+  return {
+    requestId: request_id,
+    scanId: scan_id,
+    placeId: place_id || null,
+    pointRanks: Array.isArray(point_ranks) ? point_ranks.filter(isPointRank) : [],
+    businessName: (typeof business_name === "string" && business_name) || null,
+    zoomOffset: Number.isFinite(zoom_offset) ? Number(zoom_offset) : 0,
+  };
+}
+
+function overrideFor(request: CaptureRequest, results: ScanResult[]): ProspectOverride | null {
+  const { placeId, businessName } = request;
+  if (placeId === null) return null;
+  const pointRanks = request.pointRanks.length > 0 ? request.pointRanks : ranksOfPlace(results, placeId);
+  if (pointRanks.length === 0) {
+    throw new Error("the business was not observed in the scan's results — no grid to render");
+  }
+  return { placeId, displayName: businessName ?? "Business", pointRanks };
+}
+
+/** Reads all that the requested map shows; fails when there is nothing to draw. */
+export async function loadCaptureData(request: CaptureRequest): Promise<ScanMapProps> {
+  const { scanId } = request;
+  const [scan, results, settings] = await Promise.all([
+    invoke("get_scan", { scanId }),
+    invoke("get_scan_results", { scanId }),
+    invoke("get_settings").catch(() => null),
+  ]);
+  if (!scan) throw new Error(`scan ${scanId} not found`);
+  if (results.length === 0) throw new Error(`scan ${scanId} has no results`);
+  const project = await invoke("get_project", { id: scan.project_id });
+  if (!project) throw new Error(`project ${scan.project_id} not found`);
+
+  return {
+    centerLat: project.latitude,
+    centerLng: project.longitude,
+    results,
+    gridSpacing: scan.grid_spacing_meters ?? project.grid_spacing_meters,
+    mapTheme: settings?.map_theme,
+    mapLogoMode: settings?.map_logo_mode,
+    customLogoSrc: settings?.white_label_logo,
+    businessName: project.business_name,
+    keyword: scan.keyword,
+    prospectOverride: overrideFor(request, results),
+    fitZoomOffset: request.zoomOffset,
+  };
+}

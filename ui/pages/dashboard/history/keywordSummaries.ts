@@ -1,0 +1,143 @@
+import type { ScanHistoryRow } from "../../../api";
+import { compareNames, compareOptional, groupBy, mean } from "../../../kit/lists";
+import { scanTime } from "../../../state/scanTime";
+import {
+  compareWithPrevious,
+  countMovements,
+  isApiScan,
+  matchesHistoryFilter,
+  rankedScans,
+  scanDayKey,
+  totalCost,
+  type HistoryFilter,
+  type Movement,
+  type RankComparison,
+  type RankedScan,
+} from "./scanRows";
+
+export interface KeywordSummary extends RankComparison {
+  keyword: string;
+  /** Ranked scans inside the filter, only other scans, or no scan at all. */
+  state: "tracked" | "outside" | "never";
+  /** The keyword is no longer one of the project's. */
+  archived: boolean;
+  /** The ranked scans inside the filter, oldest first. */
+  history: RankedScan[];
+  latest: RankedScan | null;
+  latestRank: number | null;
+  /** The newest ranked scan, whatever the filter. */
+  lastEver: RankedScan | null;
+  /** A scan that is running or about to. */
+  active: ScanHistoryRow | null;
+}
+
+/** One summary for each of the project's keywords, then one for each keyword that only old scans have. */
+export function summarizeKeywords(
+  rows: ScanHistoryRow[],
+  projectKeywords: string[],
+  filter: HistoryFilter,
+  now: number,
+): KeywordSummary[] {
+  const rowsByKeyword = groupBy(rows, (row) => row.keyword);
+  return [...new Set([...projectKeywords, ...rowsByKeyword.keys()])].map((keyword) => {
+    const all = rowsByKeyword.get(keyword) ?? [];
+    const ranked = rankedScans(all);
+    const history = ranked.filter((row) => matchesHistoryFilter(row, filter, now));
+    const latest = history.at(-1) ?? null;
+    return {
+      keyword,
+      state: latest ? "tracked" : all.length === 0 ? "never" : "outside",
+      archived: !projectKeywords.includes(keyword),
+      history,
+      latest,
+      latestRank: latest?.mapRank ?? null,
+      ...(latest ? compareWithPrevious(history, history.length - 1) : { delta: null, gridChanged: false }),
+      lastEver: ranked.at(-1) ?? null,
+      active: all.find((row) => row.status === "running" || row.status === "pending") ?? null,
+    };
+  });
+}
+
+interface SortOrder {
+  label: string;
+  /** Summaries are listed by this value, those without one last. */
+  valueOf: (summary: KeywordSummary) => number | null;
+  descending?: boolean;
+}
+
+export const keywordSorts = {
+  worst: { label: "Worst rank first", valueOf: (summary) => summary.latestRank, descending: true },
+  best: { label: "Best rank first", valueOf: (summary) => summary.latestRank },
+  drop: { label: "Biggest drop", valueOf: (summary) => summary.delta, descending: true },
+  gain: { label: "Biggest gain", valueOf: (summary) => summary.delta },
+  stale: { label: "Least recently scanned", valueOf: ({ lastEver }) => (lastEver ? scanTime(lastEver) : 0) },
+  az: { label: "A to Z", valueOf: () => null },
+} satisfies Record<string, SortOrder>;
+
+export type KeywordSort = keyof typeof keywordSorts;
+
+function sortGroup({ state, archived }: KeywordSummary): number {
+  return { tracked: 0, outside: 2, never: 4 }[state] + (archived ? 1 : 0);
+}
+
+export function sortKeywordSummaries(summaries: KeywordSummary[], sort: KeywordSort): KeywordSummary[] {
+  const { valueOf, descending }: SortOrder = keywordSorts[sort];
+  return [...summaries].sort(
+    (a, b) =>
+      sortGroup(a) - sortGroup(b) ||
+      compareOptional(valueOf(a), valueOf(b), descending) ||
+      compareNames(a.keyword, b.keyword),
+  );
+}
+
+export interface DashboardStats extends Record<Movement, number> {
+  avgRank: number | null;
+  avgChange: number | null;
+  neverScanned: number;
+  lastScan: RankedScan | null;
+  spendUsd: number;
+  apiScans: number;
+}
+
+/** Ranks count the project's current keywords only; the spend counts every scan of the period. */
+export function dashboardStats(
+  summaries: KeywordSummary[],
+  rows: ScanHistoryRow[],
+  filter: HistoryFilter,
+  now: number,
+): DashboardStats {
+  const current = summaries.filter((summary) => !summary.archived);
+  const inRange = rows.filter((row) => matchesHistoryFilter(row, { ...filter, source: "all" }, now));
+  return {
+    avgRank: mean(current.flatMap((summary) => summary.latestRank ?? [])),
+    avgChange: mean(current.flatMap((summary) => summary.delta ?? [])),
+    ...countMovements(current),
+    neverScanned: current.filter((summary) => summary.state === "never").length,
+    lastScan: rankedScans(rows).at(-1) ?? null,
+    spendUsd: totalCost(inRange),
+    apiScans: inRange.filter(isApiScan).length,
+  };
+}
+
+export interface TimelineMatrix {
+  days: string[];
+  /** One cell per day: the keyword's last scan of that day. */
+  rows: { keyword: string; cells: (RankedScan | null)[] }[];
+}
+
+export function timelineMatrix(summaries: KeywordSummary[]): TimelineMatrix {
+  const tracked = summaries
+    .filter((summary) => summary.history.length > 0)
+    .map(({ keyword, history }) => ({
+      keyword,
+      byDay: new Map(history.map((row) => [scanDayKey(row), row])),
+    }));
+  const days = [...new Set(tracked.flatMap(({ byDay }) => [...byDay.keys()]))].sort();
+  return {
+    days,
+    rows: tracked.map(({ keyword, byDay }) => ({
+      keyword,
+      cells: days.map((day) => byDay.get(day) ?? null),
+    })),
+  };
+}

@@ -1,0 +1,181 @@
+import { useEffect, useRef } from "react";
+import { useNavigate } from "react-router";
+import { ignoreFailure, readFlag, setFlag, type Project } from "../../api";
+import { LoadError, PageHeader, StatusIllustration } from "../../kit";
+import { gridReachMeters } from "../../map/gridShapes";
+import { ScanMap, type ScanMapHandle } from "../../map/ScanMap";
+import { averageRank } from "../../map/scanView";
+import { formatDateTime, scanTime } from "../../state";
+import { projectPath, scanPath } from "../paths";
+import { EditProjectButton } from "../project-form/EditProjectButton";
+import { businessLine, Centered, ProjectGate, type ProjectPageProps } from "../ProjectGate";
+import { useSettings } from "../useSettings";
+import { ScanSidePanel } from "./ScanSidePanel";
+import { ScanToolbar } from "./ScanToolbar";
+import { TopCompetitorsPanel } from "./TopCompetitorsPanel";
+import { useScanEnds } from "./useScanEnds";
+import { useScanImageExport } from "./useScanImageExport";
+import { useScanRoute } from "./useScanRoute";
+import { useCompetitors, useShownResults } from "./useShownResults";
+
+/** Ticks the last of the first steps. */
+function useHeatmapViewedFlag(isViewed: boolean): void {
+  useEffect(() => {
+    if (!isViewed) return;
+    readFlag("onboarding_heatmap_viewed")
+      .then((isSet) => (isSet ? undefined : setFlag("onboarding_heatmap_viewed")))
+      .catch(ignoreFailure);
+  }, [isViewed]);
+}
+
+function Subtitle({ project, scannedAt }: { project: Project; scannedAt?: string }) {
+  return (
+    <>
+      {businessLine(project)}
+      {scannedAt && <span className="block text-xs text-gray-500">Scanned {scannedAt}</span>}
+    </>
+  );
+}
+
+function AverageRank({ value }: { value: number }) {
+  return (
+    <div className="flex h-[42px] items-center gap-3 rounded-xl border border-dark-700 bg-dark-900 px-4">
+      <span className="text-xs font-semibold uppercase tracking-wider text-gray-400">Avg Rank</span>
+      <span className="font-mono text-xl font-bold text-korva-400">{value.toFixed(1)}</span>
+    </div>
+  );
+}
+
+function NoHeatmap({ isScanning }: { isScanning: boolean }) {
+  const message = isScanning
+    ? "Scanning in progress — heatmap will appear as results come in..."
+    : "Run a scan from the project page to generate a heatmap for this business location";
+  return (
+    <Centered>
+      <StatusIllustration state={isScanning ? "loading" : "empty"} size="lg" message={message} />
+    </Centered>
+  );
+}
+
+function ScanPage({ project, reloadProject }: ProjectPageProps) {
+  const navigate = useNavigate();
+  const settings = useSettings();
+  const route = useScanRoute(project.id);
+  const { shownScan, viewedScan, viewsRunningScan } = route;
+  const { results, isStored, ...resultsLoad } = useShownResults(route);
+  const competitors = useCompetitors(project.id, route);
+  const shownCompetitor = competitors.data?.competitors.find(({ key }) => key === competitors.selectedKey);
+  useHeatmapViewedFlag(results.length > 0);
+
+  const map = useRef<ScanMapHandle>(null);
+  const exportSubject =
+    shownScan && results.length > 0 && (isStored || viewsRunningScan)
+      ? { scanId: shownScan.id, resultCount: results.length, variant: shownCompetitor?.name ?? null }
+      : null;
+  const { exporting, armExport, handleExportImage } = useScanImageExport(project.id, map, exportSubject);
+  useScanEnds(project.id, route, { enabled: settings?.auto_export_image === true, exporting, armExport });
+
+  if (route.isMissing) {
+    return (
+      <Centered>
+        {route.scansFailed ? (
+          <LoadError
+            title="Couldn't load this project's scans"
+            message="Something went wrong fetching this project's scans."
+            onRetry={route.reloadScans}
+          />
+        ) : (
+          <StatusIllustration state="loading" size="lg" message="Loading scan..." />
+        )}
+      </Centered>
+    );
+  }
+
+  // While the map is photographed, it keeps showing what the file will be named after.
+  const selectCompetitor = (key: string | null) => !exporting && competitors.select(key);
+  const openScan = (scanId: string) => !exporting && void navigate(scanPath(project.id, scanId));
+  const time = shownScan && !viewsRunningScan ? scanTime(shownScan) : 0;
+  const scannedAt = time > 0 ? formatDateTime(new Date(time)) : undefined;
+  const average = averageRank(results);
+
+  return (
+    <>
+      <PageHeader
+        back={{ to: projectPath(project.id), label: project.name }}
+        title={viewedScan?.keyword || project.name}
+        subtitle={<Subtitle project={project} scannedAt={scannedAt} />}
+        actions={
+          <>
+            {average !== null && <AverageRank value={average} />}
+            <EditProjectButton project={project} onSaved={reloadProject} />
+          </>
+        }
+      />
+      <div className="flex min-h-0 flex-1">
+        <ScanSidePanel projectId={project.id} isScanning={route.isScanning} viewsRunningScan={viewsRunningScan}>
+          <TopCompetitorsPanel
+            data={competitors.data}
+            selectedKey={competitors.selectedKey}
+            onSelect={selectCompetitor}
+            isScanning={viewsRunningScan}
+            hasScan={shownScan !== undefined}
+            isLoading={competitors.loading}
+            hasError={competitors.failed}
+          />
+        </ScanSidePanel>
+
+        <div className="relative isolate flex min-w-0 flex-1 flex-col bg-dark-950 px-5 pb-4 pt-2">
+          <div className="pointer-events-none absolute inset-0 -z-10 bg-grid-pattern bg-grid opacity-5" />
+          {shownScan && (
+            <ScanToolbar
+              scans={route.scans}
+              shownScan={shownScan}
+              pointCount={results.length}
+              exporting={exporting}
+              onOpenScan={openScan}
+              onExport={exportSubject ? handleExportImage : undefined}
+            />
+          )}
+          <div className="flex min-h-0 flex-1 pt-2">
+            {resultsLoad.failed ? (
+              <Centered>
+                <LoadError
+                  title="Couldn't load this scan"
+                  message="Something went wrong fetching this scan's results."
+                  onRetry={resultsLoad.retry}
+                />
+              </Centered>
+            ) : results.length > 0 || resultsLoad.loading ? (
+              settings !== undefined && (
+                <ScanMap
+                  ref={map}
+                  centerLat={project.latitude}
+                  centerLng={project.longitude}
+                  results={results}
+                  liveReachMeters={isStored ? undefined : gridReachMeters(project)}
+                  gridSpacing={shownScan?.grid_spacing_meters ?? project.grid_spacing_meters}
+                  mapTheme={settings?.map_theme}
+                  mapLogoMode={settings?.map_logo_mode}
+                  customLogoSrc={settings?.white_label_logo}
+                  businessName={project.business_name}
+                  keyword={viewedScan?.keyword}
+                  scanDate={scannedAt}
+                  competitors={isStored ? competitors.data?.competitors : undefined}
+                  selectedCompetitorKey={competitors.selectedKey}
+                  onSelectCompetitor={selectCompetitor}
+                />
+              )
+            ) : (
+              <NoHeatmap isScanning={route.isScanning && !isStored} />
+            )}
+          </div>
+        </div>
+      </div>
+    </>
+  );
+}
+
+/** One scan's heat map and competitors, growing point by point while the scan runs. */
+export function ScanDetail() {
+  return <ProjectGate page={ScanPage} backLabel="Back to Dashboard" />;
+}
