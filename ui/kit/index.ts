@@ -6,6 +6,7 @@ export * from "./clipboard";
 export * from "./ConfirmDialog";
 export * from "./escapeLayers";
 export * from "./Input";
+export * from "./lists";
 export * from "./MascotIcon";
 export * from "./Modal";
 export * from "./Page";

@@ -22,3 +22,8 @@ export function compareOptional(a: number | null, b: number | null, descending =
   if (a === null || b === null) return Number(a === null) - Number(b === null);
   return descending ? b - a : a - b;
 }
+
+/** The list without the item when it has it, else with it. */
+export function toggled<Item>(items: readonly Item[], item: Item): Item[] {
+  return items.includes(item) ? items.filter((other) => other !== item) : [...items, item];
+}

@@ -8,7 +8,8 @@ import { decodeHtmlEntities } from "./scanView";
 // The boxes let the pointer through, so a marker that lies under one can still be opened.
 const boxClass =
   "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/90 px-3.5 py-3 text-xs";
-const headingClass = "mb-1.5 whitespace-nowrap text-[11px] font-semibold uppercase tracking-wider text-gray-400";
+const headingClass =
+  "mb-1.5 whitespace-nowrap text-[11px] font-semibold uppercase tracking-wider text-gray-400";
 
 function LegendRow({ color, children }: { color: string; children: string }) {
   return (
@@ -36,7 +37,9 @@ export function MapLegend(props: MapLegendProps) {
   const logo = mapLogoChoice(props);
   return (
     <div className={`export-map-legend bottom-3 left-3 shadow-panel ${boxClass}`}>
-      {logo && <img {...logo} className="map-legend-logo mb-2.5 h-10 max-w-[220px] object-contain object-left" />}
+      {logo && (
+        <img {...logo} className="map-legend-logo mb-2.5 h-10 max-w-[220px] object-contain object-left" />
+      )}
       <h3 className={headingClass}>Rank Legend</h3>
       <ul className="space-y-1">
         {rankLegend.map(({ label, color, description }) => (
@@ -73,7 +76,10 @@ export function CompanyCard({ name, keyword, scanDate, averageRank }: CompanyCar
         <Fact label="Keyword">{keyword || "N/A"}</Fact>
         {scanDate && <Fact label="Scanned">{scanDate}</Fact>}
         <Fact label="Average Rank">
-          <span className="text-base font-bold leading-5" style={{ color: averageRank === null ? "#9ca3af" : rankColor(averageRank) }}>
+          <span
+            className="text-base font-bold leading-5"
+            style={{ color: averageRank === null ? "#9ca3af" : rankColor(averageRank) }}
+          >
             {averageRank?.toFixed(1) ?? MISSING}
           </span>
         </Fact>

@@ -57,7 +57,9 @@ function Listing({ business, position, isTracked, onViewGrid }: ListingProps) {
         {position}
       </span>
       <div className="min-w-0 flex-1 space-y-1">
-        <p className="break-words text-sm font-semibold leading-6 text-white">{decodeHtmlEntities(business.name)}</p>
+        <p className="break-words text-sm font-semibold leading-6 text-white">
+          {decodeHtmlEntities(business.name)}
+        </p>
         <RatingStars {...business} />
         <div className="flex flex-wrap items-center gap-x-3 text-xs">
           {onViewGrid && (
@@ -156,12 +158,16 @@ export function RankDetails(props: RankDetailsProps) {
               Rank {rankLabel(rank)}
             </span>
           </div>
-          <p className="mt-1 break-words text-sm font-semibold text-white">{decodeHtmlEntities(businessName)}</p>
+          <p className="mt-1 break-words text-sm font-semibold text-white">
+            {decodeHtmlEntities(businessName)}
+          </p>
           {!found && <p className="mt-1 text-xs text-amber-400">Not found in top {cap} results</p>}
         </section>
 
         <h3 className={`${headingClass} pt-1`}>Top {listingCount} Search Results</h3>
-        {listings.length === 0 && <p className="py-4 text-center text-sm text-gray-400">No results data available</p>}
+        {listings.length === 0 && (
+          <p className="py-4 text-center text-sm text-gray-400">No results data available</p>
+        )}
         <ol className="space-y-2">
           {listings.map((business, index) => (
             <Listing

@@ -152,7 +152,10 @@ function InvalidLocation({ ref }: Pick<ScanMapProps, "ref">) {
   const box = useRef<HTMLDivElement>(null);
   useImperativeHandle(ref, () => ({ element: box.current!, map: null }), []);
   return (
-    <div ref={box} className="flex h-full w-full items-center justify-center rounded-xl bg-dark-800 text-gray-400">
+    <div
+      ref={box}
+      className="flex h-full w-full items-center justify-center rounded-xl bg-dark-800 text-gray-400"
+    >
       Invalid project coordinates. Please edit the project location.
     </div>
   );

@@ -1,4 +1,4 @@
-import type { GridShape } from "../api";
+import type { GridShape, Project } from "../api";
 
 export const gridSizes = [3, 5, 7, 9];
 
@@ -62,4 +62,9 @@ export function gridLabel(size: number, shape: GridShape): string {
 
 export function gridLabelWithCount(size: number, shape: GridShape): string {
   return `${gridLabel(size, shape)} (${gridPointCount(size, shape)} points)`;
+}
+
+/** How far a project's outermost points lie from its centre along a row. */
+export function gridReachMeters(project: Pick<Project, "grid_size" | "grid_spacing_meters">): number {
+  return Math.floor(project.grid_size / 2) * project.grid_spacing_meters;
 }

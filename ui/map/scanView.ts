@@ -1,7 +1,7 @@
 // What a scan's map shows, worked out from its results.
 
 import type { BusinessResult, CompetitorSummary, PointRank, ScanResult } from "../api";
-import { mean } from "../kit/lists";
+import { mean } from "../kit";
 import { isOnEarth } from "./geometry";
 import { notFoundRank } from "./rankColors";
 

@@ -16,7 +16,9 @@ interface ProjectGateProps {
 }
 
 export function Centered({ children }: { children: ReactNode }) {
-  return <div className="flex flex-1 flex-col items-center justify-center gap-4 p-6 text-gray-400">{children}</div>;
+  return (
+    <div className="flex flex-1 flex-col items-center justify-center gap-4 p-6 text-gray-400">{children}</div>
+  );
 }
 
 export function businessLine({ business_name, address }: Project): string {
@@ -27,7 +29,8 @@ export function businessLine({ business_name, address }: Project): string {
 export function ProjectGate({ page: Page, backLabel }: ProjectGateProps) {
   const { id } = useParams();
   const { project, loading, error, refetch } = useProjectLoader(id);
-  if (project && project.id === id && !error) return <Page key={id} project={project} reloadProject={refetch} />;
+  if (project && project.id === id && !error)
+    return <Page key={id} project={project} reloadProject={refetch} />;
 
   return (
     <Centered>

@@ -8,3 +8,8 @@ export function pluralCount(count: number, one: string, many: string): string {
 export function formatMoney(dollars: number | null | undefined): string {
   return dollars == null ? MISSING : `$${dollars.toFixed(2)}`;
 }
+
+/** A whole number with thousands separators. */
+export function formatCount(count: number): string {
+  return Math.round(count).toLocaleString("en-US");
+}

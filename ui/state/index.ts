@@ -6,6 +6,7 @@ export * from "./hooks";
 export * from "./loaders";
 export * from "./pendingAutoExport";
 export * from "./scans/ScanProvider";
+export * from "./scanTime";
 export * from "./storage";
 export * from "./store";
 export * from "./uiScale";

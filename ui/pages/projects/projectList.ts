@@ -1,5 +1,5 @@
 import type { Project, ProjectKind, ProjectSummary } from "../../api";
-import { compareNames, compareOptional } from "../../kit/lists";
+import { compareNames, compareOptional } from "../../kit";
 
 export type SummariesByProject = ReadonlyMap<string, ProjectSummary>;
 
@@ -26,7 +26,11 @@ function sortKey(sort: ProjectSort, summary: ProjectSummary | undefined): number
 }
 
 /** The back end lists projects most recently updated first, which is the order "recent". */
-export function sortProjects(projects: Project[], sort: ProjectSort, summaries: SummariesByProject): Project[] {
+export function sortProjects(
+  projects: Project[],
+  sort: ProjectSort,
+  summaries: SummariesByProject,
+): Project[] {
   if (sort === "recent") return projects;
   const keyOf = (project: Project) => sortKey(sort, summaries.get(project.id));
   return [...projects].sort(

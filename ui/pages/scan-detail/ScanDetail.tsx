@@ -112,7 +112,11 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
         }
       />
       <div className="flex min-h-0 flex-1">
-        <ScanSidePanel projectId={project.id} isScanning={route.isScanning} viewsRunningScan={viewsRunningScan}>
+        <ScanSidePanel
+          projectId={project.id}
+          isScanning={route.isScanning}
+          viewsRunningScan={viewsRunningScan}
+        >
           <TopCompetitorsPanel
             data={competitors.data}
             selectedKey={competitors.selectedKey}

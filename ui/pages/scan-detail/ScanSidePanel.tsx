@@ -16,7 +16,9 @@ function LiveCard({ timeLeft }: { timeLeft: string | null }) {
         <span className="ml-auto font-mono">{progressCount(scan.progress)}</span>
       </div>
       <div>
-        <p className="truncate font-semibold text-white">{scan.activeKeyword ?? scan.scanAllCurrentKeyword}</p>
+        <p className="truncate font-semibold text-white">
+          {scan.activeKeyword ?? scan.scanAllCurrentKeyword}
+        </p>
         {scan.isScanningAll && (
           <p className="text-xs text-gray-400">
             Keyword {scan.scanAllCurrentIndex + 1} of {scan.scanAllTotalKeywords}
@@ -26,7 +28,12 @@ function LiveCard({ timeLeft }: { timeLeft: string | null }) {
       <ScanProgressBar progress={scan.progress} />
       <div className="flex items-center justify-between gap-2">
         <span className="text-xs text-gray-400">{timeLeft}</span>
-        <Button variant="danger" size="sm" disabled={cancelling} onClick={() => void runCancel(scan.cancelScan)}>
+        <Button
+          variant="danger"
+          size="sm"
+          disabled={cancelling}
+          onClick={() => void runCancel(scan.cancelScan)}
+        >
           {cancelling ? "Cancelling…" : scan.isScanningAll ? "Cancel all" : "Cancel scan"}
         </Button>
       </div>
@@ -52,7 +59,9 @@ export function ScanSidePanel({ projectId, isScanning, viewsRunningScan, childre
   const Chevron = isOpen ? ChevronLeft : ChevronRight;
 
   return (
-    <div className={`relative z-10 shrink-0 border-r border-dark-800 bg-dark-900 ${isOpen ? "w-80" : "w-10"}`}>
+    <div
+      className={`relative z-10 shrink-0 border-r border-dark-800 bg-dark-900 ${isOpen ? "w-80" : "w-10"}`}
+    >
       <button
         type="button"
         aria-label={toggleLabel}
@@ -66,7 +75,10 @@ export function ScanSidePanel({ projectId, isScanning, viewsRunningScan, childre
         <div className="flex h-full flex-col gap-3 overflow-y-auto p-4">
           {viewsRunningScan && <LiveCard timeLeft={timeLeft} />}
           {lastScanFailure?.projectId === projectId && !isScanning && (
-            <section role="alert" className="shrink-0 rounded-2xl border border-rank-bad/30 bg-rank-bad/10 p-4">
+            <section
+              role="alert"
+              className="shrink-0 rounded-2xl border border-rank-bad/30 bg-rank-bad/10 p-4"
+            >
               <h2 className="text-sm font-semibold text-rank-bad">Last scan failed</h2>
               <p className="mt-1 break-words text-sm text-red-300">{lastScanFailure.message}</p>
             </section>
@@ -82,7 +94,9 @@ export function ScanSidePanel({ projectId, isScanning, viewsRunningScan, childre
           className="flex h-full w-full flex-col items-center gap-3 pt-16 text-gray-400 transition-colors hover:bg-dark-800 hover:text-white"
         >
           {viewsRunningScan && <StatusDot pulsing className="text-amber-400" />}
-          <span className="text-xs font-semibold uppercase tracking-widest [writing-mode:vertical-rl]">Competitors</span>
+          <span className="text-xs font-semibold uppercase tracking-widest [writing-mode:vertical-rl]">
+            Competitors
+          </span>
         </button>
       )}
     </div>

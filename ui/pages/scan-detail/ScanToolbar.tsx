@@ -36,7 +36,13 @@ function KeywordSwitcher({ scans, shownScan, onOpenScan }: ScanChoiceProps) {
 
 const directions = {
   older: { label: "Older scan", icon: ChevronLeft, key: "ArrowLeft", keyName: "Left arrow", end: "oldest" },
-  newer: { label: "Newer scan", icon: ChevronRight, key: "ArrowRight", keyName: "Right arrow", end: "newest" },
+  newer: {
+    label: "Newer scan",
+    icon: ChevronRight,
+    key: "ArrowRight",
+    keyName: "Right arrow",
+    end: "newest",
+  },
 };
 
 function StepButton(props: { to: keyof typeof directions; scan?: Scan; onOpenScan(scanId: string): void }) {
@@ -47,7 +53,9 @@ function StepButton(props: { to: keyof typeof directions; scan?: Scan; onOpenSca
   return (
     <IconButton
       label={label}
-      title={scan ? `${label}: ${formatDate(new Date(scanTime(scan)))} (${keyName})` : `This is the ${end} scan`}
+      title={
+        scan ? `${label}: ${formatDate(new Date(scanTime(scan)))} (${keyName})` : `This is the ${end} scan`
+      }
       icon={icon}
       disabled={!scan}
       onClick={open}
@@ -85,8 +93,16 @@ export function ScanToolbar({ pointCount, exporting, onExport, ...choice }: Scan
     <div className="flex h-10 shrink-0 items-center gap-3 pt-1">
       <KeywordSwitcher {...choice} />
       <ScanStepper {...choice} />
-      {pointCount > 0 && <span className="shrink-0 font-mono text-sm text-gray-400">{pointCount} points</span>}
-      <Button variant="secondary" size="sm" className="ml-auto" disabled={exporting || !onExport} onClick={onExport}>
+      {pointCount > 0 && (
+        <span className="shrink-0 font-mono text-sm text-gray-400">{pointCount} points</span>
+      )}
+      <Button
+        variant="secondary"
+        size="sm"
+        className="ml-auto"
+        disabled={exporting || !onExport}
+        onClick={onExport}
+      >
         {exporting ? <Spinner /> : <Download aria-hidden size={16} />}
         {exporting ? "Exporting..." : "Export Image"}
       </Button>

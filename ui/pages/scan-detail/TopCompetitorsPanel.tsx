@@ -91,7 +91,11 @@ function CompetitorList({ competitors, ...selection }: Selection & Pick<ScanComp
         )}
       </ol>
       {competitors.length > shortListLength && (
-        <button type="button" className={`${linkClass} mx-2 shrink-0 py-1.5`} onClick={() => setShowsAll(!showsAll)}>
+        <button
+          type="button"
+          className={`${linkClass} mx-2 shrink-0 py-1.5`}
+          onClick={() => setShowsAll(!showsAll)}
+        >
           {showsAll ? `Show top ${shortListLength}` : `Show all ${competitors.length}`}
         </button>
       )}
@@ -116,7 +120,14 @@ interface TopCompetitorsPanelProps extends Selection {
   hasError: boolean;
 }
 
-function PanelBody({ data, isScanning, hasScan, isLoading, hasError, ...selection }: TopCompetitorsPanelProps) {
+function PanelBody({
+  data,
+  isScanning,
+  hasScan,
+  isLoading,
+  hasError,
+  ...selection
+}: TopCompetitorsPanelProps) {
   if (hasError) return <Notice>Competitor data unavailable</Notice>;
   if (isScanning) return <Notice dot="text-amber-400">Scanning…</Notice>;
   if (!hasScan) return <Notice>Run a scan to see competitors</Notice>;

@@ -1,6 +1,6 @@
 import type { Scan } from "../../api";
-import { compareNames } from "../../kit/lists";
-import { scanTime } from "../../state/scanTime";
+import { compareNames } from "../../kit";
+import { scanTime } from "../../state";
 
 const isCompleted = (scan: Scan) => scan.status === "completed";
 

@@ -86,7 +86,9 @@ export function useScanImageExport(
   useEffect(() => {
     if (!armedScanId) return;
     const timer = setTimeout(() => {
-      console.warn("[ScanDetail] Auto-export timed out waiting for the completed scan's results — giving up.");
+      console.warn(
+        "[ScanDetail] Auto-export timed out waiting for the completed scan's results — giving up.",
+      );
       armExport(null);
     }, giveUpMs);
     return () => clearTimeout(timer);

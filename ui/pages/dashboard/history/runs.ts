@@ -1,6 +1,6 @@
 import type { ScanHistoryRow } from "../../../api";
-import { groupBy, mean } from "../../../kit/lists";
-import { scanTime } from "../../../state/scanTime";
+import { groupBy, mean } from "../../../kit";
+import { scanTime } from "../../../state";
 import {
   compareWithPrevious,
   countMovements,

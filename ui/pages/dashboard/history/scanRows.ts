@@ -3,7 +3,7 @@
 
 import type { ScanHistoryRow } from "../../../api";
 import { notFoundRank } from "../../../map/rankColors";
-import { scanTime } from "../../../state/scanTime";
+import { scanTime } from "../../../state";
 
 export interface HistoryFilter {
   /** A number of days, or no limit. */

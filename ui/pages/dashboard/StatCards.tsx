@@ -1,0 +1,80 @@
+import type { ReactNode } from "react";
+import { Card } from "../../kit";
+import { rankColor } from "../../map/rankColors";
+import { formatDate, formatMoney, MISSING, pluralCount } from "../../state";
+import { relativeAge, scanDate } from "./history/historyLabels";
+import { isApiScan, movementOf } from "./history/scanRows";
+import type { ScanHistory } from "./useScanHistory";
+
+function StatCard(props: { label: string; color?: string; detail: ReactNode; children: ReactNode }) {
+  const { label, color, detail, children } = props;
+  return (
+    <Card role="group" aria-label={label} className="min-w-0 px-5 py-4">
+      <p className="text-xs font-semibold uppercase tracking-wider text-gray-400">{label}</p>
+      <p className="mt-1 truncate font-mono text-2xl font-bold text-white" style={{ color }}>
+        {children}
+      </p>
+      <p className="mt-0.5 truncate text-xs text-gray-400">{detail}</p>
+    </Card>
+  );
+}
+
+function AverageChange({ change }: { change: number | null }) {
+  if (change === null) return "No earlier scans to compare";
+  const movement = movementOf(change);
+  if (movement === "unchanged") return "No change since previous scans";
+  return (
+    <>
+      <span className={`font-semibold ${movement === "improved" ? "text-rank-top3" : "text-rank-bad"}`}>
+        {movement === "improved" ? "▲" : "▼"} {Math.abs(change).toFixed(1)}
+      </span>{" "}
+      since previous scans
+    </>
+  );
+}
+
+function lastScanDetail({ stats: { lastScan }, now }: ScanHistory, nextRunAt: string | undefined): string {
+  const nextRun = nextRunAt && formatDate(nextRunAt, { year: false });
+  if (!lastScan) return nextRun ? `First scheduled ${nextRun}` : "No scans yet";
+  return `${relativeAge(lastScan.completed_at, now)} · ${nextRun ? `next ${nextRun}` : "no schedule"}`;
+}
+
+export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRunAt?: string }) {
+  const { stats, totals, scans, filter } = history;
+  const period = filter.range === "all" ? "all time" : `last ${filter.range} days`;
+  return (
+    <div className="grid grid-cols-2 gap-4 xl:grid-cols-4">
+      <StatCard
+        label="Avg map rank"
+        color={stats.avgRank === null ? undefined : rankColor(stats.avgRank)}
+        detail={<AverageChange change={stats.avgChange} />}
+      >
+        {stats.avgRank?.toFixed(1) ?? MISSING}
+      </StatCard>
+      <StatCard
+        label="Keyword movement"
+        detail={`${stats.unchanged} unchanged${stats.neverScanned > 0 ? ` · ${stats.neverScanned} never scanned` : ""}`}
+      >
+        <span className="text-rank-top3">{stats.improved}</span>
+        <span className="text-base font-medium text-gray-400"> up · </span>
+        <span className="text-rank-bad">{stats.declined}</span>
+        <span className="text-base font-medium text-gray-400"> down</span>
+      </StatCard>
+      <StatCard label="Last scan" detail={lastScanDetail(history, nextRunAt)}>
+        {scanDate(stats.lastScan)}
+      </StatCard>
+      {scans.some(isApiScan) ? (
+        <StatCard
+          label="API spend"
+          detail={`${period} · ${pluralCount(stats.apiScans, "API scan", "API scans")}`}
+        >
+          {formatMoney(stats.spendUsd)}
+        </StatCard>
+      ) : (
+        <StatCard label="Scans" detail={`${totals?.keywords_tracked ?? 0} keywords scanned`}>
+          {totals?.total_scans ?? 0}
+        </StatCard>
+      )}
+    </div>
+  );
+}

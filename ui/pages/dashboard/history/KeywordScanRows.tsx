@@ -1,0 +1,88 @@
+import { Trash2 } from "lucide-react";
+import type { MouseEvent } from "react";
+import { IconButton } from "../../../kit";
+import { formatSpacing, MISSING } from "../../../state";
+import { formatShare, scanDateTime, sourceLabel } from "./historyLabels";
+import { HistoryTag, MapRankValue, RankChange, runKindLabels } from "./marks";
+import { runKind } from "./runs";
+import { compareWithPrevious, type RankedScan } from "./scanRows";
+
+export interface ScanRowControls {
+  selectedIds: ReadonlySet<string>;
+  /** The spacing that the project uses now. */
+  spacingMeters: number;
+  onToggleSelected(scanId: string): void;
+  onOpenScan(scanId: string): void;
+  onDeleteScan(scanId: string): void;
+}
+
+/** For a cell whose controls must not also act on their row. */
+export const keepFromRow = (event: MouseEvent) => event.stopPropagation();
+
+function ScanTags({ scan, spacingMeters }: { scan: RankedScan; spacingMeters: number }) {
+  const kind = runKind(scan.origin);
+  const spacing = scan.grid_spacing_meters;
+  return (
+    <div className="flex gap-1.5">
+      <HistoryTag>{sourceLabel(scan)}</HistoryTag>
+      {kind && kind !== "manual" && <HistoryTag>{runKindLabels[kind]}</HistoryTag>}
+      {spacing !== null && spacing !== spacingMeters && (
+        <HistoryTag tone="warn" title="Ran on a different grid spacing than the project uses now">
+          <span className="normal-case">{formatSpacing(spacing)}</span>
+        </HistoryTag>
+      )}
+    </div>
+  );
+}
+
+/** A keyword's scans, newest first. */
+export function KeywordScanRows({ history, controls }: { history: RankedScan[]; controls: ScanRowControls }) {
+  const rows = history.map((scan, index) => (
+    <tr
+      key={scan.id}
+      tabIndex={0}
+      className="cursor-pointer whitespace-nowrap !ring-inset !ring-offset-0 hover:bg-dark-700/50 [&>td]:px-3"
+      onClick={() => controls.onOpenScan(scan.id)}
+      onKeyDown={(event) => {
+        if (event.key === "Enter" && event.target === event.currentTarget) controls.onOpenScan(scan.id);
+      }}
+    >
+      <td className="w-10" onClick={keepFromRow}>
+        <input
+          type="checkbox"
+          aria-label={`Select the ${scanDateTime(scan)} scan`}
+          className="block h-4 w-4 cursor-pointer"
+          checked={controls.selectedIds.has(scan.id)}
+          onChange={() => controls.onToggleSelected(scan.id)}
+        />
+      </td>
+      <td className="text-gray-200">{scanDateTime(scan)}</td>
+      <td className="text-right">
+        <MapRankValue rank={scan.mapRank} />
+      </td>
+      <td className="text-right">
+        <RankChange {...compareWithPrevious(history, index)} />
+      </td>
+      <td className="font-mono text-gray-400">
+        {scan.found_pct === null ? MISSING : `${formatShare(scan.found_pct)} found`}
+        {scan.top3_pct !== null && ` · ${formatShare(scan.top3_pct)} top 3`}
+      </td>
+      <td>
+        <ScanTags scan={scan} spacingMeters={controls.spacingMeters} />
+      </td>
+      <td className="text-right font-mono text-gray-400">
+        {scan.cost_usd ? `$${scan.cost_usd.toFixed(3)}` : ""}
+      </td>
+      <td className="w-12 !px-1 py-0.5" onClick={keepFromRow}>
+        <IconButton label="Delete scan" icon={Trash2} danger onClick={() => controls.onDeleteScan(scan.id)} />
+      </td>
+    </tr>
+  ));
+  return (
+    <div className="overflow-hidden rounded-xl border border-dark-700 bg-dark-900">
+      <table className="w-full">
+        <tbody className="divide-y divide-dark-800">{rows.reverse()}</tbody>
+      </table>
+    </div>
+  );
+}

@@ -1,0 +1,49 @@
+import type { ScanHistoryRow } from "../../../api";
+import { notFoundRank } from "../../../map/rankColors";
+import { formatDate, formatDateTime, MISSING, scanTime } from "../../../state";
+import { isApiScan } from "./scanRows";
+
+export function formatMapRank(rank: number | null): string {
+  if (rank === null) return MISSING;
+  return rank >= notFoundRank ? "Not found" : rank.toFixed(1);
+}
+
+export function formatShare(percent: number | null): string {
+  return percent === null ? MISSING : `${Math.round(percent)}%`;
+}
+
+export function sourceLabel(row: ScanHistoryRow): string {
+  return isApiScan(row) ? "API" : "Local";
+}
+
+function dateOf(row: ScanHistoryRow | null): Date | null {
+  const time = row ? scanTime(row) : 0;
+  return time === 0 ? null : new Date(time);
+}
+
+export function scanDate(row: ScanHistoryRow | null): string {
+  return formatDate(dateOf(row), { year: false });
+}
+
+export function scanDateTime(row: ScanHistoryRow): string {
+  return formatDateTime(dateOf(row), { year: false });
+}
+
+/** Each unit with how many of it make the next. */
+const ageUnits = [
+  ["m", 60],
+  ["h", 24],
+  ["d", 30],
+  ["mo", 12],
+] as const;
+
+export function relativeAge(time: string | null | undefined, now: number): string {
+  let age = Math.floor((now - Date.parse(time ?? "")) / 60_000);
+  if (Number.isNaN(age)) return MISSING;
+  if (age < 1) return "just now";
+  for (const [unit, perNextUnit] of ageUnits) {
+    if (age < perNextUnit) return `${age}${unit} ago`;
+    age = Math.floor(age / perNextUnit);
+  }
+  return `${age}y ago`;
+}

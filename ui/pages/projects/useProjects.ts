@@ -1,0 +1,52 @@
+import { useEffect, useMemo, useRef } from "react";
+import { toast } from "sonner";
+import { invoke, thrownMessage, type Project } from "../../api";
+import { confirm } from "../../kit";
+import { useLoader, useProjectsLoader, useScanContext, useWindowFocus } from "../../state";
+import type { SummariesByProject } from "./projectList";
+
+const focusPauseMs = 300;
+const noSummaries: SummariesByProject = new Map();
+
+async function loadSummaries(): Promise<SummariesByProject> {
+  return new Map((await invoke("get_project_summaries")).map((summary) => [summary.project_id, summary]));
+}
+
+/** The projects with their figures, read again when the window regains the focus and when a scan ends. */
+export function useProjects() {
+  const { projects, loading, error, refetch } = useProjectsLoader();
+  // A new function for each list, so that the summaries follow it.
+  const load = useMemo(() => (projects.length > 0 ? () => loadSummaries() : null), [projects]);
+  const { data: summaries } = useLoader(load, noSummaries, "Failed to fetch summaries");
+
+  const focusTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+  useEffect(() => () => clearTimeout(focusTimer.current), []);
+  useWindowFocus(() => {
+    clearTimeout(focusTimer.current);
+    focusTimer.current = setTimeout(refetch, focusPauseMs);
+  });
+
+  const { lastScanEnded } = useScanContext();
+  useEffect(() => {
+    if (lastScanEnded) void refetch();
+  }, [lastScanEnded, refetch]);
+
+  async function deleteProject({ id, name }: Project) {
+    const isConfirmed = await confirm({
+      title: `Delete "${name}"?`,
+      message: "This also deletes all of its scans. This cannot be undone.",
+      confirmLabel: "Delete project",
+      danger: true,
+    });
+    if (!isConfirmed) return;
+    try {
+      await invoke("delete_project", { id });
+      await refetch();
+    } catch (failure) {
+      const description = typeof failure === "string" ? failure : undefined;
+      toast.error(thrownMessage(failure, "Failed to delete project"), { description });
+    }
+  }
+
+  return { projects, summaries, loading, failed: error !== null, refetch, deleteProject };
+}
