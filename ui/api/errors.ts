@@ -11,3 +11,8 @@ export function thrownMessage(error: unknown, fallback: string): string {
 
 /** The rejection handler of a call whose failure leaves nothing to do. */
 export function ignoreFailure(): void {}
+
+/** Why the back end refused, for a second line under a fixed text. */
+export function refusalReason(error: unknown): string | undefined {
+  return typeof error === "string" ? error : undefined;
+}

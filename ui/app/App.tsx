@@ -2,6 +2,7 @@ import { useEffect } from "react";
 import { Toaster } from "sonner";
 import { ignoreFailure, invoke } from "../api";
 import { ConfirmDialog } from "../kit";
+import { HiddenCaptureSurface } from "../map/capture/HiddenCaptureSurface";
 import { displayPrefsFromSettings, ScanProvider, setDisplayPrefs, useDisplayPrefs } from "../state";
 import { CloseBehaviorModal } from "./listeners/CloseBehaviorModal";
 import { MissedSchedulesBanner } from "./listeners/MissedSchedulesBanner";
@@ -44,6 +45,7 @@ export function App() {
           </main>
           <ScanCompletionHandler />
           <MissedSchedulesBanner />
+          <HiddenCaptureSurface />
           <Toaster
             position="bottom-right"
             theme="dark"

@@ -73,3 +73,14 @@ export function ConfirmDialog() {
     </Modal>
   );
 }
+
+/** Asks before a form with unsaved input is closed. */
+export function confirmDiscard(message: string): Promise<boolean> {
+  return confirm({
+    title: "Discard your changes?",
+    message,
+    confirmLabel: "Discard",
+    cancelLabel: "Keep editing",
+    danger: true,
+  });
+}

@@ -1,11 +1,12 @@
-import { latLng, type DivIcon, type Map as LeafletMap } from "leaflet";
-import { useCallback, useState, useSyncExternalStore } from "react";
+import type { DivIcon, Map as LeafletMap } from "leaflet";
+import { useState } from "react";
 import type { Coordinates, ScanResult } from "../api";
-import { formatCoordinates, positionNear } from "./geometry";
+import { formatCoordinates, pixelsFor, positionNear } from "./geometry";
 import { MapMarker } from "./MapMarker";
-import { competitorPinIcon, gridMarkerIcon, markerSizeForSpacing } from "./markerIcons";
+import { competitorPinIcon, gridMarkerIcon, markerSizeForSpacing, smallestMarkerSize } from "./markerIcons";
 import { rankLabel } from "./rankColors";
 import { decodeHtmlEntities, type MapPoint, type ShownCompetitor } from "./scanView";
+import { useMapValue } from "./useLeafletMap";
 
 interface GridMarkersProps {
   map: LeafletMap;
@@ -17,25 +18,13 @@ interface GridMarkersProps {
   onOpenPoint: (result: ScanResult) => void;
 }
 
-const smallestMarker = 28;
 const pinIcon = competitorPinIcon();
 
 /** The size for the spacing, or less where the zoom would let neighbours cover each other. */
 function useMarkerSize(map: LeafletMap, center: Coordinates, spacingMeters: number | undefined): number {
-  const subscribe = useCallback(
-    (onChange: () => void) => {
-      map.on("zoomend", onChange);
-      return () => void map.off("zoomend", onChange);
-    },
-    [map],
-  );
-  const zoom = useSyncExternalStore(subscribe, () => map.getZoom());
-
-  const fullSize = markerSizeForSpacing(spacingMeters);
-  if (!spacingMeters) return fullSize;
-  const cell = latLng(center.latitude, center.longitude).toBounds(spacingMeters);
-  const room = map.project(cell.getNorthEast(), zoom).x - map.project(cell.getNorthWest(), zoom).x;
-  return Math.max(smallestMarker, Math.min(fullSize, Math.floor(room) - 2));
+  const zoom = useMapValue(map, "zoomend", () => map.getZoom());
+  const room = spacingMeters ? Math.floor(pixelsFor(spacingMeters, center, zoom)) - 2 : Infinity;
+  return Math.max(smallestMarkerSize, Math.min(markerSizeForSpacing(spacingMeters), room));
 }
 
 /** Markers that look alike share an icon, and a marker whose look stays is not drawn again. */

@@ -7,7 +7,7 @@ import { decodeHtmlEntities } from "./scanView";
 
 // The boxes let the pointer through, so a marker that lies under one can still be opened.
 const boxClass =
-  "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/90 px-3.5 py-3 text-xs";
+  "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/95 px-3.5 py-3 text-xs group-data-[cramped=true]/map:scale-[0.8]";
 const headingClass =
   "mb-1.5 whitespace-nowrap text-[11px] font-semibold uppercase tracking-wider text-gray-400";
 
@@ -29,17 +29,19 @@ interface MapLegendProps {
 
 function mapLogoChoice({ logoMode, customLogoSrc, displayName }: MapLegendProps) {
   if (logoMode === "hidden") return null;
-  if (logoMode === "custom" && customLogoSrc) return { src: customLogoSrc, alt: displayName };
-  return { src: wordmark, alt: "Korvalune" };
+  if (logoMode === "custom" && customLogoSrc)
+    return { src: customLogoSrc, alt: displayName, style: { maxWidth: 220 } };
+  return { src: wordmark, alt: "Korvalune", style: { maxWidth: 140 } };
 }
 
 export function MapLegend(props: MapLegendProps) {
   const logo = mapLogoChoice(props);
   return (
-    <div className={`export-map-legend bottom-3 left-3 shadow-panel ${boxClass}`}>
-      {logo && (
-        <img {...logo} className="map-legend-logo mb-2.5 h-10 max-w-[220px] object-contain object-left" />
-      )}
+    <div
+      data-overlay
+      className={`export-map-legend origin-bottom-left bottom-3 left-3 shadow-panel ${boxClass}`}
+    >
+      {logo && <img {...logo} className="mb-1.5 h-10 object-contain object-left" />}
       <h3 className={headingClass}>Rank Legend</h3>
       <ul className="space-y-1">
         {rankLegend.map(({ label, color, description }) => (
@@ -69,7 +71,7 @@ interface CompanyCardProps {
 
 export function CompanyCard({ name, keyword, scanDate, averageRank }: CompanyCardProps) {
   return (
-    <div className={`right-3 top-3 w-[280px] ${boxClass}`}>
+    <div data-overlay className={`origin-top-right right-3 top-3 w-[280px] ${boxClass}`}>
       <h3 className={headingClass}>Company Info</h3>
       <dl className="space-y-1">
         <Fact label="Company">{decodeHtmlEntities(name)}</Fact>

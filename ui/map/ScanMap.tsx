@@ -1,8 +1,9 @@
-import { latLng, latLngBounds, type LatLngBounds, type Map as LeafletMap } from "leaflet";
+import type { Map as LeafletMap } from "leaflet";
 import { useImperativeHandle, useRef, useState, type Ref } from "react";
 import type { CompetitorSummary, Coordinates, MapLogoMode, ScanResult, TileStatus } from "../api";
 import { Basemap } from "./Basemap";
 import { isOnEarth, positionNear } from "./geometry";
+import { fitGrid, zoomStep } from "./fitGrid";
 import { GridMarkers } from "./GridMarkers";
 import { CompanyCard, MapLegend } from "./MapOverlays";
 import { flavorOf } from "./mapTheme";
@@ -13,12 +14,11 @@ import {
   mapPoints,
   prospectAsCompetitor,
   topResultsCap,
-  type MapPoint,
   type ProspectOverride,
 } from "./scanView";
 import { tileLayersOf, tileStatus, waitForTilesReady } from "./tiles";
 import { useGridFitter } from "./useGridFitter";
-import { useLeafletMap } from "./useLeafletMap";
+import { useLeafletMap, useMapValue } from "./useLeafletMap";
 
 export interface MapOperations {
   invalidateMap(): void;
@@ -58,6 +58,9 @@ export interface ScanMapProps {
   ref?: Ref<ScanMapHandle>;
 }
 
+/** On a narrower map the legend and the company card are drawn smaller. */
+const roomyWidth = 900;
+
 function operationsOf(map: LeafletMap): MapOperations {
   return {
     invalidateMap: () => map.invalidateSize(),
@@ -65,14 +68,6 @@ function operationsOf(map: LeafletMap): MapOperations {
     tileStatus: () => tileStatus(tileLayersOf(map)),
     redrawTiles: () => map.eachLayer((layer) => layer instanceof Basemap && layer.redraw()),
   };
-}
-
-/** A running scan's view leaves room for the points that are still to come. */
-function boundsToFit(center: Coordinates, points: MapPoint[], reachMeters = 0): LatLngBounds | null {
-  if (points.length < 2) return null;
-  const bounds = latLngBounds(points.map(({ result }) => positionNear(center, result)));
-  if (reachMeters > 0) bounds.extend(latLng(center.latitude, center.longitude).toBounds(2 * reachMeters));
-  return bounds;
 }
 
 function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates }) {
@@ -89,14 +84,23 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
   const { containerRef, map } = useLeafletMap(flavorOf(props.mapTheme), {
     center: [center.latitude, center.longitude],
     zoom: 14,
-    zoomSnap: 0.5,
+    zoomSnap: zoomStep,
   });
   useImperativeHandle(ref, () => ({ element: picture.current!, map: map && operationsOf(map) }), [map]);
+  const isCramped = useMapValue(map, "resize", () => map !== null && map.getSize().x < roomyWidth);
   useGridFitter(map, {
-    bounds: boundsToFit(center, points, liveReachMeters),
+    canFit: points.length >= 2,
     fitKey: [keyword, center.latitude, center.longitude, displayName].join("|"),
     resultsKey: `${results[0]?.scan_id}|${isLive}`,
-    zoomOffset: props.fitZoomOffset ?? -1,
+    fit: (fitted) =>
+      fitGrid(fitted, {
+        center,
+        positions: points.map(({ result }) => positionNear(center, result)),
+        reachMeters: liveReachMeters,
+        spacingMeters: props.gridSpacing,
+        zoomOffset: props.fitZoomOffset ?? -1,
+        overlays: [...(picture.current?.querySelectorAll<HTMLElement>("[data-overlay]") ?? [])],
+      }),
   });
 
   // Remembered by its place, so that the panel never shows a result of another scan than the map's.
@@ -107,7 +111,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
 
   return (
     <div className="relative isolate h-full w-full overflow-hidden rounded-xl">
-      <div ref={picture} className="relative h-full w-full">
+      <div ref={picture} data-cramped={isCramped} className="group/map relative h-full w-full">
         <div ref={containerRef} role="region" aria-label="Rank map" className="z-0 h-full w-full" />
         <MapLegend
           logoMode={props.mapLogoMode}

@@ -4,6 +4,9 @@ import { absentColor, cappedRankLabel, notFoundRank, rankColor } from "./rankCol
 /** The tracked business's rank, another business's rank, or a point at which that other one is not listed. */
 export type MarkerKind = "target" | "competitor" | "absent";
 
+/** The least that still holds a legible "20+". */
+export const smallestMarkerSize = 28;
+
 const margin = 9;
 const defaultShadow =
   "radial-gradient(circle, rgba(17,24,39,0.34) 0%, rgba(17,24,39,0.28) 54%, rgba(17,24,39,0) 72%)";

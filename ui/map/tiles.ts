@@ -71,8 +71,11 @@ export function tileStatus(layers: TileLayer[]): TileStatus {
     .filter((element) => element instanceof HTMLCanvasElement)
     .filter((canvas) => canvas.width > 0 && canvas.height > 0);
   try {
-    const drawn = canvases.filter(canvasHasContent).length;
-    return canvases.length > 0 && drawn / canvases.length >= drawnShare ? "ok" : "missing";
+    // Reading pixels is slow, so it stops as soon as enough tiles have shown content.
+    let drawn = 0;
+    return canvases.some((canvas) => canvasHasContent(canvas) && ++drawn / canvases.length >= drawnShare)
+      ? "ok"
+      : "missing";
   } catch {
     return "unknown";
   }

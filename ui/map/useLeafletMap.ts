@@ -1,5 +1,5 @@
 import { Map as LeafletMap, type MapOptions } from "leaflet";
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useState, useSyncExternalStore } from "react";
 import { Basemap } from "./Basemap";
 import { mapThemeEarthColor, type Flavor } from "./mapTheme";
 
@@ -58,4 +58,16 @@ export function useLeafletMap(flavor: Flavor, initialOptions: MapOptions) {
   }, [map, flavor]);
 
   return { containerRef, map };
+}
+
+/** A figure of the map that changes with the given event. */
+export function useMapValue<Value>(map: LeafletMap | null, event: string, read: () => Value): Value {
+  const subscribe = useCallback(
+    (onChange: () => void) => {
+      map?.on(event, onChange);
+      return () => void map?.off(event, onChange);
+    },
+    [map, event],
+  );
+  return useSyncExternalStore(subscribe, read);
 }

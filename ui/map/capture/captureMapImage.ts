@@ -1,7 +1,6 @@
-import { domToBlob } from "modern-screenshot";
 import { ignoreFailure } from "../../api";
 import type { MapOperations, ScanMapHandle } from "../ScanMap";
-import { embeddedMapFont, fileAsDataUrl } from "./embeddedFiles";
+import { photograph } from "./photograph";
 
 const captureClass = "exporting-map-image";
 const tileTimeoutMs = 10_000;
@@ -26,14 +25,7 @@ async function awaitBasemap(map: MapOperations): Promise<void> {
 export async function captureMapImage({ element, map }: ScanMapHandle): Promise<Blob | null> {
   await (map ? awaitBasemap(map) : new Promise((resolve) => setTimeout(resolve, maplessWaitMs)));
   element.classList.add(captureClass);
-  const image = await domToBlob(element, {
-    scale: 2,
-    type: "image/png",
-    backgroundColor: "#f8fafc",
-    font: { cssText: await embeddedMapFont() },
-    fetchFn: fileAsDataUrl,
-  });
-  return image.size > 0 ? image : null;
+  return photograph(element);
 }
 
 export function endCaptureStyling({ element }: ScanMapHandle): void {

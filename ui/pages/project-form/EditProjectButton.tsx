@@ -1,7 +1,7 @@
 import { Pencil } from "lucide-react";
 import { useState } from "react";
 import { toast } from "sonner";
-import { invoke, thrownMessage, type Project } from "../../api";
+import { invoke, refusalReason, thrownMessage, type Project } from "../../api";
 import { Button } from "../../kit";
 import { ProjectFormModal } from "./ProjectFormModal";
 import { draftOf, type ProjectValues } from "./projectValues";
@@ -16,8 +16,7 @@ export function EditProjectButton({ project, onSaved }: { project: Project; onSa
       setOpen(false);
     } catch (error) {
       console.error("Failed to update project:", error);
-      const description = typeof error === "string" ? error : undefined;
-      toast.error(thrownMessage(error, "Failed to update project"), { description });
+      toast.error(thrownMessage(error, "Failed to update project"), { description: refusalReason(error) });
     }
   }
 

@@ -1,50 +1,10 @@
 import { useState } from "react";
-import type { GridShape } from "../../api";
-import { ChoiceCards, labelClass, linkClass, Select, SpacingInput } from "../../kit";
-import {
-  gridLabel,
-  gridLabelWithCount,
-  gridPointCount,
-  gridShapeLabels,
-  gridSizes,
-} from "../../map/gridShapes";
-import { presetFor, scanPresets } from "../../map/scanPresets";
+import { labelClass, linkClass, Select, SpacingInput } from "../../kit";
+import { GridShapeCards, ScanPresetCards } from "../../map/GridChoices";
+import { gridLabel, gridLabelWithCount, gridSizes } from "../../map/gridShapes";
+import { presetFor } from "../../map/scanPresets";
 import { formatSpacing, spacingInputSpec } from "../../state";
 import type { GridChoice } from "./projectValues";
-
-const sevenDots = "M12 12h0M7.5 12h0M16.5 12h0M9.75 8.1h0M14.25 8.1h0M9.75 15.9h0M14.25 15.9h0";
-
-const shapes: Record<GridShape, { description: string; outline: string; dots?: string }> = {
-  square: { description: "Classic NxN grid", outline: "M3 3h18v18H3zM9 3v18M15 3v18M3 9h18M3 15h18" },
-  hexagon: {
-    description: "Honeycomb coverage",
-    outline: "M1.5 12 6.75 3h10.5l5.25 9-5.25 9H6.75z",
-    dots: sevenDots,
-  },
-  circle: {
-    description: "Round coverage area",
-    outline: "M2 12a10 10 0 0 0 20 0 10 10 0 0 0-20 0",
-    dots: sevenDots,
-  },
-};
-
-const gridShapeOptions = (Object.keys(shapes) as GridShape[]).map((shape) => ({
-  value: shape,
-  label: gridShapeLabels[shape],
-  description: shapes[shape].description,
-  icon: (
-    <svg
-      aria-hidden
-      viewBox="0 0 24 24"
-      className="h-5 w-5 fill-none stroke-current"
-      strokeLinecap="round"
-      strokeLinejoin="round"
-    >
-      <path d={shapes[shape].outline} strokeWidth={1.5} />
-      <path d={shapes[shape].dots} strokeWidth={2.5} />
-    </svg>
-  ),
-}));
 
 interface GridFieldsProps {
   grid: GridChoice;
@@ -67,9 +27,8 @@ export function GridFields({ grid, onChange }: GridFieldsProps) {
     <>
       <div className="space-y-2">
         <p className={labelClass}>Grid Shape</p>
-        <ChoiceCards
+        <GridShapeCards
           label="Grid Shape"
-          options={gridShapeOptions}
           value={shape}
           onChange={(grid_shape) => onChange({ grid_shape })}
         />
@@ -77,19 +36,11 @@ export function GridFields({ grid, onChange }: GridFieldsProps) {
 
       <div className="space-y-2">
         <p className={labelClass}>Scan Preset</p>
-        <ChoiceCards
+        <ScanPresetCards
           label="Scan Preset"
-          options={scanPresets.map(({ key, label, description, gridSize, spacingMeters }) => ({
-            value: key,
-            label,
-            description,
-            detail: `${gridLabel(gridSize, shape)} • ${formatSpacing(spacingMeters)} • ${gridPointCount(gridSize, shape)} points`,
-          }))}
-          value={showsAdvanced ? null : preset?.key}
-          onChange={(key) => {
-            const chosen = scanPresets.find((candidate) => candidate.key === key);
-            if (chosen) resize(chosen.gridSize, chosen.spacingMeters, false);
-          }}
+          shape={shape}
+          value={showsAdvanced ? undefined : preset}
+          onChange={(chosen) => resize(chosen.gridSize, chosen.spacingMeters, false)}
         />
         <div className="flex items-start justify-between gap-6">
           <p className="text-xs leading-5 text-gray-400">

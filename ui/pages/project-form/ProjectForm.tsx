@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { thrownMessage, type ProjectKind } from "../../api";
+import { refusalReason, thrownMessage, type ProjectKind } from "../../api";
 import { Button, Input, labelClass, Select, useBusy, type Option } from "../../kit";
 import { isOnEarth } from "../../map/geometry";
 import { GridPreview } from "../../map/GridPreview";
@@ -81,8 +81,7 @@ export function ProjectForm({
     if (unmet) return setError({ text: unmet.text, field: unmet.field });
     setError(null);
     runSave(() => onSave(values)).catch((failure) => {
-      const reason = typeof failure === "string" ? failure : undefined;
-      setError({ text: thrownMessage(failure, "Failed to save project"), reason });
+      setError({ text: thrownMessage(failure, "Failed to save project"), reason: refusalReason(failure) });
     });
   }
 

@@ -1,5 +1,5 @@
 import { useRef } from "react";
-import { confirm, Modal, ModalHeader } from "../../kit";
+import { confirmDiscard, Modal, ModalHeader } from "../../kit";
 import { ProjectForm, type ProjectFormProps } from "./ProjectForm";
 
 interface ProjectFormModalProps extends ProjectFormProps {
@@ -11,7 +11,8 @@ export function ProjectFormModal({ title, subtitle, ...form }: ProjectFormModalP
   const isDirty = useRef(false);
 
   async function dismiss() {
-    if (!isDirty.current || (await confirmDiscard())) form.onClose();
+    if (!isDirty.current || (await confirmDiscard("What you entered in this form will be lost.")))
+      form.onClose();
   }
 
   return (
@@ -20,14 +21,4 @@ export function ProjectFormModal({ title, subtitle, ...form }: ProjectFormModalP
       <ProjectForm {...form} onDirty={() => (isDirty.current = true)} />
     </Modal>
   );
-}
-
-function confirmDiscard() {
-  return confirm({
-    title: "Discard your changes?",
-    message: "What you entered in this form will be lost.",
-    confirmLabel: "Discard",
-    cancelLabel: "Keep editing",
-    danger: true,
-  });
 }

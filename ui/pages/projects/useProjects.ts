@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef } from "react";
 import { toast } from "sonner";
-import { invoke, thrownMessage, type Project } from "../../api";
+import { invoke, refusalReason, thrownMessage, type Project } from "../../api";
 import { confirm } from "../../kit";
 import { useLoader, useProjectsLoader, useScanContext, useWindowFocus } from "../../state";
 import type { SummariesByProject } from "./projectList";
@@ -43,8 +43,9 @@ export function useProjects() {
       await invoke("delete_project", { id });
       await refetch();
     } catch (failure) {
-      const description = typeof failure === "string" ? failure : undefined;
-      toast.error(thrownMessage(failure, "Failed to delete project"), { description });
+      toast.error(thrownMessage(failure, "Failed to delete project"), {
+        description: refusalReason(failure),
+      });
     }
   }
 

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { toast } from "sonner";
 import { invoke, type Schedule } from "../../api";
-import { Button, confirm, Modal, ModalHeader, Toggle, useBusy } from "../../kit";
+import { Button, confirm, confirmDiscard, Modal, ModalHeader, Toggle, useBusy } from "../../kit";
 import { draftOf, scheduleOf, type ScheduleDraft } from "./scheduleDraft";
 import { KeywordFields, ProviderFields, TimingFields } from "./scheduleFields";
 
@@ -9,14 +9,6 @@ const deleteQuestion = {
   title: "Delete this schedule?",
   message: "This action cannot be undone.",
   confirmLabel: "Delete schedule",
-  danger: true,
-};
-
-const discardQuestion = {
-  title: "Discard your changes?",
-  message: "Your edits to this schedule have not been saved.",
-  confirmLabel: "Discard",
-  cancelLabel: "Keep editing",
   danger: true,
 };
 
@@ -87,7 +79,11 @@ export function ScheduleForm({
 
   async function dismiss() {
     if (saving) return;
-    if (JSON.stringify(draft) === JSON.stringify(initial) || (await confirm(discardQuestion))) onClose();
+    if (
+      JSON.stringify(draft) === JSON.stringify(initial) ||
+      (await confirmDiscard("Your edits to this schedule have not been saved."))
+    )
+      onClose();
   }
 
   return (

@@ -1,0 +1,72 @@
+import { domToCanvas } from "modern-screenshot";
+import { embeddedMapFont, fileAsDataUrl } from "./embeddedFiles";
+
+const scale = 2;
+const paperColor = "#f8fafc";
+
+/** A PNG "pHYs" chunk for 192 dots per inch: length, type, 7559 pixels per metre each way, unit, checksum. */
+const densityChunk = Uint8Array.from(atob("AAAACXBIWXMAAB2HAAAdhwGP5fFl"), (character) =>
+  character.charCodeAt(0),
+);
+const pngHeaderBytes = 33;
+
+/**
+ * The style properties that markers, legend and card are drawn with; no other reaches the picture. Copying all
+ * of the browser's hundreds for each element would take longer than the rest of a capture.
+ */
+const drawnProperties = `
+  display position top right bottom left z-index width height min-width max-width box-sizing overflow-x overflow-y
+  margin-top margin-right margin-bottom margin-left padding-top padding-right padding-bottom padding-left
+  flex align-items justify-content gap transform transform-origin filter object-fit object-position
+  background-color background-image border border-radius box-shadow list-style-type
+  color font-family font-size font-weight line-height letter-spacing
+  text-align text-transform text-shadow white-space overflow-wrap`
+  .trim()
+  .split(/\s+/);
+
+const hasClass = (node: Node, name: string) => node instanceof HTMLElement && node.classList.contains(name);
+
+/** Everything that lies over the basemap, on a clear ground. */
+async function drawForeground(element: HTMLElement): Promise<HTMLCanvasElement> {
+  return domToCanvas(element, {
+    scale,
+    includeStyleProperties: drawnProperties,
+    font: { cssText: await embeddedMapFont() },
+    fetchFn: fileAsDataUrl,
+    filter: (node) => !hasClass(node, "leaflet-tile-pane"),
+    onCloneEachNode(node) {
+      if (hasClass(node, "leaflet-container")) (node as HTMLElement).style.background = "none";
+    },
+  });
+}
+
+/** The tiles are canvases already. Copying them is far quicker than encoding each one into the foreground. */
+function drawBasemapBehind(element: HTMLElement, picture: CanvasRenderingContext2D): void {
+  const origin = element.getBoundingClientRect();
+  const pixel = (offset: number) => Math.round(offset * scale);
+  picture.globalCompositeOperation = "destination-over";
+  for (const tile of [
+    ...element.querySelectorAll<HTMLCanvasElement>("canvas.leaflet-tile-loaded"),
+  ].reverse()) {
+    const { x, y, width, height } = tile.getBoundingClientRect();
+    picture.drawImage(tile, pixel(x - origin.x), pixel(y - origin.y), pixel(width), pixel(height));
+  }
+  picture.fillStyle =
+    element.querySelector<HTMLElement>(".leaflet-container")?.style.background || paperColor;
+  picture.fillRect(0, 0, picture.canvas.width, picture.canvas.height);
+}
+
+/** A PNG of a map's element at twice its size, or null when the browser gives none. */
+export async function photograph(element: HTMLElement): Promise<Blob | null> {
+  const canvas = await drawForeground(element);
+  const picture = canvas.getContext("2d");
+  if (!picture) return null;
+  drawBasemapBehind(element, picture);
+  const png = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, "image/png"));
+  // Hands the pixels back now, not at some later garbage collection.
+  canvas.width = 0;
+  return (
+    png &&
+    new Blob([png.slice(0, pngHeaderBytes), densityChunk, png.slice(pngHeaderBytes)], { type: png.type })
+  );
+}
