@@ -13,7 +13,7 @@ const logged = (app: App, event: string) =>
     .sql<{ description: string }>(`SELECT description FROM system_logs WHERE event_type = '${event}'`)
     .map((entry) => entry.description);
 
-test("a first start shows the page without errors, and keeps its data from other users", async () => {
+test("a first start shows the page, and keeps its data from other users", async () => {
   const app = await startApp();
   await app.page.waitForSelector("#root nav");
 

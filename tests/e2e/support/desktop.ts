@@ -46,6 +46,11 @@ export class Desktop {
     this.xdotool("windowactivate", "--sync", await this.waitForWindow(), "key", "alt+F4");
   }
 
+  /** Waits until a dialog of the program has the keyboard. */
+  async waitForDialog(): Promise<void> {
+    await waitFor("a dialog", () => this.xdotool("getwindowfocus", "getwindowname").endsWith(" — Korvalune"));
+  }
+
   async startTray(): Promise<void> {
     this.home.spawn("trayer", ["--edge", "bottom", "--align", "left", "--widthtype", "request"]);
     await waitFor("the tray", () => this.home.run("xwininfo", ["-root", "-tree"]).includes('"trayer"'));
@@ -64,9 +69,12 @@ export class Desktop {
   /** Chooses the entry of the open menu that is this many places from its top, counting from 1. */
   async chooseMenuEntry(place: number): Promise<void> {
     await waitFor("the menu", () =>
-      this.xdotool("search", "--onlyvisible", "--class", "Korvalune")
-        .split("\n")
-        .some((id) => this.home.run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]).includes("POPUP_MENU")),
+      this.home
+        .run("xwininfo", ["-root", "-children"])
+        .match(/0x[0-9a-f]+(?= "Korvalune")/g)
+        ?.some((id) =>
+          /IsViewable\s+Override Redirect State: yes/.test(this.home.run("xwininfo", ["-id", id])),
+        ),
     );
     this.xdotool("key", ...Array<string>(place).fill("Down"), "Return");
   }
