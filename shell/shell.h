@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/services.h"
+#include "net/service_urls.h"
 #include "shell/bridge/dispatcher.h"
 #include "shell/desktop/autostart.h"
 #include "shell/desktop/dialogs.h"

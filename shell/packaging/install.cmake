@@ -24,3 +24,6 @@ else()
 endif()
 
 install(TARGETS korvalune RUNTIME DESTINATION ${program_folder})
+if(TARGET korvalune-html)
+    install(TARGETS korvalune-html RUNTIME DESTINATION ${program_folder})
+endif()

@@ -100,3 +100,9 @@ test("credentials wait while there is no keychain, then move into the real one a
   home.sql(LEGACY_CREDENTIALS);
   expect(logged(await restart(withKeyring), "dataforseo_credentials_discarded")).toHaveLength(1);
 });
+
+test("a service address that is not safe ends the start with a message that names it", async () => {
+  const program = createHome().spawn(BINARY, [], { KORVALUNE_TILES_URL: "http://tiles.example/a.pmtiles" });
+  expect(await program.exited).toBe(1);
+  await expect.poll(() => program.stderr).toMatch(/Korvalune cannot start:\n.*KORVALUNE_TILES_URL/);
+});
