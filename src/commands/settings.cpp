@@ -4,6 +4,7 @@
 
 #include "base/base64.h"
 #include "base/text.h"
+#include "browser/chrome_path.h"
 #include "commands/settings_rules.h"
 #include "db/database.h"
 
@@ -63,6 +64,10 @@ Result<std::string> export_database_backup(AppState& app) {
     return path;
 }
 
+std::optional<std::string> detect_chrome_path(AppState&) {
+    return find_installed_chrome();
+}
+
 }  // namespace
 
 Commands settings_commands() {
@@ -72,6 +77,7 @@ Commands settings_commands() {
         command("pick_white_label_logo", pick_white_label_logo),
         command("get_database_path", get_database_path).on_caller(),
         command("export_database_backup", export_database_backup),
+        command("detect_chrome_path", detect_chrome_path),
     };
 }
 
