@@ -1,0 +1,42 @@
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { expect, test } from "vitest";
+
+import type { McpTokenInfo } from "../../ui/api";
+import { startApp } from "./support/app";
+import { User } from "./support/user";
+
+test("a token is made, hidden, copied and rotated, and a skill is downloaded", async () => {
+  const app = await startApp();
+  const user = new User(app.page);
+  const storedToken = async () => (await app.invoke<McpTokenInfo>("get_mcp_info")).token ?? "none";
+
+  await user.click("AI & MCP");
+  await user.sees("No token set");
+  await user.click("Generate token");
+  await user.sees(`Running on port ${app.mcpPort}`);
+  const token = await storedToken();
+  await user.sees(`Bearer ${token}`);
+
+  await user.click("Hide", "Manual config (advanced)", "Cursor", "Copy config");
+  await user.sees("Config copied");
+  expect(await app.page.content()).not.toContain(token);
+  expect(JSON.parse(await user.clipboard()).mcpServers.korvalune).toEqual({
+    headers: { Authorization: `Bearer ${token}` },
+    url: `http://127.0.0.1:${app.mcpPort}/mcp`,
+  });
+
+  await user.click("Rotate", "Cancel");
+  expect(await storedToken()).toBe(token);
+  await user.click("Rotate", "Rotate token");
+  await user.sees("Token rotated");
+  expect(await user.valueOf("Auth token")).toBe(await storedToken());
+  expect(await storedToken()).not.toBe(token);
+
+  await user.click("Skills (offline copies)", "Download Rank diagnostics");
+  const file = join(app.home.downloads, "korvalune-rank-diagnostics.md");
+  await expect
+    .poll(() => existsSync(file) && readFileSync(file, "utf8"))
+    .toBe(await app.invoke("get_mcp_analyst_skill", { name: "rank-diagnostics" }));
+  expect(app.consoleErrors).toEqual([]);
+});
