@@ -84,7 +84,8 @@ void Shell::deliver(std::string_view name, std::string payload_json) {
 
 void Shell::show(const std::string& title, const std::string& body) {
     post_to_main_thread([this, title, body] {
-        if (tray_) system::show_notification(tray_->icon(), to_qt(title), to_qt(body));
+        const bool is_in_front = window_.isVisible() && window_.isActiveWindow() && !window_.isMinimized();
+        if (tray_ && !is_in_front) system::show_notification(tray_->icon(), to_qt(title), to_qt(body));
     });
 }
 

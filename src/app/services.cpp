@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/product.h"
 #include "connection/endpoint.h"
+#include "scheduler/scheduler.h"
 
 namespace korvalune {
 namespace {
@@ -22,6 +23,12 @@ Result<std::unique_ptr<Database>> open_store(const fs::path& data_dir) {
         "If another Korvalune instance or antivirus/backup software is locking the file, close it and try again. "
         "If the file is corrupt, move it aside and restart — a fresh empty database will be created.",
         db.error(), (data_dir / database_file_name).string());
+}
+
+auto queue_scheduled_scan(ScanEngine& engine) {
+    return [&engine](const Project& project, const std::string& keyword, const AppSettings& settings) {
+        return engine.enqueue_scan(project, keyword, settings, ScanOrigin::Schedule);
+    };
 }
 
 }  // namespace
@@ -49,6 +56,8 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
     : db_(std::move(db)),
       urls_(urls),
       asset_broker_(desktop.events),
+      notifier_(*db_, desktop.notifications, desktop.clock),
+      engine_({*db_, secrets, desktop.events, desktop.clock, urls_, notifier_}, ReportRunner()),
       state_{
           .db = *db_,
           .secrets = secrets,
@@ -57,8 +66,12 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
           .geocoder = geocoder_,
           .mcp_status = mcp_status_,
           .asset_broker = asset_broker_,
+          .engine = engine_,
+          .missed_schedules = missed_schedules_,
           .quitting = quitting_.get_token(),
       },
+      scheduler_(start_scheduler(
+          {*db_, desktop.clock, desktop.events, missed_schedules_, queue_scheduled_scan(engine_)})),
       mcp_server_(mcp::start(state_, configured_port())) {}
 
 Services::~Services() {

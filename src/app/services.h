@@ -11,6 +11,8 @@
 #include "mcp/start.h"
 #include "net/service_urls.h"
 #include "reports/pipeline/capture.h"
+#include "scanner/scan_engine.h"
+#include "scheduler/missed_schedules.h"
 
 namespace korvalune {
 
@@ -40,7 +42,11 @@ private:
     Geocoder geocoder_{urls_.geocoder};
     McpStatus mcp_status_;
     ReportAssetBroker asset_broker_;
+    ScanNotifier notifier_;
+    ScanEngine engine_;
+    MissedSchedules missed_schedules_;
     AppState state_;
+    std::jthread scheduler_;
     std::unique_ptr<mcp::HttpServer> mcp_server_;
 };
 

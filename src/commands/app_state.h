@@ -9,7 +9,9 @@ namespace korvalune {
 class Database;
 class Geocoder;
 class McpStatus;
+class MissedSchedules;
 class ReportAssetBroker;
+class ScanEngine;
 class SecretStore;
 struct ServiceUrls;
 
@@ -22,6 +24,8 @@ struct AppState {
     Geocoder& geocoder;
     McpStatus& mcp_status;
     ReportAssetBroker& asset_broker;
+    ScanEngine& engine;
+    MissedSchedules& missed_schedules;
     /// Requested when the program quits: every wait must heed it.
     std::stop_token quitting;
 };

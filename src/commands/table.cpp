@@ -9,7 +9,10 @@
 #include "commands/logs.h"
 #include "commands/mcp.h"
 #include "commands/project_summaries.h"
+#include "commands/projects.h"
 #include "commands/report_captures.h"
+#include "commands/scans.h"
+#include "commands/schedules.h"
 #include "commands/settings.h"
 #include "commands/window.h"
 
@@ -20,7 +23,8 @@ std::map<std::string_view, Command> build_table() {
     const std::vector<Commands> groups = {
         window_commands(),        geocode_commands(), settings_commands(), report_capture_commands(),
         export_folder_commands(), export_commands(),  mcp_commands(),      project_summary_commands(),
-        competitor_commands(),    log_commands(),
+        competitor_commands(),    log_commands(),     project_commands(),  scan_commands(),
+        schedule_commands(),
     };
     std::map<std::string_view, Command> table;
     for (const Commands& group : groups) {

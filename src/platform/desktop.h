@@ -15,6 +15,7 @@ class Notifications {
 public:
     virtual ~Notifications() = default;
 
+    /// Shows nothing while the window is in front, where the page tells the user itself.
     virtual void show(const std::string& title, const std::string& body) = 0;
 };
 

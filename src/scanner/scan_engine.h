@@ -1,0 +1,76 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <thread>
+
+#include "scanner/jobs.h"
+#include "scanner/scan_services.h"
+
+namespace korvalune {
+
+/// The one queue of scans and report jobs, and the worker that runs them one at a time.
+///
+/// For any thread; no call waits for a job. A scan is active from its queueing until the worker has finished
+/// or dropped it, and has a row in the store only once it runs. Destruction interrupts the running job, which
+/// the next start finds unfinished, and forgets the waiting ones.
+class ScanEngine {
+public:
+    static constexpr size_t max_queued_jobs = 100;
+
+    ScanEngine(ScanServices services, ReportRunner run_report);
+
+    /// Answers the new scan's id. `settings` choose between the browser and DataForSEO.
+    Result<std::string> enqueue_scan(const Project& project, const std::string& keyword,
+                                     const AppSettings& settings, ScanOrigin origin,
+                                     PendingNativeClaim native_claim = {});
+    Result<> enqueue_report(ReportJob job);
+
+    /// For a scan that has its row, which is cancelled at once unless it has ended.
+    Result<> cancel_scan(const std::string& scan_id, int32_t completed_points);
+    /// For a scan without a row, which will never get one.
+    void cancel_queued_scan(const std::string& scan_id);
+
+    /// Whether the scan is active.
+    bool scan_exists(const std::string& scan_id) const;
+    bool has_active_scan_of(const std::string& project_id) const;
+
+    /// Those that wait, not the one that runs.
+    size_t queued_jobs() const;
+    size_t queued_api_points() const { return queued_api_points_; }
+    /// Counts only scans that were queued with a claim.
+    size_t queued_native_scans() const { return queued_native_scans_; }
+    PendingNativeClaim claim_native_scan() { return {queued_native_scans_, 1}; }
+
+private:
+    using Job = std::variant<ScanJob, ReportJob>;
+
+    struct ActiveScan {
+        std::string project_id;
+        std::stop_source cancel;
+    };
+
+    void request_cancel(const std::string& scan_id);
+    /// None once a stop was requested.
+    std::optional<Job> take_job(const std::stop_token& quitting);
+    void work(const std::stop_token& quitting);
+    void run(ScanJob job, const std::stop_token& quitting);
+    void run(ReportJob job, const std::stop_token& quitting);
+
+    const ScanServices services_;
+    const ReportRunner run_report_;
+
+    // Above the queue, whose jobs hold claims on them.
+    std::atomic<size_t> queued_native_scans_ = 0;
+    std::atomic<size_t> queued_api_points_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable_any job_added_;
+    std::deque<Job> queue_;
+    std::map<std::string, ActiveScan> active_scans_;
+
+    std::jthread worker_;
+};
+
+}  // namespace korvalune

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <thread>
+
+#include "db/database.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "scheduler/missed_schedules.h"
+
+namespace korvalune {
+
+struct SchedulerServices {
+    Database& db;
+    Clock& clock;
+    Events& events;
+    MissedSchedules& missed;
+    std::function<Result<std::string>(const Project&, const std::string& keyword, const AppSettings&)>
+        queue_scan;
+};
+
+/// Queues the scans of every enabled schedule that is due, and moves it on to its next run. One that is more
+/// than 15 minutes overdue was missed, and the settings say what becomes of it.
+void run_due_schedules(const SchedulerServices& services);
+
+/// The thread that does so after 5 seconds, and then every 30.
+std::jthread start_scheduler(SchedulerServices services);
+
+}  // namespace korvalune
