@@ -3,6 +3,7 @@
 #include <map>
 
 #include "commands/competitors.h"
+#include "commands/dataforseo_account.h"
 #include "commands/export.h"
 #include "commands/export_folder.h"
 #include "commands/geocode.h"
@@ -21,9 +22,19 @@ namespace {
 
 std::map<std::string_view, Command> build_table() {
     const std::vector<Commands> groups = {
-        window_commands(),        geocode_commands(), settings_commands(), report_capture_commands(),
-        export_folder_commands(), export_commands(),  mcp_commands(),      project_summary_commands(),
-        competitor_commands(),    log_commands(),     project_commands(),  scan_commands(),
+        window_commands(),
+        dataforseo_account_commands(),
+        geocode_commands(),
+        settings_commands(),
+        report_capture_commands(),
+        export_folder_commands(),
+        export_commands(),
+        mcp_commands(),
+        project_summary_commands(),
+        competitor_commands(),
+        log_commands(),
+        project_commands(),
+        scan_commands(),
         schedule_commands(),
     };
     std::map<std::string_view, Command> table;
