@@ -44,7 +44,7 @@ export function gridMarkerIcon(
   const fontSize = size >= 52 ? 17 : size >= 44 ? 15 : size >= 34 ? 13 : 11;
   const body = `${corners};background:${color};
     border:${isRinged ? "3px dashed #fff" : "2px solid rgba(255,255,255,0.7)"};
-    display:flex;align-items:center;justify-content:center;white-space:nowrap;
+    display:flex;align-items:center;justify-content:center;white-space:nowrap;pointer-events:auto;
     color:#fff;font:700 ${fontSize}px/1 'Inter',system-ui,sans-serif;text-shadow:0 1px 2px rgba(0,0,0,0.6)`;
 
   return centeredIcon(size + 2 * margin, [
@@ -57,7 +57,12 @@ export function gridMarkerIcon(
 /** Marks where the shown competitor itself is. */
 export function competitorPinIcon(): DivIcon {
   return centeredIcon(26, [
-    square(3, 3, 20, "border-radius:50%;border:2px solid #00D67E;box-shadow:0 0 8px rgba(0,214,126,0.45)"),
+    square(
+      3,
+      3,
+      20,
+      "border-radius:50%;border:2px solid #00D67E;box-shadow:0 0 8px rgba(0,214,126,0.45);pointer-events:auto",
+    ),
     square(8, 8, 10, "border-radius:50%;border:1.5px solid #00FF94;background:#05070A"),
   ]);
 }

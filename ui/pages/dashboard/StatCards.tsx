@@ -71,7 +71,10 @@ export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRu
           {formatMoney(stats.spendUsd)}
         </StatCard>
       ) : (
-        <StatCard label="Scans" detail={`${totals?.keywords_tracked ?? 0} keywords scanned`}>
+        <StatCard
+          label="Scans"
+          detail={`${pluralCount(totals?.keywords_tracked ?? 0, "keyword", "keywords")} scanned`}
+        >
           {totals?.total_scans ?? 0}
         </StatCard>
       )}

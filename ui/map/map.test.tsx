@@ -1,0 +1,144 @@
+import { render } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import type { BusinessResult, CompetitorSummary } from "../api";
+import { sampleResults } from "../testing/sampleRecords";
+import { gridExtent } from "./geometry";
+import { gridPointCount, gridSizes } from "./gridShapes";
+import { isListingLink, placePageUrl } from "./mapsLinks";
+import { flavorOf } from "./mapTheme";
+import { cappedRankLabel, rankColor } from "./rankColors";
+import { RankThumbnail } from "./RankThumbnail";
+import { averageRank, competitorForResult, mapPoints, prospectAsCompetitor, topResultsCap } from "./scanView";
+import { tileHasContent, tileStatus, waitForTilesReady, type TileLayer } from "./tiles";
+
+describe("grids", () => {
+  it.each([
+    ["square", [9, 25, 49, 81]],
+    ["hexagon", [7, 19, 37, 61]],
+    ["circle", [7, 20, 39, 64]],
+  ] as const)("counts a %s's points as the back end lays them", (shape, counts) => {
+    expect(gridSizes.map((size) => gridPointCount(size, shape))).toEqual(counts);
+  });
+
+  // Each point's rank is its place in the scan's order. The picture is read like a page.
+  it.each([
+    ["square", [7, 8, 9, 4, 1, 6, 5, 2, 3]],
+    ["hexagon", [6, 7, 3, 1, 5, 4, 2]],
+    ["circle", [2, 7, 3, 1, 6, 4, 5]],
+  ] as const)("draws a %s thumbnail with north up and the first point in the middle", (shape, seen) => {
+    const ranks = seen.map((_, index) => index + 1);
+    const { container } = render(<RankThumbnail ranks={ranks} gridSize={3} gridShape={shape} />);
+    const at = (dot: Element, axis: string) => Math.round(Number(dot.getAttribute(axis)) * 100);
+    const dots = [...container.querySelectorAll("circle")].sort(
+      (a, b) => at(a, "cy") - at(b, "cy") || at(a, "cx") - at(b, "cx"),
+    );
+    expect(dots.map((dot) => dot.textContent)).toEqual(seen.map((rank) => `Rank ${rank}`));
+  });
+
+  it("measures a grid that crosses the 180th meridian the short way round", () => {
+    const { width, height } = gridExtent([
+      { latitude: -0.009, longitude: 179.991 },
+      { latitude: 0.009, longitude: -179.991 },
+    ]);
+    expect([width, height].map(Math.round)).toEqual([2002, 2002]);
+  });
+});
+
+describe("ranks on the map", () => {
+  it("changes colour at the ends of the bands", () => {
+    const [green, yellow, orange, red] = ["#22c55e", "#eab308", "#f97316", "#dc2626"];
+    const colors = [3, 3.4, 10, 11, 15, 16, null].map(rankColor);
+    expect(colors).toEqual([green, yellow, yellow, orange, orange, red, red]);
+  });
+
+  it("caps labels at the stored listings' depth, but not at the five that a live result carries", () => {
+    const results = sampleResults("scan", [7], [["a", "b", "c", "d", "e"]]);
+    expect(cappedRankLabel(7, topResultsCap(results, false))).toBe("5+");
+    expect(cappedRankLabel(7, topResultsCap(results, true))).toBe("7");
+  });
+
+  it("keeps another business's ranks on their points when an invalid point is left out", () => {
+    const results = sampleResults("scan", [1, 1, 1, 1]);
+    results[1]!.latitude = NaN;
+    const pointRanks = [0, 1, 2].map((index) => ({ point_index: index, rank: index + 4 }));
+    const points = mapPoints(results, prospectAsCompetitor({ placeId: "a", displayName: "A", pointRanks }));
+    expect(points.map((point) => point.rank)).toEqual([4, 6, null]);
+    expect(averageRank(points)).toBe(10);
+  });
+
+  it("tells apart two branches that share their name and website", () => {
+    const branch = { name: "Tap &amp; Co", place_url: "https://tap.example/" };
+    const competitors = ["north", "south"].map((key) => ({ ...branch, key }) as CompetitorSummary);
+    const keyOf = (business: object) => competitorForResult(business as BusinessResult, competitors)?.key;
+    expect(keyOf({ ...branch, place_id: "south" })).toBe("south");
+    expect(keyOf({ name: "Tap & Co", place_id: null, place_url: null })).toBe("north");
+  });
+});
+
+describe("links", () => {
+  const placePage = "https://www.google.com/maps/place/?q=place_id:ChIJ%26x";
+
+  it.each([
+    ["https://www.google.com.au/maps/place/Tap", "ChIJ&x", "https://www.google.com.au/maps/place/Tap"],
+    ["https://tap.example/maps", "ChIJ&x", placePage],
+    ["https://sites.google.com/view/tap", "ChIJ&x", placePage],
+    ["https://tap.example/", null, "https://tap.example/"],
+    ["file:///etc/passwd", null, null],
+  ])("opens %s with the place id %s as %s", (place_url, place_id, opened) => {
+    expect(placePageUrl({ place_url, place_id })).toBe(opened);
+  });
+
+  it("imports a typed address only when it is a link to the search engine", () => {
+    const typed = ["https://maps.app.goo.gl/x", "https://google.com.evil.example/maps", "1 Google.com Way"];
+    expect(typed.map(isListingLink)).toEqual([true, false, false]);
+  });
+});
+
+describe("the basemap", () => {
+  /** A tile of 10 by 10 samples, of which the last few stand out by so much. */
+  function pixels(differing: number, by = 7) {
+    const data = new Uint8ClampedArray(80 * 80 * 4).fill(100);
+    for (let sample = 0; sample < differing; sample++) data[(72 * 80 + sample * 8) * 4 + 2] = 100 + by;
+    return data;
+  }
+
+  function layerOf(tiles: Uint8ClampedArray[]): TileLayer {
+    const entries = tiles.map((data, key) => {
+      const el = Object.assign(document.createElement("canvas"), { width: 80, height: 80 });
+      Object.assign(el, { getContext: () => ({ getImageData: () => ({ data }) }) });
+      return [key, { el, current: true, loaded: 1 }];
+    });
+    return { isLoading: () => false, _tiles: Object.fromEntries(entries) };
+  }
+
+  it("is dark for a theme that the renderer does not know", () => {
+    expect([" light ", "sepia", "constructor", null].map(flavorOf)).toEqual([
+      "light",
+      "dark",
+      "dark",
+      "dark",
+    ]);
+  });
+
+  it("counts as drawn from three tiles in ten with more than a trace of content", () => {
+    const hasContent = (data: Uint8ClampedArray) => tileHasContent(data, 80, 80);
+    expect([pixels(3), pixels(2), pixels(10, 6)].map(hasContent)).toEqual([true, false, false]);
+    const withDrawn = (count: number) => [
+      layerOf(Array.from({ length: 10 }, (_, at) => pixels(at < count ? 5 : 0))),
+    ];
+    expect([withDrawn(3), withDrawn(2), []].map(tileStatus)).toEqual(["ok", "missing", "unknown"]);
+  });
+
+  it("is waited for until its last current tile has loaded, but not for ever", async () => {
+    vi.useFakeTimers();
+    const layer = layerOf([pixels(0), pixels(0)]);
+    layer._tiles[0]!.loaded = undefined;
+    const short = expect(waitForTilesReady(() => [layer], 500)).rejects.toThrow("Tile loading timed out");
+    const long = waitForTilesReady(() => [layer], 5000);
+    await vi.advanceTimersByTimeAsync(500);
+    await short;
+    layer._tiles[0]!.current = false;
+    await vi.advanceTimersByTimeAsync(100);
+    await long;
+  });
+});
