@@ -14,4 +14,8 @@ double round_to(double number, int decimals) {
     return std::round(number * scale) / scale;
 }
 
+std::optional<double> round_to(std::optional<double> number, int decimals) {
+    return number ? std::optional(round_to(*number, decimals)) : std::nullopt;
+}
+
 }  // namespace korvalune

@@ -24,5 +24,6 @@ std::string format_float(double number);
 
 /// Rounds to a number of decimals, halves away from zero.
 double round_to(double number, int decimals);
+std::optional<double> round_to(std::optional<double> number, int decimals);
 
 }  // namespace korvalune

@@ -53,9 +53,7 @@ struct Field {
 template <class Owner, class Member>
 Field<Owner> field(std::string_view name, Member Owner::*member) {
     const Owner& blank = detail::blank<Owner>();
-    const auto offset =
-        reinterpret_cast<const char*>(&(blank.*member)) - reinterpret_cast<const char*>(&blank);
-    return {{name, static_cast<size_t>(offset), &detail::codec_of<Member>}};
+    return {{name, detail::offset_in(blank, blank.*member), &detail::codec_of<Member>}};
 }
 
 template <class T>
@@ -66,6 +64,18 @@ public:
         for (const Field<T>& field : fields) {
             layout_.fields.push_back(field.layout);
         }
+    }
+
+    /// For a derived record: the fields of its base, followed by its own.
+    template <class Base>
+    Record(std::string_view name, const Record<Base>& base, std::initializer_list<Field<T>> fields)
+        : Record(name, fields) {
+        const T& blank = detail::blank<T>();
+        std::vector<detail::FieldLayout> inherited = base.layout().fields;
+        for (detail::FieldLayout& field : inherited) {
+            field.offset += detail::offset_in(blank, static_cast<const Base&>(blank));
+        }
+        layout_.fields.insert(layout_.fields.begin(), inherited.begin(), inherited.end());
     }
 
     Record denying_unknown_keys() const {

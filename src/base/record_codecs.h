@@ -199,4 +199,8 @@ const T& blank() {
     return object;
 }
 
+size_t offset_in(const auto& whole, const auto& part) {
+    return static_cast<size_t>(reinterpret_cast<const char*>(&part) - reinterpret_cast<const char*>(&whole));
+}
+
 }  // namespace korvalune::detail

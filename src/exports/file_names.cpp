@@ -7,8 +7,9 @@
 namespace korvalune {
 namespace {
 
-constexpr std::string_view forbidden_characters = R"(/\:*?"<>|)";
+constexpr std::u32string_view forbidden_characters = UR"(/\:*?"<>|)";
 constexpr size_t max_component_characters = 80;
+constexpr size_t max_image_stem_characters = 120;
 
 std::string collapse_blanks(std::string_view text) {
     std::string collapsed;
@@ -38,19 +39,30 @@ bool is_device_name(std::string_view name) {
 }  // namespace
 
 std::string sanitize_filename_component(std::string_view text) {
-    std::string name(trim(text));
-    std::ranges::replace_if(
-        name, [](char byte) { return forbidden_characters.find(byte) != std::string_view::npos; }, '-');
-    return name;
+    std::string name;
+    for (const char32_t character : decode_utf8(text)) {
+        const bool is_forbidden = forbidden_characters.find(character) != forbidden_characters.npos;
+        if (!is_control(character)) append_utf8(name, is_forbidden ? U'-' : character);
+    }
+    return std::string(trim(name));
 }
 
 std::string safe_component(std::string_view text, size_t max_bytes) {
-    const std::string clean = collapse_blanks(sanitize_filename_component(text));
+    const std::string clean = sanitize_filename_component(collapse_blanks(text));
     const std::string_view start = first_characters(trim_dots_and_spaces(clean), max_component_characters);
     // One byte is kept for the underscore.
     const std::string name(trim_dots_and_spaces(first_bytes(start, max_bytes - 1)));
     if (name.empty()) return "Untitled";
     return is_device_name(name) ? name + "_" : name;
+}
+
+std::string scan_image_file_name(std::string_view business, std::string_view keyword, Instant now) {
+    const std::string ending = format_local("-%Y%m%d-%H%M%S.png", now);
+    const std::string whole = non_blank(sanitize_filename_component(business)).value_or("heatmap") + "-" +
+                              non_blank(sanitize_filename_component(keyword)).value_or("scan");
+    const std::string_view stem =
+        first_bytes(first_characters(whole, max_image_stem_characters), max_file_name_bytes - ending.size());
+    return std::string(stem.substr(0, stem.find_last_not_of(" -.") + 1)) + ending;
 }
 
 }  // namespace korvalune

@@ -5,6 +5,8 @@
 
 namespace korvalune::mcp {
 
+inline constexpr std::string_view project_id_description = "The Korvalune ID of the project.";
+
 struct IdParam {
     std::string id;
 

@@ -4,7 +4,8 @@ namespace korvalune::mcp {
 namespace {
 
 constexpr Tools (*groups[])() = {
-    skill_tools,
+    competitor_tools, export_tools,   geocode_tools,  history_tools, log_tools,        project_tools,
+    scan_tools,       schedule_tools, settings_tools, skill_tools,   start_scan_tools,
 };
 
 std::map<std::string_view, Tool> build_registry() {

@@ -11,6 +11,16 @@ const std::map<std::string_view, Tool>& tool_router();
 const Tool* get_tool(std::string_view name);
 
 // The rows of each group, from the file of its name.
+Tools competitor_tools();
+Tools export_tools();
+Tools geocode_tools();
+Tools history_tools();
+Tools log_tools();
+Tools project_tools();
+Tools scan_tools();
+Tools schedule_tools();
+Tools settings_tools();
 Tools skill_tools();
+Tools start_scan_tools();
 
 }  // namespace korvalune::mcp

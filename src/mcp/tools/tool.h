@@ -28,6 +28,11 @@ ToolResult json_result(const T& reply) {
     return ToolReply{to_json_text(reply)};
 }
 
+/// The reply of a tool that has nothing more to say than {"deleted": true}.
+inline ToolResult confirmation(const char* key) {
+    return json_result(Json::object({{key, true}}));
+}
+
 inline tl::unexpected<ToolFailure> refuse(std::string text) {
     return fail_with(ToolFailure(std::move(text), true));
 }

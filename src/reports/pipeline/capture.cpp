@@ -4,14 +4,6 @@
 
 namespace korvalune {
 
-Record<ReportPointRank> ReportPointRank::record() {
-    return {"ReportPointRank",
-            {
-                field("point_index", &ReportPointRank::point_index),
-                field("rank", &ReportPointRank::rank),
-            }};
-}
-
 Record<ReportCaptureRequest> ReportCaptureRequest::record() {
     return {"ReportCaptureRequest",
             {

@@ -5,16 +5,12 @@
 
 #include "base/deadline.h"
 #include "platform/events.h"
+#include "ranking/competitors.h"
 
 /// Only the page can draw a map, so pictures of a scan's grid are asked of it.
 namespace korvalune {
 
-struct ReportPointRank {
-    uint32_t point_index = 0;  ///< In the scan's results, as the store orders them.
-    int32_t rank = 0;
-
-    static Record<ReportPointRank> record();
-};
+using ReportPointRank = CompetitorPointRank;
 
 /// The payload of "report-asset-request".
 struct ReportCaptureRequest {

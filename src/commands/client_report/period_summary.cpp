@@ -1,0 +1,153 @@
+#include "commands/client_report/period_summary.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "ranking/competitors.h"
+#include "ranking/names.h"
+
+namespace korvalune::client_report {
+namespace {
+
+using Leaderboard = std::vector<CompetitorSummary>;
+
+constexpr std::chrono::days default_period_length(30);
+constexpr size_t rivals_shown = 5;
+
+struct Period {
+    Instant from;
+    Instant to;
+
+    bool contains(Instant instant) const { return from <= instant && instant <= to; }
+};
+
+/// A date stands for its first moment or, as an end, its last.
+Result<Instant> parse_bound(const std::string& text, bool is_end) {
+    const std::string bound(trim(text));
+    if (const auto instant = parse_rfc3339(bound)) return *instant;
+    if (const auto instant = parse_rfc3339(bound + (is_end ? "T23:59:59.999Z" : "T00:00:00Z")))
+        return *instant;
+    return fail("'{}' is not a date: use YYYY-MM-DD or an RFC 3339 timestamp", text);
+}
+
+Result<Period> read_period(const std::optional<std::string>& from, const std::optional<std::string>& to,
+                           Instant now) {
+    const Instant end = to ? TRY(parse_bound(*to, true)) : now;
+    const Instant start = from
+                              ? TRY(parse_bound(*from, false))
+                              : std::max(end, Instant::min() + default_period_length) - default_period_length;
+    if (start > end) return fail("'from' must be on or before 'to'");
+    return Period{start, end};
+}
+
+Result<Leaderboard> leaderboard(Database& db, const Project& project, const ScanMetrics& scan) {
+    const std::vector<ScanResult> results = TRY(db.get_scan_results(scan.scan_id));
+    return aggregate_scan_competitors(scan.scan_id, results, project.business_name).competitors;
+}
+
+/// A business may have had a place id in one scan and none in the other, so its key alone will not do.
+const CompetitorSummary* find_same(const CompetitorSummary& business, const Leaderboard& earlier) {
+    auto found = std::ranges::find(earlier, business.key, &CompetitorSummary::key);
+    if (found == earlier.end() && business.is_target)
+        found = std::ranges::find_if(earlier, &CompetitorSummary::is_target);
+    if (found == earlier.end()) {
+        found = std::ranges::find_if(earlier, [&](const CompetitorSummary& other) {
+            return !other.is_target && names_match(other.name, business.name);
+        });
+    }
+    return found == earlier.end() ? nullptr : &*found;
+}
+
+CompetitorMovement movement_of(const CompetitorSummary& business, const Leaderboard& earlier) {
+    CompetitorMovement movement{
+        .name = business.name,
+        .key = business.key,
+        .is_target = business.is_target,
+        .presence_pct_after = round_to(business.presence_pct, 2),
+        .avg_rank_after = round_to(business.avg_rank, 2),
+        .avg_rating_after = business.avg_rating,
+        .avg_review_count_after = business.avg_review_count,
+    };
+    if (const CompetitorSummary* before = find_same(business, earlier)) {
+        movement.presence_pct_before = round_to(before->presence_pct, 2);
+        movement.avg_rank_before = round_to(before->avg_rank, 2);
+    }
+    return movement;
+}
+
+/// The project's own business first, wherever it stands, and then its leading rivals.
+std::vector<CompetitorMovement> movements(const Leaderboard& earlier, const Leaderboard& later) {
+    std::vector<CompetitorMovement> chosen;
+    for (const CompetitorSummary& business : later) {
+        if (!business.is_target && chosen.size() < rivals_shown)
+            chosen.push_back(movement_of(business, earlier));
+    }
+    if (const auto own = std::ranges::find_if(later, &CompetitorSummary::is_target); own != later.end()) {
+        chosen.insert(chosen.begin(), movement_of(*own, earlier));
+    }
+    return chosen;
+}
+
+std::optional<std::string> note_for(const PeriodKeyword& keyword) {
+    if (!keyword.latest) return "No completed scan of this keyword in the period.";
+    if (!keyword.change)
+        return "Only one scan of this keyword covers the period, so there is no change to report yet.";
+    const int64_t points_before = keyword.baseline->result_points.value_or(0);
+    const int64_t points_after = keyword.latest->result_points.value_or(0);
+    if (points_before == points_after) return std::nullopt;
+    return fmt::format(
+        "The baseline and latest scans cover different grids ({} vs {} points), so the "
+        "change compares unlike grids; say so in the report.",
+        points_before, points_after);
+}
+
+Result<PeriodKeyword> summarize(Database& db, const Project& project, const KeywordGroup& group,
+                                Period period) {
+    PeriodKeyword keyword{group.keyword, group.tracked};
+    for (const HistoryRow& row : group.rows) {
+        if (row.completed < period.from) keyword.baseline = metrics(row.scan);
+        if (!period.contains(row.completed)) continue;
+        ++keyword.scans_in_period;
+        keyword.latest = metrics(row.scan);
+        if (!keyword.baseline) keyword.baseline = keyword.latest;
+    }
+
+    if (keyword.latest) {
+        Leaderboard earlier;
+        if (keyword.baseline->scan_id != keyword.latest->scan_id) {
+            keyword.change = change_between(*keyword.baseline, *keyword.latest);
+            earlier = TRY(leaderboard(db, project, *keyword.baseline));
+        }
+        keyword.competitors = movements(earlier, TRY(leaderboard(db, project, *keyword.latest)));
+    }
+    keyword.note = group.rows.empty() ? "This keyword has never been scanned." : note_for(keyword);
+    return keyword;
+}
+
+}  // namespace
+
+Result<PeriodSummary> period_summary(Database& db, const std::string& project_id,
+                                     const std::optional<std::string>& from,
+                                     const std::optional<std::string>& to, Instant now) {
+    const Project project = TRY(load_project(db, project_id));
+    const Period period = TRY(read_period(from, to, now));
+    const std::vector<HistoryRow> rows = TRY(completed_rows(db, project_id));
+
+    PeriodSummary summary{
+        .project = {project.id, project.name, project.business_name, project.address, project.keywords},
+        .period = {format_rfc3339(period.from), format_rfc3339(period.to)},
+    };
+    for (const HistoryRow& row : rows) {
+        if (!period.contains(row.completed)) continue;
+        ++summary.scans_in_period;
+        summary.api_cost_usd += row.scan.cost_usd.value_or(0);
+    }
+    summary.api_cost_usd = round_to(summary.api_cost_usd, 4);
+    for (const KeywordGroup& group : keyword_groups(project.keywords, rows)) {
+        summary.keywords.push_back(TRY(summarize(db, project, group, period)));
+    }
+    return summary;
+}
+
+}  // namespace korvalune::client_report

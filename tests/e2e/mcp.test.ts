@@ -1,0 +1,145 @@
+import { once } from "node:events";
+import { readFileSync } from "node:fs";
+import { connect } from "node:net";
+import { join } from "node:path";
+import { Ajv2020 } from "ajv/dist/2020.js";
+import { parse } from "csv-parse/sync";
+import { expect, test } from "vitest";
+
+import type { Project, Scan, ScanCompetitors, ScanResult, Schedule } from "../../ui/api/records";
+import { startApp, type App } from "./support/app";
+import { connectAssistant } from "./support/assistant";
+import { business, rankAt } from "./support/market";
+import { createProject, startAppWithDataforseo } from "./support/scans";
+
+test("an assistant creates a project, scans it, and reads and exports what was found", async () => {
+  const { app } = await startAppWithDataforseo();
+  const assistant = await connectAssistant(app);
+  const { name, latitude, longitude } = business;
+  const input = { name, business_name: name, latitude, longitude, keywords: ["plumber"], grid_size: 3 };
+  const project = await assistant.call<Project>("create_project", { input });
+  const project_id = project.id;
+
+  const { scan_id } = await assistant.call<{ scan_id: string }>("start_scan", {
+    project_id,
+    keyword: "plumber",
+  });
+  const scan = await assistant.call<Scan>("get_scan", { id: scan_id, wait_seconds: 120 });
+  expect(scan).toMatchObject({ status: "completed", completed_points: 9 });
+
+  const results = await assistant.call<ScanResult[]>("get_scan_results", { id: scan_id });
+  expect(results.map((point) => point.rank)).toEqual(results.map(rankAt));
+  const { competitors } = await assistant.call<ScanCompetitors>("get_scan_competitors", {
+    project_id,
+    scan_id,
+  });
+  expect(competitors.find((each) => each.is_target)?.name).toBe(name);
+  expect(await assistant.call("get_competitor_trends", { project_id, limit: 2 })).toHaveLength(2);
+  expect(await assistant.call("get_keyword_history", { project_id })).toMatchObject({
+    keywords: [{ keyword: "plumber", scans: [{ scan_id, source: "dataforseo", cost_usd: 0.018 }] }],
+  });
+
+  const path = join(app.home.downloads, "ranks.csv");
+  expect(await assistant.call("export_csv", { scan_id, path })).toEqual({ exported: true, path });
+  expect(parse(readFileSync(path), { columns: true })).toHaveLength(9);
+
+  const schedule = await assistant.call<Schedule>("create_schedule", {
+    input: {
+      project_id,
+      frequency: "monthly",
+      day_of_month: 1,
+      time_of_day: "09:00",
+      enabled: true,
+      scan_all_keywords: true,
+    },
+  });
+  await assistant.call("update_schedule", { schedule: { ...schedule, enabled: false } });
+  expect(await assistant.call("get_project_schedules", { project_id })).toMatchObject([{ enabled: false }]);
+  await assistant.call("delete_project", { id: project_id });
+  expect(await assistant.call("get_schedules")).toEqual([]);
+});
+
+test("the official client lists tools with valid schemas, and gets every prompt", async () => {
+  const { client } = await connectAssistant(await startApp());
+  const { tools } = await client.listTools();
+  expect([tools[0]?.name, tools.at(-1)?.name]).toEqual(["cancel_scan", "update_settings"]);
+  for (const { inputSchema } of tools) new Ajv2020({ validateFormats: false }).compile(inputSchema);
+
+  const { prompts } = await client.listPrompts();
+  expect(prompts.map(({ name }) => name)).toEqual(["korvalune-client-report", "korvalune-prospect-report"]);
+  for (const { name, arguments: parameters = [] } of prompts) {
+    const given = Object.fromEntries(parameters.map((each) => [each.name, `my-${each.name}`]));
+    const plain = JSON.stringify(await client.getPrompt({ name }));
+    const filled = JSON.stringify(await client.getPrompt({ name, arguments: given }));
+    expect(
+      Object.values(given).filter((value) => filled.includes(value) && !plain.includes(value)),
+    ).toHaveLength(parameters.length);
+  }
+});
+
+/** Sends exactly these bytes, and returns all that comes back before the program closes the connection. */
+async function exchange(app: App, headers: Record<string, string>, body: string, length = body.length) {
+  const all = {
+    Host: "127.0.0.1",
+    Accept: "application/json, text/event-stream",
+    "Content-Type": "application/json",
+    "Content-Length": length,
+    Connection: "close",
+    ...headers,
+  };
+  const lines = Object.entries(all).map(([name, value]) => `${name}: ${value}\r\n`);
+  const socket = connect(app.mcpPort, "127.0.0.1");
+  let answer = "";
+  socket.on("data", (bytes) => (answer += bytes.toString()));
+  socket.write(`POST /mcp HTTP/1.1\r\n${lines.join("")}\r\n${body}`);
+  // Being cut off while still sending is one of the right answers.
+  await once(socket, "close").catch(() => {});
+  return answer;
+}
+
+test("hostile requests are refused, the next call works, and the token shows nowhere", async () => {
+  const app = await startApp();
+  const rotated = await app.invoke<string>("rotate_mcp_token");
+  const assistant = await connectAssistant(app);
+  const admitted = { Authorization: `Bearer ${assistant.token}` };
+  const refusals: [RegExp, Promise<string>][] = [
+    [/^HTTP\/1.1 401/, exchange(app, {}, "{}")],
+    [/^HTTP\/1.1 401/, exchange(app, { Authorization: `Bearer ${rotated}` }, "{}")],
+    [/^HTTP\/1.1 403/, exchange(app, { ...admitted, Host: "evil.example" }, "{}")],
+    [/^HTTP\/1.1 400/, exchange(app, admitted, '{"jsonrpc":')],
+    [/^HTTP\/1.1 400/, exchange(app, admitted, "[".repeat(100_000))],
+    [/^HTTP\/1.1 413|^$/, exchange(app, admitted, "x".repeat(100_000_000))],
+    [/^HTTP\/1.1 408/, exchange(app, admitted, '{"jsonrpc"', 100)],
+  ];
+  for (const [refusal, answer] of refusals) {
+    expect(await answer).toMatch(refusal);
+    expect(await assistant.call("get_projects")).toEqual([]);
+  }
+
+  const settings = { ...(await assistant.call<object>("get_settings")), mcp_token: assistant.token };
+  const shown = [await assistant.call("update_settings", { settings }), await assistant.call("get_logs")];
+  const logFile = readFileSync(join(app.home.dataDir, "logs/Korvalune.log"), "utf8");
+  expect(JSON.stringify([shown, logFile, app.process.stdout, app.process.stderr])).not.toContain(
+    assistant.token,
+  );
+});
+
+test("a waiting call holds up neither other calls nor quitting", async () => {
+  const app = await startApp();
+  const assistant = await connectAssistant(app);
+  const project = await createProject(app);
+  app.home.sql(`INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points)
+                VALUES ('endless', '${project.id}', 'plumber', 'running', 9, 0)`);
+
+  let isWaiting = true;
+  const waiting = assistant.call("get_scan", { id: "endless", wait_seconds: 120 });
+  void waiting.catch(() => {}).finally(() => (isWaiting = false));
+  expect(await assistant.call("get_scan", { id: "endless", wait_seconds: 1 })).toMatchObject({
+    status: "running",
+  });
+  expect(isWaiting).toBe(true);
+
+  void app.quit();
+  await expect.poll(() => app.process.running).toBe(false);
+  expect(await app.process.exited).toBe(0);
+});

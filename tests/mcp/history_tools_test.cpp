@@ -1,0 +1,102 @@
+#include "support/mcp_calls.h"
+#include "support/samples.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class HistoryTools : public testing::Test {
+protected:
+    Scan scan(const char* keyword, const char* day, const std::vector<std::vector<BusinessResult>>& points) {
+        return store_scan(app.db(), project, points, keyword, fmt::format("2026-{}T23:59:59.500Z", day));
+    }
+
+    Result<Json> call(const char* tool, std::string_view more) {
+        Json arguments = json(more);
+        arguments.set("project_id", project.id);
+        return call_tool(app, tool, arguments);
+    }
+
+    Json march() {
+        return must(call("get_project_period_summary", R"({"from":" 2026-03-01 ","to":"2026-03-31"})"));
+    }
+
+    TestApp app;
+    Project project = store_project(app.db());
+    BusinessResult own{.name = project.business_name};
+    BusinessResult rival{.name = "Rival"};
+};
+
+std::vector<Json> column(const Json& rows, std::string_view key) {
+    std::vector<Json> values;
+    for (const Json& row : rows.items()) {
+        values.push_back(row[key]);
+    }
+    return values;
+}
+
+TEST_F(HistoryTools, AWindowStillComparesWithTheScanBeforeIt) {
+    scan("dropped", "01-01", {{own}});
+    scan("plumber", "02-01", {{own}, {own}, {rival}});
+    const Scan last = scan("plumber", "03-01", {{rival, own}, {rival}, {rival}});
+    must(app.db().create_scan(
+        {"failed", project.id, "plumber", ScanStatus::Failed, 9, 0, {}, {}, "2026-04-01T00:00:00Z"}));
+
+    const Json keywords = must(call("get_keyword_history", R"({"limit":0})"))["keywords"];
+    EXPECT_THAT(column(keywords, "keyword"), ElementsAre("plumber", "blocked drains", "dropped"));
+    EXPECT_THAT(column(keywords, "tracked"), ElementsAre(true, true, false));
+    EXPECT_THAT(column(keywords[0]["scans"], "scan_id"), ElementsAre(last.id));
+    EXPECT_EQ(keywords[0]["scans"][0]["change_vs_previous"],
+              json(R"({"found_pct":-33.34,"top3_pct":-33.34,"avg_rank_found":1.0,"avg_rank_all":6.67})"));
+    EXPECT_EQ(keywords[2]["scans"][0]["change_vs_previous"], Json());
+    EXPECT_EQ(must(call("get_keyword_history", R"({"keyword":"Plumber"})"))["keywords"], Json::array());
+}
+
+TEST_F(HistoryTools, APeriodSaysWhyItShowsNoChange) {
+    scan("plumber", "02-01", {{own}});
+    must(app.db().update_scan_cost(scan("once", "03-31", {{own}}).id, 0.00123456));
+    scan("regridded", "03-01", {{own}});
+    scan("regridded", "03-02", {{own}, {own}});
+    scan("later", "04-01", {{own}});
+
+    const Json summary = march();
+    EXPECT_EQ(summary["period"],
+              json(R"({"from":"2026-03-01T00:00:00+00:00","to":"2026-03-31T23:59:59.999+00:00"})"));
+    EXPECT_EQ(summary["scans_in_period"], 3);
+    EXPECT_EQ(summary["api_cost_usd"], 0.0012);
+    std::vector<std::string> notes;
+    for (const Json& note : column(summary["keywords"], "note")) {
+        notes.push_back(note.dump());
+    }
+    EXPECT_THAT(notes, ElementsAre(HasSubstr("No completed scan"), HasSubstr("never been scanned"),
+                                   HasSubstr("(1 vs 2 points)"), HasSubstr("Only one scan"),
+                                   HasSubstr("No completed scan")));
+}
+
+TEST_F(HistoryTools, APeriodFollowsTheClientAndFiveRivalsFromTheScanBeforeIt) {
+    scan("plumber", "01-01", {{rival}});
+    scan("plumber", "02-01", {{own, rival}});
+    scan("plumber", "03-15",
+         {{{.name = "RIVAL!", .place_id = "new id"}, {"B"}, {"C"}, {"D"}, {"E"}, {"F"}, own}});
+
+    const Json competitors = march()["keywords"][0]["competitors"];
+    EXPECT_THAT(column(competitors, "name"), ElementsAre(own.name, "RIVAL!", "B", "C", "D", "E"));
+    EXPECT_THAT(column(competitors, "avg_rank_before"),
+                ElementsAre(1.0, 2.0, Json(), Json(), Json(), Json()));
+    EXPECT_EQ(competitors[0]["avg_rank_after"], 7.0);
+}
+
+TEST_F(HistoryTools, BoundsAreDatesOrTimestampsInOrder) {
+    const auto period = [&](const char* bounds) { return call("get_project_period_summary", bounds); };
+    EXPECT_EQ(must(period(R"({"to":"2026-03-31T02:00:00+02:00"})"))["period"]["from"],
+              "2026-03-01T00:00:00+00:00");
+    EXPECT_EQ(error_of(period(R"({"from":"x","to":"05/03/2026"})")),
+              "error -32603: '05/03/2026' is not a date: use YYYY-MM-DD or an RFC 3339 timestamp");
+    EXPECT_EQ(error_of(period(R"({"from":"2026-03-02","to":"2026-03-01"})")),
+              "error -32603: 'from' must be on or before 'to'");
+}
+
+}  // namespace
+}  // namespace korvalune::test
