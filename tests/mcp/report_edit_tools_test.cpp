@@ -1,0 +1,103 @@
+#include "reports/agent/edits.h"
+#include "support/mcp_calls.h"
+#include "support/samples.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+constexpr const char* trust_data =
+    R"({"section":"trustSecurity","payload":{"https":true},"method":"Loaded the site"})";
+constexpr const char* headline = R"({"section":"headline","text":"Hello"})";
+
+class ReportEditTools : public testing::Test {
+protected:
+    std::string queued_report(ReportKind kind = ReportKind::Prospect) {
+        return must(app.db().insert_report_row({project.id, "scan", "place", "Rival", kind})).id;
+    }
+
+    std::string complete_report(ReportKind kind = ReportKind::Prospect) {
+        const std::string id = queued_report(kind);
+        must(app.db().mark_report_collecting(id));
+        must(app.db().complete_report(id, to_json_text(ReportSections()), "{}", 1));
+        return id;
+    }
+
+    Result<Json> call(const char* tool, const std::string& id, std::string_view more = "{}") {
+        Json arguments = json(more);
+        arguments.set("id", id);
+        return call_tool(app, tool, arguments);
+    }
+
+    TestApp app;
+    Project project = store_project(app.db());
+};
+
+TEST_F(ReportEditTools, SuppliedDataIsRescoredEvenInAClientAudit) {
+    const std::string id = complete_report(ReportKind::Client);
+    const Json reply = must(call("report_set_data", id, trust_data));
+    EXPECT_EQ(reply["open_fields"], json(R"(["www_redirects","spf","dmarc"])"));
+    EXPECT_EQ(reply["score"]["overall"], 100);
+
+    const ReportRecord stored = *must(app.db().get_report(id));
+    EXPECT_EQ(json(*stored.score_json)["categories"], reply["score"]["categories"]);
+    EXPECT_EQ(stored.score_version, 2u);
+}
+
+TEST_F(ReportEditTools, CopyAndExtrasLeaveEachOtherAlone) {
+    const std::string id = complete_report();
+    must(call("report_set_extras", id, R"({"goal":" more calls ","money":{"avg_customer_value":150}})"));
+    EXPECT_EQ(must(call("report_set_section", id, headline))["needs"].items().size(), 8u);
+    EXPECT_EQ(must(call("report_set_extras", id, R"({"money":null,"brand":{"contact_name":"Me"}})")).dump(),
+              R"({"brand":{"contact_name":"Me","contact_phone":null,"contact_url":null},"goal":"more calls",)"
+              R"("money":{"avg_customer_value":150.0,"lost_customers_per_month":null}})");
+    EXPECT_EQ(must(call("report_set_extras", id, R"({"goal":null})"))["goal"], Json());
+    EXPECT_EQ(must(get_report_extras(app.db(), id)).ai->headline, "Hello");
+
+    must(call("report_clear_ai", id));
+    const ReportExtras extras = must(get_report_extras(app.db(), id));
+    EXPECT_TRUE(!extras.ai && extras.brand && extras.money);
+}
+
+TEST_F(ReportEditTools, BadInputIsRefusedAndAReportInTheWrongStateIsAnError) {
+    const std::string complete = complete_report();
+    const std::string failed = queued_report();
+    must(app.db().fail_report(failed, "no browser"));
+    const std::tuple<const char*, std::string, const char*, const char*> cases[] = {
+        {"report_set_section", complete_report(ReportKind::Client), headline,
+         "refused: This is a client audit"},
+        {"report_set_section", complete, R"({"section":"Headline","text":"x"})",
+         "refused: Unknown report section 'Headline'"},
+        {"report_set_section", complete, R"({"section":"headline","text":" "})",
+         "refused: headline must not be empty"},
+        {"report_set_data", complete, R"({"section":"x","payload":null,"method":""})",
+         "refused: section 'x' is not"},
+        {"report_set_extras", complete, R"({"brand":null})", "refused: Nothing to set"},
+        {"report_set_extras", complete, R"({"goal":"a\u0007"})",
+         "error -32603: goal contains control characters"},
+        {"report_set_data", queued_report(), trust_data, "error -32603: report still collecting"},
+        {"report_set_data", failed, trust_data,
+         "error -32603: report collection failed, so there is nothing to edit (last error: no browser)"},
+        {"report_clear_ai", "x", "{}", "error -32603: Report x not found or not complete"},
+    };
+    for (const auto& [tool, id, arguments, error] : cases) {
+        EXPECT_THAT(error_of(call(tool, id, arguments)), StartsWith(error));
+    }
+    EXPECT_EQ(must(app.db().get_report_extras_json(complete)), "");
+}
+
+TEST_F(ReportEditTools, ContactDefaultsChangeFieldByField) {
+    const auto set = [&](const char* contact) {
+        return call_tool(app, "report_set_config", Json::object({{"contact", json(contact)}}));
+    };
+    must(set(R"({"name":" Agency ","phone":"555","url":"https://agency.example"})"));
+    must(set(R"({"phone":null,"url":"ftp://agency.example"})"));
+    EXPECT_THAT(error_of(set(R"({"fax":"1"})")), HasSubstr("Nothing to set"));
+    EXPECT_EQ(must(call_tool_for_text(app, "report_get_config")),
+              R"({"contact":{"name":"Agency","phone":null,"url":null}})");
+}
+
+}  // namespace
+}  // namespace korvalune::test
