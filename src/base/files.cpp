@@ -85,6 +85,11 @@ Result<> create_folder(const fs::path& path, FileAccess access) {
     return {};
 }
 
+fs::path temporary_folder() {
+    std::error_code ignored;
+    return fs::absolute(environment_variable("TMPDIR").value_or("/tmp"), ignored);
+}
+
 std::optional<std::string> environment_variable(const char* name) {
     const char* const value = std::getenv(name);
     if (value == nullptr || *value == '\0') return std::nullopt;

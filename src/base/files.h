@@ -48,6 +48,9 @@ private:
     fs::path path_;
 };
 
+/// TMPDIR, else "/tmp".
+fs::path temporary_folder();
+
 /// An environment variable; none when it is unset or empty.
 std::optional<std::string> environment_variable(const char* name);
 

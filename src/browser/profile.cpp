@@ -22,11 +22,6 @@ constexpr size_t uuid_length = 36;
 /// Keeps a clean-up from finding a folder between its creation and its lock.
 std::mutex claims_mutex;
 
-fs::path temporary_folder() {
-    std::error_code ignored;
-    return fs::absolute(environment_variable("TMPDIR").value_or("/tmp"), ignored);
-}
-
 /// Nothing when the folder is another's, or is no folder.
 FileDescriptor claim(const fs::path& folder) {
     FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

@@ -19,12 +19,19 @@ struct MapListings {
     std::optional<std::string> cut_short;
 };
 
+/// How long a search page gets.
+struct SearchPatience {
+    std::chrono::milliseconds first_results = std::chrono::seconds(20);
+    std::chrono::milliseconds more_results = std::chrono::seconds(8);
+};
+
 struct BrowserScan {
     std::string maps_url;  ///< `ServiceUrls::maps`.
     std::string keyword;
     std::vector<GridPoint> points;  ///< Searched in this order.
     /// Read for `chrome_path`, `concurrency`, the two delays and `ignore_sponsored`.
     AppSettings settings;
+    SearchPatience patience;
 };
 
 /// Gets a point's index with its listings, or with why the search failed there.
