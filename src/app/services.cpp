@@ -3,6 +3,7 @@
 #include "app/housekeeping.h"
 #include "base/log.h"
 #include "base/product.h"
+#include "browser/profile.h"
 #include "connection/endpoint.h"
 #include "scheduler/scheduler.h"
 
@@ -58,6 +59,7 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
       asset_broker_(desktop.events),
       notifier_(*db_, desktop.notifications, desktop.clock),
       engine_({*db_, secrets, desktop.events, desktop.clock, urls_, notifier_}, ReportRunner()),
+      browser_cleanup_(startup_cleanup),
       state_{
           .db = *db_,
           .secrets = secrets,

@@ -44,6 +44,7 @@ private:
     ReportAssetBroker asset_broker_;
     ScanNotifier notifier_;
     ScanEngine engine_;
+    std::jthread browser_cleanup_;
     MissedSchedules missed_schedules_;
     AppState state_;
     std::jthread scheduler_;

@@ -11,7 +11,9 @@ constexpr std::pair<std::string_view, std::string_view> entities[] = {
     {"&#x27;", "'"}, {"&ndash;", "–"}, {"&mdash;", "—"}, {"&amp;", "&"},
 };
 
-std::string decode_entities(std::string_view name) {
+}  // namespace
+
+std::string decode_named_entities(std::string_view name) {
     std::string decoded(name);
     if (!contains(name, "&")) return decoded;
     for (const auto& [entity, character] : entities) {
@@ -20,11 +22,9 @@ std::string decode_entities(std::string_view name) {
     return decoded;
 }
 
-}  // namespace
-
 std::string normalize_name(std::string_view name) {
     std::string kept;
-    for (const char32_t character : decode_utf8(to_lower(decode_entities(name)))) {
+    for (const char32_t character : decode_utf8(to_lower(decode_named_entities(name)))) {
         if (is_letter_or_digit(character) || is_white_space(character)) append_utf8(kept, character);
     }
     return join(split_words(kept), " ");

@@ -4,6 +4,9 @@
 
 namespace korvalune {
 
+/// Decodes, one level deep, the few HTML entities that are common in names.
+std::string decode_named_entities(std::string_view name);
+
 /// A business name with common HTML entities decoded, in lower case, and reduced to words of letters and
 /// digits divided by single spaces. Empty for a name without letters or digits: compare by `name_key`.
 std::string normalize_name(std::string_view name);

@@ -1,0 +1,86 @@
+#include "reports/collectors/gbp.h"
+
+#include "base/log.h"
+#include "base/text.h"
+#include "embedded/collector_scripts.h"
+#include "net/url.h"
+#include "reports/collectors/browser_step.h"
+#include "reports/collectors/gbp/extraction.h"
+
+namespace korvalune {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = CollectorError::Kind;
+
+constexpr auto settle_after_navigation = 1500ms;
+constexpr auto poll_interval = 500ms;
+constexpr auto settle_after_render = 500ms;
+constexpr auto settle_after_about_click = 800ms;
+
+constexpr std::string_view about_tab_selector = R"(button[role="tab"][aria-label^="About"])";
+
+void dismiss_consent(Page& page, Clock& clock) {
+    const Json label = page.evaluate(collector_scripts().at("dismiss_consent.js")).value_or(Json());
+    if (label.as_text().value_or("").empty()) return;
+    log_debug("GBP consent dismissed via {}", label.dump());
+    clock.sleep_for(settle_after_navigation, page.stop_token());
+}
+
+Collected<std::string> wait_for_panel(Page& page, Clock& clock, std::chrono::seconds limit) {
+    const Deadline deadline = deadline_in(limit);
+    for (;;) {
+        const std::string html = TRY(browser_step("page.content", page.content()));
+        if (has_panel(html)) break;
+        if (has_passed(deadline)) {
+            return fail_as(
+                Kind::Browser,
+                "place panel did not render within {}s (consent overlay, removed listing, or markup change)",
+                limit.count());
+        }
+        clock.sleep_for(poll_interval, page.stop_token());
+    }
+    clock.sleep_for(settle_after_render, page.stop_token());
+    return browser_step("page.content re-dump", page.content());
+}
+
+std::optional<std::string> read_about_tab(Page& page, Clock& clock) {
+    if (!page.click(about_tab_selector)) return std::nullopt;
+    clock.sleep_for(settle_after_about_click, page.stop_token());
+    return extract_description(page.content().value_or(""));
+}
+
+Collected<std::string> read_location(Page& page) {
+    const Json location = TRY(browser_step("location.href eval", page.evaluate("location.href")));
+    Result<std::string> text = from_json<std::string>(location);
+    if (!text) return fail_as(Kind::Browser, "location.href decode failed: {}", text.error());
+    return std::move(*text);
+}
+
+}  // namespace
+
+std::string canonical_panel_url(std::string_view maps_url, std::string_view place_id) {
+    return fmt::format("{}/maps/place/?q=place_id:{}", maps_url, percent_encode(trim(place_id)));
+}
+
+Collected<GoogleProfileSection> collect_gbp(Page& page, const std::string& url,
+                                            const std::string& collected_at, Clock& clock,
+                                            std::chrono::seconds panel_limit) {
+    TRY(browser_step("navigation to " + url, page.navigate(url)));
+    clock.sleep_for(settle_after_navigation, page.stop_token());
+    dismiss_consent(page, clock);
+
+    const std::string html = TRY(wait_for_panel(page, clock, panel_limit));
+    std::optional<GoogleProfileSection> section = extract_section(html);
+    if (!section) {
+        return fail_as(Kind::Browser,
+                       "panel rendered but the business name (h1.DUwDvf) was not found — markup change?");
+    }
+    if (has_about_tab(html)) section->description = read_about_tab(page, clock);
+    section->panel_url = TRY(read_location(page));
+    section->collected_at = collected_at;
+    section->source = fmt::format("scraped {} from Google Maps panel", collected_at);
+    return std::move(*section);
+}
+
+}  // namespace korvalune

@@ -1,0 +1,134 @@
+#include "reports/collectors/gbp/extraction.h"
+
+#include <re2/re2.h>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "reports/collectors/gbp/markup_text.h"
+
+namespace korvalune {
+namespace {
+
+constexpr size_t review_sample_size = 3;
+constexpr std::string_view review_start = R"(class="jftiEf)";
+constexpr std::string_view owner_reply_class = "CDe7pd";
+constexpr std::string_view rating_class = "ceNzKf";
+
+// RE2's \s is ASCII only, and labels hold all kinds of spaces.
+#define SPACES R"((?:[\s\pZ]|&nbsp;)*)"
+
+const LazyRE2 NAME_RE = {R"re(<h1 class="DUwDvf[^"]*"[^>]*>([\s\S]*?)</h1>)re"};
+const LazyRE2 RATING_RE = {R"re(class="ceNzKf[^"]*"[^>]*aria-label="([0-9]+[.,]?[0-9]*))re" SPACES
+                           "stars?" SPACES "\""};
+const LazyRE2 REVIEW_COUNT_RE = {R"re(aria-label="([0-9.,]+))re" SPACES "reviews?\""};
+const LazyRE2 PHONE_TEXT_RE = {
+    R"re(data-item-id="phone:tel:[^"]*"[^>]*>[\s\S]{0,600}?Io6YTe[^"]*"[^>]*>([^<]*)<)re"};
+const LazyRE2 TEL_HREF_RE = {R"re(href="tel:([^"]+)")re"};
+const LazyRE2 ADDRESS_RE = {R"re(data-item-id="address"[^>]*>[\s\S]{0,600}?Io6YTe[^"]*"[^>]*>([^<]*)<)re"};
+const LazyRE2 WEBSITE_RE = {R"re(data-item-id="authority"[^>]*href="([^"]+)")re"};
+const LazyRE2 CATEGORY_RE = {R"re(jsaction="pane\.[^"]+\.category"[^>]*>([^<]*)<)re"};
+const LazyRE2 HOURS_RE = {
+    R"re(aria-label="(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), ([^"]*), Copy open hours")re"};
+const LazyRE2 CLAIM_MARKER_RE = {"(?i)(?:claim|own) this business"};
+const LazyRE2 ABOUT_TAB_RE = {R"re(role="tab"[^>]*aria-label="About )re"};
+const LazyRE2 DESCRIPTION_RE = {R"re(<div class="PYvSYb[^"]*"[^>]*>([\s\S]*?)</div>)re"};
+const LazyRE2 REVIEWER_RE = {R"re(class="jftiEf[^"]*"[^>]*aria-label="([^"]*)")re"};
+const LazyRE2 REVIEW_STARS_RE = {R"re(kvMYJc[^>]*aria-label="([0-9]+[.,]?[0-9]*))re" SPACES "star"};
+const LazyRE2 REVIEW_TEXT_RE = {R"re(<span class="wiI7pd">([\s\S]*?)</span>)re"};
+
+#undef SPACES
+
+/// The first group of the first match; empty without one.
+std::string captured(const LazyRE2& pattern, std::string_view html) {
+    std::string group;
+    RE2::PartialMatch(html, *pattern, &group);
+    return group;
+}
+
+std::optional<std::string> shown_text(const LazyRE2& pattern, std::string_view html) {
+    return non_blank(clean_text(captured(pattern, html)));
+}
+
+std::optional<std::string> link_target(const LazyRE2& pattern, std::string_view html) {
+    std::string target = decode_entities(captured(pattern, html));
+    return target.empty() ? std::nullopt : std::optional(std::move(target));
+}
+
+std::optional<double> star_number(const LazyRE2& pattern, std::string_view html) {
+    return parse_number<double>(replace_all(captured(pattern, html), ",", "."));
+}
+
+std::optional<int64_t> extract_review_count(std::string_view html) {
+    return parse_number<int64_t>(replace_all(replace_all(captured(REVIEW_COUNT_RE, html), ",", ""), ".", ""));
+}
+
+std::optional<std::string> extract_phone(std::string_view html) {
+    const std::optional<std::string> shown = shown_text(PHONE_TEXT_RE, html);
+    return shown ? shown : link_target(TEL_HREF_RE, html);
+}
+
+std::optional<std::vector<std::string>> extract_categories(re2::StringPiece html) {
+    std::vector<std::string> categories;
+    for (std::string markup; RE2::FindAndConsume(&html, *CATEGORY_RE, &markup);) {
+        if (std::string category = clean_text(markup); !category.empty())
+            categories.push_back(std::move(category));
+    }
+    return categories.empty() ? std::nullopt : std::optional(std::move(categories));
+}
+
+std::optional<OpeningHours> extract_hours(re2::StringPiece html) {
+    OpeningHours hours;
+    for (std::string day, text; RE2::FindAndConsume(&html, *HOURS_RE, &day, &text);) {
+        text = decode_entities(text);
+        for (const std::string_view space : {"\u00A0", "\u2009", "\u202F"}) {
+            text = replace_all(text, space, " ");
+        }
+        hours.emplace_back(day, text);
+    }
+    return hours.empty() ? std::nullopt : std::optional(std::move(hours));
+}
+
+std::vector<ReviewSampleItem> extract_reviews(std::string_view html) {
+    std::vector<ReviewSampleItem> reviews;
+    for (size_t start = html.find(review_start); start != html.npos && reviews.size() < review_sample_size;) {
+        const size_t end = html.find(review_start, start + 1);
+        const std::string_view block = html.substr(start, end - start);
+        reviews.push_back({.reviewer = decode_entities(captured(REVIEWER_RE, block)),
+                           .stars = star_number(REVIEW_STARS_RE, block),
+                           .text = decode_entities(captured(REVIEW_TEXT_RE, block)),
+                           .owner_replied = contains(block, owner_reply_class)});
+        start = end;
+    }
+    return reviews;
+}
+
+}  // namespace
+
+bool has_panel(std::string_view html) {
+    return contains(html, rating_class) || RE2::PartialMatch(html, *NAME_RE);
+}
+
+bool has_about_tab(std::string_view html) {
+    return RE2::PartialMatch(html, *ABOUT_TAB_RE);
+}
+
+std::optional<GoogleProfileSection> extract_section(std::string_view html) {
+    if (!shown_text(NAME_RE, html)) return std::nullopt;
+    GoogleProfileSection section{.claimed = !RE2::PartialMatch(html, *CLAIM_MARKER_RE),
+                                 .rating = star_number(RATING_RE, html),
+                                 .review_count = extract_review_count(html),
+                                 .categories = extract_categories(html),
+                                 .phone = extract_phone(html),
+                                 .address = shown_text(ADDRESS_RE, html),
+                                 .website_url = link_target(WEBSITE_RE, html),
+                                 .hours = extract_hours(html),
+                                 .review_sample = extract_reviews(html)};
+    if (section.categories) section.primary_category = section.categories->front();
+    return section;
+}
+
+std::optional<std::string> extract_description(std::string_view html) {
+    return shown_text(DESCRIPTION_RE, html);
+}
+
+}  // namespace korvalune

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "reports/collectors/collector_error.h"
+#include "reports/model/website_speed.h"
+
+/// What the speed measurement's scripts answer. They run in a stranger's page, so any value may come back.
+namespace korvalune {
+
+/// The page on which a navigation ended.
+struct Landing {
+    uint16_t status = 0;  ///< 0 when the page does not report one.
+    std::string title;
+    std::string text;
+
+    bool has_readable_text() const;
+};
+
+Landing parse_landing(const Json& probe);
+
+/// Why that is not the site's own page; none when it is.
+std::optional<CollectorError> classify_landing(const Landing& landing);
+
+/// A figure that is missing or makes no sense is absent.
+LocalMeasurement parse_metrics_json(const Json& metrics);
+
+}  // namespace korvalune

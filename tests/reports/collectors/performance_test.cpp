@@ -1,0 +1,109 @@
+#include "reports/collectors/performance.h"
+
+#include <atomic>
+
+#include "base/base64.h"
+#include "browser/browser_manager.h"
+#include "reports/collectors/performance/readings.h"
+#include "support/http_stand_in.h"
+#include "support/paths.h"
+#include "support/results.h"
+#include "support/skipping_clock.h"
+
+namespace korvalune::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr size_t banner_bytes = 200'000;
+
+TEST(SpeedReadings, DropFiguresThatMakeNoSense) {
+    EXPECT_EQ(
+        parse_metrics_json(json(
+            R"({"lcpMs": -5, "cls": "0", "ttfbMs": 12.5, "transferBytes": -3, "requestCount": 4294967296})")),
+        (LocalMeasurement{.ttfb_ms = 12.5, .transfer_bytes = 0}));
+    EXPECT_EQ(parse_metrics_json(json(R"({"transferBytes": 1e30, "requestCount": 1.9})")),
+              (LocalMeasurement{.transfer_bytes = UINT64_MAX, .request_count = 1}));
+    EXPECT_EQ(parse_metrics_json(json("[]")), LocalMeasurement{});
+}
+
+class SpeedMeasuring : public testing::Test {
+protected:
+    Json size_of(const std::string& jpeg) {
+        return must(page.apply(R"(async (source) => {
+            const image = Object.assign(new Image(), { src: source });
+            await image.decode();
+            return [image.naturalWidth, image.naturalHeight];
+        })",
+                               data_url("image/jpeg", jpeg)));
+    }
+
+    SkippingClock clock;
+    BrowserManager browser = must(launch_browser({}, {}));
+    Page page = must(browser.new_page());
+};
+
+TEST_F(SpeedMeasuring, MeasuresAThrottledLoadAndPhotographsBothScreens) {
+    std::atomic<bool> has_painted = false;
+    const HttpStandIn site([&](const StandInRequest& request) {
+        if (request.target == "/painted") has_painted = true;
+        if (request.target == "/banner.js" && eventually([&] { return has_painted.load(); })) {
+            return StandInReply{.body = "banner.style = 'height: 400px; background: teal'; //" +
+                                        std::string(banner_bytes, '.')};
+        }
+        StandInReply reply =
+            StandInReply::html(request.target == "/" ? fixture("fixtures/shifting-page.html") : "");
+        reply.delay = 300ms;
+        return reply;
+    });
+    const auto [section, images] = must(collect_performance(page, site.url(), "then", clock));
+
+    const auto measurement = std::get<LocalMeasurement>(section.measurement.value());
+    EXPECT_GE(measurement.ttfb_ms, 300);
+    EXPECT_GE(measurement.lcp_ms, measurement.ttfb_ms);
+    EXPECT_GT(measurement.cls, 0.05);
+    EXPECT_GT(measurement.transfer_bytes, banner_bytes);
+    EXPECT_GE(measurement.request_count, 2);
+    EXPECT_EQ(section.website_url, site.url());
+    // At 200,000 bytes a second; no load on the machine can make that shorter.
+    EXPECT_GT(
+        must(page.evaluate("performance.getEntriesByName(location + 'banner.js')[0].duration")).as_number(),
+        900);
+    EXPECT_EQ(size_of(images.mobile), json("[824, 1830]"));
+    EXPECT_EQ(size_of(images.desktop)[0], Json(1280));
+}
+
+TEST_F(SpeedMeasuring, RefusesWhatIsNotTheSitesOwnPage) {
+    const std::string text = "Enough words to count as a readable page.";
+    const std::map<std::string, std::pair<StandInReply, std::string>> cases = {
+        {"/forbidden", {{403, text}, "unexpected HTTP status 403"}},
+        {"/empty",
+         {StandInReply::html("<p>Nineteen characters"),
+          "blocked by the site: the page rendered no readable content"}},
+        {"/wall",
+         {StandInReply::html("<title>Just a moment...</title>" + text),
+          "blocked by the site: the page title reads \"Just a moment...\" (just a moment)"}},
+    };
+    const HttpStandIn site([&](const StandInRequest& request) {
+        return cases.contains(request.target) ? cases.at(request.target).first : StandInReply{.status = 404};
+    });
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(collect_performance(page, site.url(path), "", clock).error().text(), expected.second);
+    }
+    EXPECT_THAT(clock.pauses(), testing::Contains(2s).Times(1));
+}
+
+TEST_F(SpeedMeasuring, ATimedOutNavigationCanBeTriedAgainAndABrokenScriptLosesOnlyTheFigures) {
+    const HttpStandIn site([](const StandInRequest& request) {
+        if (request.target == "/silent") return StandInReply{.delivery = StandInReply::Delivery::Silence};
+        return StandInReply::html("<script>performance.getEntriesByType = null</script>");
+    });
+    EXPECT_EQ(collect_performance(page, site.url("/silent"), "", clock, 1s).error().text(),
+              fmt::format("timed out: navigation to {} did not finish within 1s", site.url("/silent")));
+    const auto [section, images] = must(collect_performance(page, site.url(), "", clock));
+    EXPECT_EQ(section.measurement, SpeedMeasurement(LocalMeasurement{}));
+    EXPECT_FALSE(images.mobile.empty() || images.desktop.empty());
+}
+
+}  // namespace
+}  // namespace korvalune::test
