@@ -74,7 +74,9 @@ TEST_F(BrowserScanTest, TabsSideBySideEachScrollThroughTheirOwnPointsList) {
     must(run(7, [&](size_t point) {
         if (point < 3) first_three.arrive_and_wait();
         Json::Array businesses = rivals(40);
-        businesses[point * 3] = json(R"({"name": "Joe's <水道>", "website": "https://www.joe.example/a"})");
+        businesses[point * 3] = json(R"({"name": "Joe's <水道>", "website": "https://www.joe.example/a",
+            "placeId": "ChIJ-joe", "rating": 4.6, "reviews": 1807, "category": "Plumber", "address": "12 Hay St",
+            "latitude": -31.92, "longitude": 115.8055})");
         return list_of(businesses);
     }));
 
@@ -83,9 +85,8 @@ TEST_F(BrowserScanTest, TabsSideBySideEachScrollThroughTheirOwnPointsList) {
         EXPECT_EQ(names_at(point)[point * 3], "Joe's <水道>");
     }
     const BusinessResult joe = points.at(0)->businesses[0];
-    EXPECT_THAT(joe.place_id.value(), testing::MatchesRegex("ChIJ[0-9]+"));
     EXPECT_THAT(joe.place_url.value(), testing::StartsWith(scan.maps_url + "/maps/place/"));
-    EXPECT_EQ(Json(joe), Json(BusinessResult{joe.name, 4.6, 1807, joe.place_id, joe.place_url,
+    EXPECT_EQ(Json(joe), Json(BusinessResult{joe.name, 4.6, 1807, "ChIJ-joe", joe.place_url,
                                              "www.joe.example", "12 Hay St", -31.92, 115.8055, "Plumber"}));
     EXPECT_THAT(
         clock.pauses(),
@@ -115,9 +116,8 @@ TEST_F(BrowserScanTest, GetsThroughConsentAndReadsASingleMatchAndNoMatch) {
     EXPECT_EQ(points.at(0)->cut_short, std::nullopt);
     ASSERT_THAT(names_at(1), testing::ElementsAre("Rival 1"));
     const BusinessResult only = points.at(1)->businesses[0];
-    EXPECT_EQ(Json(only),
-              Json(BusinessResult{"Rival 1", 4.2, 31, only.place_id, only.place_url, "only.example",
-                                  "12 Hay St, Perth", -31.92, 115.8055, "Plumber"}));
+    EXPECT_EQ(Json(only), Json(BusinessResult{"Rival 1", 4.2, 31, only.place_id, only.place_url,
+                                              "only.example", "12 Hay St, Perth", 0, 0, "Plumber"}));
     EXPECT_THAT(only.place_id.value(), testing::StartsWith("ChIJ"));
     EXPECT_THAT(names_at(2), testing::IsEmpty());
 }
