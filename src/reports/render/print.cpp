@@ -1,0 +1,118 @@
+#include "reports/render/print.h"
+
+#include <set>
+
+#include "base/text.h"
+#include "reports/render/offline_page.h"
+
+namespace korvalune {
+namespace {
+
+constexpr uint32_t height_tolerance_px = 2;
+constexpr uint32_t width_tolerance_px = 8;
+/// A sheet's bottom padding and the spacer above it absorb this much.
+constexpr uint32_t harmless_overflow_px = 48;
+
+Result<std::vector<SheetMeasure>> measure(BrowserManager& browser, std::string_view html) {
+    return explain(measure_sheets(browser, browser.profile_folder(), html),
+                   "report sheet measurement failed: {}");
+}
+
+std::string clipped_footer_error(const SheetOverflow& overflow, ExportFormat format,
+                                 const fs::path& destination) {
+    const std::string problem =
+        fmt::format("Sheet {} runs {}px past the page, clipping the contact block at the bottom of the sheet",
+                    overflow.sheet, overflow.over_px);
+    constexpr std::string_view advice = "Shorten that sheet's copy with report_set_section and render again.";
+    if (format == ExportFormat::Html) {
+        return fmt::format("{}. The HTML file was still written to {}, but treat it as a draft. {}", problem,
+                           destination.string(), advice);
+    }
+    std::error_code unreadable;
+    const std::string_view earlier_file =
+        fs::exists(destination, unreadable)
+            ? " A file already exists there from an earlier export; it was left untouched."
+            : "";
+    return fmt::format("{}, so no new PDF was written to {}.{} {}", problem, destination.string(),
+                       earlier_file, advice);
+}
+
+Result<std::string> load_and_print(BrowserManager& browser, std::string_view html) {
+    OfflinePage loaded = TRY(load_offline_page(browser, browser.profile_folder(), html));
+    // Fonts can still be decoding after the load event, and the sheets were measured with them.
+    TRY(as_print_result(loaded.page.evaluate("document.fonts.ready.then(() => true)")));
+    return as_print_result(loaded.page.print_to_pdf());
+}
+
+}  // namespace
+
+Record<SheetOverflow> SheetOverflow::record() {
+    return {"SheetOverflow",
+            {
+                field("sheet", &SheetOverflow::sheet),
+                field("over_px", &SheetOverflow::over_px),
+                field("message", &SheetOverflow::message),
+            }};
+}
+
+Result<SettledSheets> settle_sheets(BrowserManager& browser, const RenderInput& input,
+                                    const RenderOptions& options, std::string html) {
+    std::vector<SheetMeasure> measures = TRY(measure(browser, html));
+    RenderOptions tightened = options;
+    tightened.compact = decide_compact(measures);
+    if (!tightened.compact.empty()) {
+        html = TRY(explain(render_report_with(input, tightened), "report render failed: {}"));
+        measures = TRY(measure(browser, html));
+    }
+    return SettledSheets{std::move(html), overflow_warnings(measures), tightened.compact};
+}
+
+std::vector<uint8_t> decide_compact(std::span<const SheetMeasure> measures) {
+    std::set<uint8_t> sheets;
+    for (const SheetExcess& excess : overflowing(measures, height_tolerance_px)) {
+        sheets.insert(excess.sheet);
+    }
+    return {sheets.begin(), sheets.end()};
+}
+
+std::vector<SheetOverflow> overflow_warnings(std::span<const SheetMeasure> measures) {
+    std::vector<SheetOverflow> warnings;
+    for (const auto& [sheet, pixels] : overflowing(measures, height_tolerance_px)) {
+        warnings.push_back(
+            {sheet, pixels,
+             fmt::format("Sheet {} runs {}px past the page; shorten its text.", sheet, pixels)});
+    }
+    for (const SheetExcess& excess : horizontally_overflowing(measures, width_tolerance_px)) {
+        warnings.push_back(
+            {excess.sheet, 0,
+             fmt::format("Sheet {} content runs past the right edge; shorten the longest word or link.",
+                         excess.sheet)});
+    }
+    return warnings;
+}
+
+Result<> check_footers(std::span<const SheetOverflow> overflow, ExportFormat format,
+                       const fs::path& destination) {
+    for (const SheetOverflow& entry : overflow) {
+        if (entry.over_px > harmless_overflow_px)
+            return fail(clipped_footer_error(entry, format, destination));
+    }
+    return {};
+}
+
+Result<std::string> print_pdf(BrowserManager& browser, std::string_view html) {
+    return explain(load_and_print(browser, html), "report PDF print failed: {}");
+}
+
+std::optional<uint64_t> count_pdf_pages(std::string_view pdf) {
+    constexpr std::string_view marker = "/Type /Page";
+    uint64_t pages = 0;
+    for (size_t found = pdf.find(marker); found != pdf.npos; found = pdf.find(marker, found + 1)) {
+        // "/Type /Pages" is the list of them.
+        const size_t next = found + marker.size();
+        if (next < pdf.size() && !is_ascii_letter_or_digit(static_cast<unsigned char>(pdf[next]))) ++pages;
+    }
+    return pages > 0 ? std::optional(pages) : std::nullopt;
+}
+
+}  // namespace korvalune

@@ -1,0 +1,155 @@
+#include "reports/render/print.h"
+
+#include <gmock/gmock.h>
+
+#include "base/child_process.h"
+#include "base/text.h"
+#include "reports/render/offline_page.h"
+#include "support/paths.h"
+#include "support/results.h"
+#include "support/sample_render_input.h"
+
+namespace korvalune {
+namespace {
+
+using test::error_of;
+using test::must;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+const RenderOptions leave_behind{.leave_behind = true};
+
+std::string run_tool(std::string_view name, std::vector<std::string> arguments, std::string_view input) {
+    constexpr size_t max_output = 50'000'000;
+    return must(run_filter({find_on_path(name).value(), std::move(arguments)}, input, max_output,
+                           deadline_in(std::chrono::minutes(2))));
+}
+
+/// The selectable text of one page, on one line.
+std::string page_text(std::string_view pdf, int page) {
+    const std::string number = std::to_string(page);
+    return join(split_words(run_tool("pdftotext", {"-f", number, "-l", number, "-", "-"}, pdf)), " ");
+}
+
+std::string scan_qr_code(std::string_view pdf) {
+    const fs::path picture = test::temporary() / "page.png";
+    must(write_file(picture, run_tool("pdftoppm", {"-png", "-f", "4", "-r", "120", "-"}, pdf)));
+    return run_tool("zbarimg", {"--quiet", "--raw", "--oneshot", picture}, "");
+}
+
+class Printing : public testing::Test {
+protected:
+    SettledSheets settle(const RenderInput& input) {
+        return must(
+            settle_sheets(browser, input, leave_behind, must(render_report_with(input, leave_behind))));
+    }
+
+    BrowserManager browser = must(BrowserManager::launch(print_role, std::nullopt, {}));
+};
+
+TEST_F(Printing, LeaveBehindIsFourLetterPagesWithTextAndAQrCode) {
+    RenderInput input = test::complete_render_input();
+    input.meta.business_name = "Harbour <b>Dental</b> & Co";
+    const SettledSheets settled = settle(input);
+    EXPECT_THAT(settled.compacted, IsEmpty());
+    EXPECT_THAT(settled.overflow, IsEmpty());
+
+    const std::string pdf = must(print_pdf(browser, settled.html));
+    EXPECT_EQ(count_pdf_pages(pdf), 4U);
+    EXPECT_THAT(run_tool("pdfinfo", {"-"}, pdf), HasSubstr("612 x 792 pts"));
+    EXPECT_THAT(page_text(pdf, 1), HasSubstr("Harbour <b>Dental</b> & Co"));
+    EXPECT_THAT(page_text(pdf, 3), HasSubstr("Browsers stop warning your visitors."));
+    EXPECT_EQ(scan_qr_code(pdf), "https://northlight.example/review");
+
+    EXPECT_EQ(count_pdf_pages(must(print_pdf(browser, settle(test::empty_render_input()).html))), 3U);
+}
+
+TEST_F(Printing, TheLongestTextsAllowedFitOnceCompacted) {
+    const RenderInput input = test::wordiest_render_input();
+    const SettledSheets settled = settle(input);
+    EXPECT_THAT(settled.compacted, testing::IsSupersetOf({1, 3}));
+    EXPECT_EQ(to_json_text(settled.overflow), "[]");
+
+    const std::string pdf = must(print_pdf(browser, settled.html));
+    EXPECT_THAT(page_text(pdf, 3), HasSubstr("(SIL Open Font License 1.1)"));
+    EXPECT_EQ(scan_qr_code(pdf), input.contact_url);
+}
+
+TEST_F(Printing, WhatCompactingCannotFitIsReported) {
+    RenderInput input = test::complete_render_input();
+    input.extras.ai->summary = join(std::vector<std::string>(60, "A line."), "\n");
+    const SettledSheets settled = settle(input);
+    EXPECT_THAT(settled.compacted, ElementsAre(1));
+    EXPECT_THAT(error_of(check_footers(settled.overflow, ExportFormat::Pdf, "x.pdf")),
+                StartsWith("Sheet 1 runs "));
+}
+
+TEST_F(Printing, AnUnsoundMeasurementFailsAndLeavesNoFile) {
+    const fs::path folder = test::temporary() / "new 100% #é";
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<div class="sheet"></div>)", "sheet measures: unexpected shape"},
+        {R"(<div class="sheet" data-sheet="1"><img src="data:,broken"></div><p data-sheet="2">)",
+         "torn sheet measurement: the HTML has 2 data-sheet marker(s) but the page reported 1"},
+        {"<script>Array.from = null</script>", "sheet measurement JS threw: "},
+    };
+    for (const auto& [html, reason] : cases) {
+        EXPECT_THAT(error_of(measure_sheets(browser, folder, html)),
+                    StartsWith(std::string("report chrome print params invalid: ") + reason));
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+    EXPECT_THAT(error_of(measure_sheets(browser, "/dev/null/folder", "")),
+                StartsWith("report render io error: "));
+
+    browser.shutdown("test");
+    EXPECT_THAT(error_of(measure_sheets(browser, folder, "")), StartsWith("report chrome print error: "));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_THAT(error_of(print_pdf(browser, "")),
+                StartsWith("report PDF print failed: report chrome print error: "));
+}
+
+TEST(Settling, CountsOnlyWhatIsBeyondTheTolerance) {
+    const SheetMeasure measures[] = {{3, 1058, 1055, 825, 816},
+                                     {2, 1057, 1055, 824, 816},
+                                     {1, 1100, 1055, 816, 816},
+                                     {4, UINT32_MAX, UINT32_MAX, 0, 0}};
+    EXPECT_THAT(decide_compact(measures), ElementsAre(1, 3));
+    EXPECT_EQ(
+        to_json_text(overflow_warnings(measures)),
+        R"([{"sheet":3,"over_px":1,"message":"Sheet 3 runs 1px past the page; shorten its text."},)"
+        R"({"sheet":1,"over_px":43,"message":"Sheet 1 runs 43px past the page; shorten its text."},)"
+        R"({"sheet":3,"over_px":0,"message":"Sheet 3 content runs past the right edge; shorten the longest word or link."}])");
+}
+
+TEST(Settling, AClippedFooterIsRefusedWithWhatBecameOfTheFile) {
+    const std::vector<SheetOverflow> overflow{{1, 48}, {2, 49}, {3, 300}};
+    const fs::path file = test::temporary() / "report";
+    const std::string start =
+        "Sheet 2 runs 49px past the page, clipping the contact block at the bottom of the sheet";
+    const std::string end = " Shorten that sheet's copy with report_set_section and render again.";
+
+    EXPECT_TRUE(check_footers(std::span(overflow).first(1), ExportFormat::Pdf, file));
+    EXPECT_EQ(
+        error_of(check_footers(overflow, ExportFormat::Html, file)),
+        start + ". The HTML file was still written to " + file.string() + ", but treat it as a draft." + end);
+    EXPECT_EQ(error_of(check_footers(overflow, ExportFormat::Pdf, file)),
+              start + ", so no new PDF was written to " + file.string() + "." + end);
+    must(write_file(file, "earlier"));
+    EXPECT_THAT(error_of(check_footers(overflow, ExportFormat::Pdf, file)),
+                testing::EndsWith(
+                    ". A file already exists there from an earlier export; it was left untouched." + end));
+}
+
+TEST(PdfPages, OnlyPageObjectsCount) {
+    EXPECT_EQ(count_pdf_pages("/Type /Pages /Type /Page\n/Type /Page>> /Type /Page"), 2U);
+    EXPECT_EQ(count_pdf_pages("/Type/Page "), std::nullopt);
+}
+
+TEST(FileUrl, EscapesAllButSeparators) {
+    EXPECT_EQ(file_url("/Users/a b/é%2F.html"), "file:///Users/a%20b/%C3%A9%252F.html");
+    EXPECT_EQ(file_url(R"(C:\r\x.html)"), "file:///C:/r/x.html");
+}
+
+}  // namespace
+}  // namespace korvalune
