@@ -16,7 +16,7 @@ namespace {
 
 using test::must;
 
-constexpr int rounds = 7;
+constexpr int rounds = 3;
 const RenderOptions leave_behind{.leave_behind = true};
 
 /// A tangle of streets, which makes a file about as large as a real map or screenshot.
