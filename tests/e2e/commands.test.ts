@@ -1,4 +1,4 @@
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { parse } from "csv-parse/sync";
 import { PNG } from "pngjs";
@@ -7,7 +7,9 @@ import { expect, test } from "vitest";
 import type { Commands } from "../../ui/api/commands";
 import type { AppSettings, Project, Schedule } from "../../ui/api/records";
 import { startApp, type App } from "./support/app";
+import { startDesktop } from "./support/desktop";
 import { startGeocoder } from "./support/geocoder";
+import { createHome } from "./support/home";
 
 const AWKWARD_NAME = '=1+1, "Café"\nline two';
 const scanId = "scan";
@@ -142,4 +144,19 @@ test("other programs read an exported CSV and a backup", async () => {
   const questions =
     "PRAGMA integrity_check; SELECT name FROM projects; SELECT COUNT(mcp_token) FROM settings";
   expect(app.home.run("sqlite3", [backup, questions])).toBe("ok\nPerth\n0");
+});
+
+test("the logo picker answers the chosen file as a data URL", async () => {
+  const home = createHome();
+  const desktop = await startDesktop(home);
+  const app = await startApp({ home });
+  await desktop.waitForWindow();
+  writeFileSync(join(home.path, "logo.svg"), "<svg/>");
+
+  const logo = app.invoke("pick_white_label_logo");
+  await desktop.waitForDialog();
+  desktop.xdotool("type", "logo.svg");
+  desktop.xdotool("key", "Return");
+
+  expect(await logo).toBe("data:image/svg+xml;base64,PHN2Zy8+");
 });
