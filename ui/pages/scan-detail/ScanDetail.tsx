@@ -72,8 +72,12 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
     shownScan && results.length > 0 && (isStored || viewsRunningScan)
       ? { scanId: shownScan.id, resultCount: results.length, variant: shownCompetitor?.name ?? null }
       : null;
-  const { exporting, armExport, handleExportImage } = useScanImageExport(project.id, map, exportSubject);
-  useScanEnds(project.id, route, { enabled: settings?.auto_export_image === true, exporting, armExport });
+  const { exporting, isBusy, armExport, handleExportImage } = useScanImageExport(
+    project.id,
+    map,
+    exportSubject,
+  );
+  useScanEnds(project.id, route, { enabled: settings?.auto_export_image === true, isBusy, armExport });
 
   if (route.isMissing) {
     return (

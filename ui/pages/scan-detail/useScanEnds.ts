@@ -6,7 +6,8 @@ import type { ScanRoute } from "./useScanRoute";
 
 interface AutoExport {
   enabled: boolean;
-  exporting: boolean;
+  /** A picture is being taken or about to be. */
+  isBusy: boolean;
   armExport(scanId: string): void;
 }
 
@@ -16,7 +17,7 @@ export function useScanEnds(projectId: string, route: ScanRoute, autoExport: Aut
   const latest = useLatest({ route, autoExport, navigate: useNavigate() });
   // A scan can end before its page has appeared; any other end from before that is old news.
   const seen = useRef({ end: route.openedForStart ? null : lastScanEnded, isScanningAll });
-  const [completedId, setCompletedId] = useState<string | null>(null);
+  const [completedIds, setCompletedIds] = useState<string[]>([]);
 
   useEffect(() => {
     const before = seen.current;
@@ -27,16 +28,17 @@ export function useScanEnds(projectId: string, route: ScanRoute, autoExport: Aut
     void latest.current.route.reloadScans().then(() => {
       const { route, autoExport } = latest.current;
       const isAwaited = route.isLiveAddress || before.isScanningAll || autoExport.enabled;
-      if (end.status === "completed" && isAwaited) setCompletedId(end.scanId);
+      if (end.status === "completed" && isAwaited) setCompletedIds((waiting) => [...waiting, end.scanId]);
     });
   }, [projectId, lastScanEnded, isScanningAll, latest]);
 
-  // The map must not change while it is being photographed.
+  // Quick scans can end faster than their pictures are taken, so each waits for its turn on the map.
+  const [completedId] = completedIds;
   useEffect(() => {
-    if (!completedId || autoExport.exporting) return;
+    if (!completedId || autoExport.isBusy) return;
     const { navigate, autoExport: current } = latest.current;
-    setCompletedId(null);
+    setCompletedIds((waiting) => waiting.slice(1));
     void navigate(scanPath(projectId, completedId), { replace: true });
     if (current.enabled) current.armExport(completedId);
-  }, [projectId, completedId, autoExport.exporting, latest]);
+  }, [projectId, completedId, autoExport.isBusy, latest]);
 }

@@ -71,7 +71,7 @@ export function useScanImageExport(
   useEffect(() => {
     const scanId = takePendingAutoExport(projectId);
     if (scanId) armExport(scanId);
-  }, [projectId]);
+  }, [projectId, subject?.scanId]);
 
   const isReady = !exporting && armedScanId === subject?.scanId;
   useEffect(() => {
@@ -94,5 +94,5 @@ export function useScanImageExport(
     return () => clearTimeout(timer);
   }, [armedScanId]);
 
-  return { exporting, armExport, handleExportImage };
+  return { exporting, isBusy: exporting || armedScanId !== null, armExport, handleExportImage };
 }

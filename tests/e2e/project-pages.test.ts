@@ -1,0 +1,206 @@
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { parse } from "csv-parse/sync";
+import { expect, test } from "vitest";
+
+import type { Project, Scan } from "../../ui/api/records";
+import type { App } from "./support/app";
+import type { Dataforseo } from "./support/dataforseo";
+import { startGeocoder } from "./support/geocoder";
+import { competitors, listingsWithRank } from "./support/market";
+import { markerColors, Picture, startAppWithMaps } from "./support/pictures";
+import { changeSettings, createProject, runScan } from "./support/scans";
+import { basemapColors } from "./support/tile-server";
+import { User } from "./support/user";
+
+const hostileName = '<img src="x" onerror="console.error(1)">';
+
+/** The labels of the markers that lie whole within the map, from north-west to south-east. */
+function visibleMarkers({ page }: App): Promise<string[]> {
+  return page.$$eval(".grid-cell", (markers) =>
+    markers
+      .map((marker) => ({ label: marker.textContent ?? "", box: marker.getBoundingClientRect() }))
+      .filter(({ label, box }) => {
+        const map = document.querySelector(".leaflet-container")!.getBoundingClientRect();
+        return (
+          label &&
+          box.left > map.left &&
+          box.right < map.right &&
+          box.top > map.top &&
+          box.bottom < map.bottom
+        );
+      })
+      .sort((a, b) => a.box.y - b.box.y || a.box.x - b.box.x)
+      .map(({ label }) => label),
+  );
+}
+
+function exportsIn(app: App, ...folders: string[]): string[] {
+  const folder = join(app.home.downloads, "Korvalune Scans", ...folders);
+  return existsSync(folder) ? readdirSync(folder).map((name) => join(folder, name)) : [];
+}
+
+/** Answers that many searches and holds the others back until the returned function is called. */
+function holdSearchesAfter(service: Dataforseo, count: number): () => void {
+  let release!: (fault: undefined) => void;
+  const released = new Promise<undefined>((resolve) => (release = resolve));
+  let searches = 0;
+  service.fault = ({ endpoint }) => (endpoint === "live" && ++searches > count ? released : undefined);
+  return () => release(undefined);
+}
+
+async function reopen(app: App, project: Project): Promise<User> {
+  const user = new User(app.page);
+  await app.goto("/");
+  await user.click(project.name);
+  return user;
+}
+
+test("a project is created from the keyboard, edited, duplicated, found and deleted", async () => {
+  const { app } = await startAppWithMaps({ env: { KORVALUNE_GEOCODER_URL: (await startGeocoder()).url } });
+  await changeSettings(app, { default_grid_size: 5, default_grid_spacing: 500 });
+  const user = new User(app.page);
+
+  await user.sees("Create First Project");
+  await user.press("Control+n");
+  await user.sees("Current scan spec: 5×5 • 500m");
+  for (const [tabs, text] of [[3, "Hay Street"], [1, "Perth Plumbing"], [2, "1 Hay St\n"]] as const) {
+    await user.press(...Array(tabs).fill("Tab"));
+    await user.type(text);
+  }
+  await user.sees("25 points covering about 2.0 km × 2.0 km");
+  await user.press("Tab", "Tab", "Tab", "Tab");
+  await user.type("plumber,Plumber,blocked  drains\n\n");
+  await user.sees("1 project");
+  expect(await app.invoke("get_projects")).toMatchObject([
+    {
+      name: "Hay Street",
+      address: "1 Hay St",
+      latitude: -31.92,
+      keywords: ["plumber", "blocked drains"],
+      grid_size: 5,
+    },
+  ]);
+
+  await user.click("Hay Street", "Edit Project", "Hexagon");
+  await user.sees("19 points covering");
+  await user.click("Save Changes");
+  await user.sees("Hexagon 5 · 500m · -31.9200, 115.8055");
+
+  await user.click("Projects", "Duplicate project Hay Street", "Create Project");
+  await user.sees("2 projects");
+  await user.press("/");
+  await user.type("COPY");
+  await user.sees("1 project");
+  await user.click("Delete project Hay Street (copy)", "Delete project", "Clear Search");
+  await user.sees("1 project");
+  expect(await app.invoke("get_projects")).toMatchObject([{ name: "Hay Street", grid_shape: "hexagon" }]);
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a scan fills the map, a point and a competitor are opened, and the picture is exported", async () => {
+  const { app, service } = await startAppWithMaps();
+  const [leader, ...others] = listingsWithRank(7).slice(1);
+  service.listings = () => [{ ...leader, name: hostileName }, ...others];
+  const release = holdSearchesAfter(service, 4);
+  const user = await reopen(app, await createProject(app));
+
+  await user.click("Scan one keyword ▾");
+  await user.press("ArrowDown", "Enter");
+  await user.sees("Scanning 4/9 blocked drains");
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(4).fill("7"));
+  release();
+  await user.sees("20 found");
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("7"));
+
+  const center = '[aria-label="Rank: 7 at -31.92000, 115.80550"]';
+  // Pointed at anew each time, since the view may still be fitted to the stored results.
+  await expect
+    .poll(() => app.page.hover(center).then(() => user.text()))
+    .toContain(`Business Location -31.92000, 115.80550 Top Results: 1. ${hostileName}`);
+  await app.page.click(center);
+  await user.sees(/Top 20 Search Results/i);
+  await user.click("Open in Maps ↗");
+  await expect
+    .poll(() => app.home.opened())
+    .toEqual([`https://www.google.com/maps/place/?q=place_id:${leader?.placeId}`]);
+  await user.click("View grid");
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("1"));
+  await user.press("Escape");
+  await user.seesNo("Rank Details");
+  await user.press("Enter");
+  await user.sees("Rank Details");
+
+  const rival = competitors[2]?.name ?? "";
+  await app.page.click(`button [title="${rival}"]`);
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("3"));
+  await user.click("Export Image");
+  await user.sees("Map exported");
+  const [path = "", ...more] = exportsIn(app, "Perth", "blocked drains");
+  expect([path.endsWith(` - ${rival}.png`), more]).toEqual([true, []]);
+  const picture = new Picture(path);
+  expect(picture.share(basemapColors.dark.water)).toBeGreaterThan(0.3);
+  expect(picture.area(markerColors.green)).toBeGreaterThan(20 * picture.area(markerColors.yellow));
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("all keywords are scanned in turn, and each picture is exported by itself", async () => {
+  const { app, service } = await startAppWithMaps();
+  await changeSettings(app, { auto_export_image: true });
+  service.listings = ({ keyword }) => listingsWithRank(keyword === "plumber" ? 2 : null);
+  const user = await reopen(app, await createProject(app));
+
+  await user.click("Scan all keywords (2)");
+  await user.sees("Perth › blocked drains");
+  const [first, second] = ["plumber", "blocked drains"].map((keyword) => {
+    const picture = new Picture(exportsIn(app, "Perth", keyword)[0] ?? "");
+    return picture.area(markerColors.green) > picture.area(markerColors.red) ? "green" : "red";
+  });
+  expect([first, second]).toEqual(["green", "red"]);
+
+  await user.choose("Keyword", "plumber");
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("2"));
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("scans are compared in the history, stepped through, exported and deleted", async () => {
+  const { app, service } = await startAppWithMaps();
+  const project = await createProject(app);
+  const scans: Scan[] = [];
+  for (const rank of [9, 4]) {
+    service.listings = () => listingsWithRank(rank);
+    scans.push(await runScan(app, project));
+  }
+  app.home.sql(`
+    UPDATE scans SET completed_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now', '-40 days') WHERE id = '${scans[0]?.id}'`);
+  const user = await reopen(app, project);
+
+  await user.sees(/4\.0 ▲ 5\.0 since previous scans .* plumber 2 scans 4\.0 ▲ 5\.0 100% 0%/);
+  await user.click("30 days");
+  await user.sees("plumber 1 scan 4.0 —");
+  await user.click("Runs");
+  await user.sees("avg 4.0 ▲ 1 ▼ 0 $0.02");
+  await user.click("All time", "Timeline", "9");
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("9"));
+  await user.press("ArrowRight");
+  await user.sees("2 of 2");
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("4"));
+
+  await user.click(project.name);
+  await user.sees("NF = not found");
+  await user.click("Keywords", "Show scans for plumber");
+  await user.press("Tab", "Tab", "Tab", "Tab", "Space", "Tab", "Tab", "Tab", "Space");
+  await user.sees("2 scans selected");
+  await user.click("Export CSV");
+  await user.sees("Scans exported");
+  const lines: { rank: string }[] = parse(readFileSync(exportsIn(app, "Perth")[0] ?? ""), { columns: true });
+  expect(lines.map((line) => line.rank).join("")).toBe("999999999444444444");
+
+  await user.click("Delete scan");
+  await user.sees("plumber 1 scan 9.0");
+  await user.click("Projects");
+  await expect
+    .poll(() => app.invoke("get_project_scans", { projectId: project.id }))
+    .toMatchObject([{ id: scans[0]?.id }]);
+  expect(app.consoleErrors).toEqual([]);
+});
