@@ -8,7 +8,7 @@ import { freePort } from "../tests/e2e/support/ports";
 import { createProject } from "../tests/e2e/support/scans";
 import { waitFor } from "../tests/e2e/support/wait";
 import { median, reportFigure } from "./support/figures";
-import { ownMemoryKib } from "./support/memory";
+import { ownMemoryKib } from "./support/processes";
 
 const ROUNDS = 9;
 

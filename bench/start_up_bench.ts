@@ -1,4 +1,3 @@
-import { readFileSync, readdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { setTimeout as pause } from "node:timers/promises";
 import { test } from "vitest";
@@ -8,19 +7,11 @@ import { createHome, type Home } from "../tests/e2e/support/home";
 import { freePort } from "../tests/e2e/support/ports";
 import { waitFor } from "../tests/e2e/support/wait";
 import { median, reportFigure } from "./support/figures";
+import { memoryKib } from "./support/processes";
 
 const EMPTY_VIEW = join(dirname(BINARY), "bench/empty_view");
 const ROUNDS = 7;
 const SETTLING_MS = 5000;
-
-/** The proportional set size of a process and all below it, which counts shared pages once. */
-function memoryKib(pid: string): number {
-  const own = Number(/^Pss: +(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1]);
-  const children = readdirSync(`/proc/${pid}/task`).flatMap(
-    (thread) => readFileSync(`/proc/${pid}/task/${thread}/children`, "utf8").match(/\d+/g) ?? [],
-  );
-  return children.reduce((sum, child) => sum + memoryKib(child), own);
-}
 
 async function measure(home: Home, binary: string) {
   const env = { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${await freePort()}` };
@@ -28,7 +19,7 @@ async function measure(home: Home, binary: string) {
   const program = home.spawn(binary, [], env);
   // Attaching would cost time and memory, so it comes last; the page remembers when it painted.
   await pause(SETTLING_MS);
-  const kib = memoryKib(String(program.pid));
+  const kib = memoryKib(program.pid);
   const page = await attach(program);
   const painted = await waitFor("the first paint", () =>
     page.evaluate(() => {

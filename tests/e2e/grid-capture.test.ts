@@ -1,13 +1,13 @@
+import { PNG } from "pngjs";
 import { expect, test } from "vitest";
 
 import { connectAssistant } from "./support/assistant";
 import { business, competitors, listingsWithRank } from "./support/market";
-import { markerColors, Picture, startAppWithMaps } from "./support/pictures";
+import { Picture, startAppWithMaps } from "./support/pictures";
 import { changeSettings, createProject, runScan } from "./support/scans";
 import { basemapColors } from "./support/tile-server";
 
-/** The coloured pixels of a marker of 50 points at twice the size, less its border and label, roughly. */
-const markerArea = 6000;
+const rowsOf = (...colors: string[]) => colors.flatMap((color) => [color, color, color]);
 
 /** A hidden program with one scan whose northern row ranks 2nd, middle row 7th and southern row not at all. */
 async function hiddenProgramWithScan() {
@@ -29,8 +29,6 @@ async function hiddenProgramWithScan() {
   return { app, tiles, capture };
 }
 
-const markerCount = (picture: Picture, color: string) => Math.round(picture.area(color) / markerArea);
-
 test("a window that was never shown draws markers over the basemap", async () => {
   const { app, capture } = await hiddenProgramWithScan();
   expect(await app.page.evaluate(() => document.visibilityState)).toBe("hidden");
@@ -40,24 +38,19 @@ test("a window that was never shown draws markers over the basemap", async () =>
   expect(picture.size).toEqual([2400, 1800]);
   expect(picture.share(basemapColors.dark.water)).toBeGreaterThan(0.35);
   expect(picture.share(basemapColors.dark.land)).toBeGreaterThan(0.35);
-  const { green, yellow, red } = markerColors;
-  expect([green, yellow, red].map((color) => markerCount(picture, color))).toEqual([3, 3, 3]);
-  const middleColumn = Array.from({ length: 1800 }, (_, y) => picture.colorAt(1200, y));
-  expect([...new Set(middleColumn)].filter((color) => [green, yellow, red].includes(color))).toEqual([
-    green,
-    yellow,
-    red,
-  ]);
+  expect(picture.markers()).toEqual(rowsOf("green", "yellow", "red"));
 
-  await changeSettings(app, { map_theme: "light" });
+  const logo = new PNG({ width: 1, height: 1 });
+  logo.data = Buffer.from("ff00ffff", "hex");
+  const white_label_logo = `data:image/png;base64,${PNG.sync.write(logo).toString("base64")}`;
+  await changeSettings(app, { map_theme: "light", map_logo_mode: "custom", white_label_logo });
   const rival = await capture({ place_id: competitors[1]?.placeId, zoom: "wide" });
   expect(rival).toMatchObject({ tiles: "ok", theme: "light", zoom: "wide" });
   expect(rival.picture.share(basemapColors.light.water)).toBeGreaterThan(0.35);
-  expect(
-    markerCount(rival.picture, markerColors.absent),
-    "where the tracked business took its place",
-  ).toBeGreaterThanOrEqual(3);
-  expect(markerCount(rival.picture, red)).toBe(0);
+  expect(rival.picture.markers(), "displaced where the tracked business is 2nd").toEqual(
+    rowsOf("grey", "green", "green"),
+  );
+  expect(rival.picture.area("#ff00ff"), "the logo, 80 pixels square").toBeGreaterThan(6000);
   expect(app.consoleErrors).toEqual([]);
 });
 
@@ -67,7 +60,7 @@ test("a capture says so while the tile host is down, and recovers with it", asyn
   const blank = await capture();
   expect(blank.tiles).toBe("missing");
   expect(blank.picture.share(basemapColors.dark.land)).toBeGreaterThan(0.85);
-  expect(markerCount(blank.picture, markerColors.green)).toBe(3);
+  expect(blank.picture.markers()).toEqual(rowsOf("green", "yellow", "red"));
 
   tiles.isDown = false;
   expect((await capture()).tiles).toBe("ok");

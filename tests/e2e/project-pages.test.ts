@@ -8,7 +8,7 @@ import type { App } from "./support/app";
 import type { Dataforseo } from "./support/dataforseo";
 import { startGeocoder } from "./support/geocoder";
 import { competitors, listingsWithRank } from "./support/market";
-import { markerColors, Picture, startAppWithMaps } from "./support/pictures";
+import { Picture, startAppWithMaps } from "./support/pictures";
 import { changeSettings, createProject, runScan } from "./support/scans";
 import { basemapColors } from "./support/tile-server";
 import { User } from "./support/user";
@@ -64,7 +64,11 @@ test("a project is created from the keyboard, edited, duplicated, found and dele
   await user.sees("Create First Project");
   await user.press("Control+n");
   await user.sees("Current scan spec: 5×5 • 500m");
-  for (const [tabs, text] of [[3, "Hay Street"], [1, "Perth Plumbing"], [2, "1 Hay St\n"]] as const) {
+  for (const [tabs, text] of [
+    [3, "Hay Street"],
+    [1, "Perth Plumbing"],
+    [2, "1 Hay St\n"],
+  ] as const) {
     await user.press(...Array(tabs).fill("Tab"));
     await user.type(text);
   }
@@ -140,7 +144,7 @@ test("a scan fills the map, a point and a competitor are opened, and the picture
   expect([path.endsWith(` - ${rival}.png`), more]).toEqual([true, []]);
   const picture = new Picture(path);
   expect(picture.share(basemapColors.dark.water)).toBeGreaterThan(0.3);
-  expect(picture.area(markerColors.green)).toBeGreaterThan(20 * picture.area(markerColors.yellow));
+  expect(picture.markers()).toEqual(Array(9).fill("green"));
   expect(app.consoleErrors).toEqual([]);
 });
 
@@ -152,11 +156,10 @@ test("all keywords are scanned in turn, and each picture is exported by itself",
 
   await user.click("Scan all keywords (2)");
   await user.sees("Perth › blocked drains");
-  const [first, second] = ["plumber", "blocked drains"].map((keyword) => {
-    const picture = new Picture(exportsIn(app, "Perth", keyword)[0] ?? "");
-    return picture.area(markerColors.green) > picture.area(markerColors.red) ? "green" : "red";
-  });
-  expect([first, second]).toEqual(["green", "red"]);
+  const markersOf = (keyword: string) =>
+    exportsIn(app, "Perth", keyword).map((path) => new Picture(path).markers());
+  expect(markersOf("plumber")).toEqual([Array(9).fill("green")]);
+  expect(markersOf("blocked drains")).toEqual([Array(9).fill("red")]);
 
   await user.choose("Keyword", "plumber");
   await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("2"));

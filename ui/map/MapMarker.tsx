@@ -29,7 +29,11 @@ export function MapMarker(props: MapMarkerProps) {
 
   useEffect(() => void marker.setLatLng([latitude, longitude]), [marker, latitude, longitude]);
 
-  useEffect(() => void marker.setIcon(icon), [marker, icon]);
+  // The pointer would never be seen to leave the look that is replaced, and its tooltip would stay.
+  useEffect(() => {
+    marker.closeTooltip();
+    marker.setIcon(icon);
+  }, [marker, icon]);
 
   useEffect(() => marker.getElement()?.setAttribute("aria-label", label), [map, marker, label]);
 

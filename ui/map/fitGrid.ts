@@ -1,10 +1,11 @@
-import { latLng, latLngBounds, point, type Map as LeafletMap } from "leaflet";
+import { latLng, latLngBounds, point, type LatLng, type Map as LeafletMap } from "leaflet";
 import type { Coordinates } from "../api";
 import { pixelsFor } from "./geometry";
 import { markerSizeForSpacing, smallestMarkerSize } from "./markerIcons";
 
 export const zoomStep = 0.5;
 
+const fineZoomStep = 0.125;
 const padding = 40;
 const closestZoom = 18;
 
@@ -19,10 +20,12 @@ interface GridFraming {
   overlays: HTMLElement[];
 }
 
-function hidesAMarker(map: LeafletMap, { positions, spacingMeters, overlays }: GridFraming): boolean {
+function hidesAMarker(map: LeafletMap, middle: LatLng, zoom: number, framing: GridFraming): boolean {
+  const { positions, spacingMeters, overlays } = framing;
   const radius = markerSizeForSpacing(spacingMeters) / 2;
-  const origin = map.getContainer().getBoundingClientRect();
-  const markers = positions.map((position) => map.latLngToContainerPoint(position).add([origin.x, origin.y]));
+  const { x, y, width, height } = map.getContainer().getBoundingClientRect();
+  const toWindow = point(x + width / 2, y + height / 2).subtract(map.project(middle, zoom));
+  const markers = positions.map((position) => map.project(position, zoom).add(toWindow));
   return overlays
     .map((overlay) => overlay.getBoundingClientRect())
     .some(({ left, right, top, bottom }) =>
@@ -40,12 +43,17 @@ export function fitGrid(map: LeafletMap, framing: GridFraming): void {
   const { center, positions, reachMeters, spacingMeters, zoomOffset } = framing;
   const bounds = latLngBounds(positions);
   if (reachMeters) bounds.extend(latLng(center.latitude, center.longitude).toBounds(2 * reachMeters));
-  const show = (zoom: number) => map.setView(bounds.getCenter(), zoom, { animate: false });
+  const middle = bounds.getCenter();
 
   const fitted = Math.min(map.getBoundsZoom(bounds, false, point(2 * padding, 2 * padding)), closestZoom);
   let zoom = fitted + zoomOffset;
   while (zoom < fitted && spacingMeters && pixelsFor(spacingMeters, center, zoom) < smallestMarkerSize)
     zoom += zoomStep;
-  show(zoom);
-  if (zoomOffset === 0 && hidesAMarker(map, framing)) show(zoom - zoomStep);
+  while (zoomOffset === 0 && zoom > fitted - zoomStep && hidesAMarker(map, middle, zoom, framing))
+    zoom -= fineZoomStep;
+
+  // Only the user's own zooming snaps to whole steps.
+  map.options.zoomSnap = fineZoomStep;
+  map.setView(middle, zoom, { animate: false });
+  map.options.zoomSnap = zoomStep;
 }

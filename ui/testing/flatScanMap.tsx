@@ -28,6 +28,5 @@ export function ScanMap({ ref, results, prospectOverride }: ScanMapProps) {
 
 /** Stands in for the photograph: its bytes are the element's text. */
 export async function photograph(element: HTMLElement) {
-  const bytes = new TextEncoder().encode(element.textContent ?? "");
-  return { size: bytes.length, arrayBuffer: async () => bytes.buffer } as Blob;
+  return { pngBase64: btoa(element.textContent ?? ""), size: 1 };
 }

@@ -1,10 +1,9 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { Component, useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { invoke, listen, logUiMemory } from "../../api";
 import { flavorOf } from "../mapTheme";
 import { ScanMap, type ScanMapHandle, type ScanMapProps } from "../ScanMap";
 import { captureMapImage, endCaptureStyling } from "./captureMapImage";
 import { loadCaptureData, parseCaptureRequest, type CaptureRequest } from "./captureRequest";
-import { blobToBase64 } from "./embeddedFiles";
 
 const width = 1200;
 const height = 900;
@@ -23,15 +22,23 @@ async function photographAndAnswer(
   const tiles = handle.map?.tileStatus() ?? "unknown";
   logUiMemory("report_capture_dom_to_blob_done", { blobSize: image.size });
 
-  const pngBase64 = await blobToBase64(image);
-  if (abandoned.aborted) return;
   await invoke("resolve_report_asset", {
     requestId: request.requestId,
-    pngBase64,
+    pngBase64: image.pngBase64,
     tiles,
     theme: flavorOf(data.mapTheme),
     zoom: request.zoomOffset < 0 ? "wide" : "close",
   });
+}
+
+/** A map that cannot be drawn costs its own request only, not the whole window. React logs the error. */
+class Containment extends Component<{ children: ReactNode }, { failed: boolean }> {
+  override state = { failed: false };
+  static getDerivedStateFromError = () => ({ failed: true });
+
+  override render() {
+    return this.state.failed ? null : this.props.children;
+  }
 }
 
 /** Serves one request. Whatever is still under way when it is unmounted is dropped. */
@@ -86,7 +93,9 @@ function CaptureJob({ request, onFinished }: { request: CaptureRequest; onFinish
         className="pointer-events-none fixed top-0 -z-[1]"
         style={{ left: -100 * width, width, height }}
       >
-        <ScanMap ref={mapHandle} {...data} />
+        <Containment>
+          <ScanMap ref={mapHandle} {...data} />
+        </Containment>
       </div>
     )
   );

@@ -1,6 +1,6 @@
 import { ignoreFailure } from "../../api";
 import type { MapOperations, ScanMapHandle } from "../ScanMap";
-import { photograph } from "./photograph";
+import { photograph, type MapImage } from "./photograph";
 
 const captureClass = "exporting-map-image";
 const tileTimeoutMs = 10_000;
@@ -22,7 +22,7 @@ async function awaitBasemap(map: MapOperations): Promise<void> {
  * Photographs a scan map as a PNG of twice its size, once its tiles are drawn or have been given up on.
  * Leaves the capture styling on: the caller ends it with `endCaptureStyling`, whatever the outcome.
  */
-export async function captureMapImage({ element, map }: ScanMapHandle): Promise<Blob | null> {
+export async function captureMapImage({ element, map }: ScanMapHandle): Promise<MapImage | null> {
   await (map ? awaitBasemap(map) : new Promise((resolve) => setTimeout(resolve, maplessWaitMs)));
   element.classList.add(captureClass);
   return photograph(element);

@@ -14,17 +14,12 @@ function download(url: string): Promise<Blob> {
 
 export async function fileAsDataUrl(url: string): Promise<string> {
   const file = await download(url);
-  return `data:${file.type};base64,${await blobToBase64(file)}`;
-}
-
-export async function blobToBase64(blob: Blob): Promise<string> {
-  const chunkBytes = 32_768;
-  const bytes = new Uint8Array(await blob.arrayBuffer());
-  let text = "";
-  for (let start = 0; start < bytes.length; start += chunkBytes) {
-    text += Reflect.apply(String.fromCharCode, null, bytes.subarray(start, start + chunkBytes));
-  }
-  return btoa(text);
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result));
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(file);
+  });
 }
 
 async function inlined(rule: CSSFontFaceRule): Promise<string> {

@@ -1,14 +1,20 @@
-import { domToCanvas } from "modern-screenshot";
+import { createContext, domToCanvas } from "modern-screenshot";
 import { embeddedMapFont, fileAsDataUrl } from "./embeddedFiles";
 
 const scale = 2;
+const drawTimeoutMs = 30_000;
 const paperColor = "#f8fafc";
 
 /** A PNG "pHYs" chunk for 192 dots per inch: length, type, 7559 pixels per metre each way, unit, checksum. */
-const densityChunk = Uint8Array.from(atob("AAAACXBIWXMAAB2HAAAdhwGP5fFl"), (character) =>
-  character.charCodeAt(0),
-);
-const pngHeaderBytes = 33;
+const densityChunk = "AAAACXBIWXMAAB2HAAAdhwGP5fFl";
+/** The PNG's signature and header. Their 33 bytes, like the chunk's 21, fill whole groups of Base64. */
+const headerCharacters = 44;
+
+export interface MapImage {
+  pngBase64: string;
+  /** In bytes. */
+  size: number;
+}
 
 /**
  * The style properties that markers, legend and card are drawn with; no other reaches the picture. Copying all
@@ -28,7 +34,11 @@ const hasClass = (node: Node, name: string) => node instanceof HTMLElement && no
 
 /** Everything that lies over the basemap, on a clear ground. */
 async function drawForeground(element: HTMLElement): Promise<HTMLCanvasElement> {
-  return domToCanvas(element, {
+  // Making the context waits for every <img> to be decoded, which in a hidden window never happens to a PNG or
+  // JPEG logo. So that wait is cut short, and the real time limit is set afterwards.
+  const context = await createContext(element, {
+    timeout: 1,
+    autoDestruct: true,
     scale,
     includeStyleProperties: drawnProperties,
     font: { cssText: await embeddedMapFont() },
@@ -38,6 +48,8 @@ async function drawForeground(element: HTMLElement): Promise<HTMLCanvasElement> 
       if (hasClass(node, "leaflet-container")) (node as HTMLElement).style.background = "none";
     },
   });
+  context.timeout = drawTimeoutMs;
+  return domToCanvas(context);
 }
 
 /** The tiles are canvases already. Copying them is far quicker than encoding each one into the foreground. */
@@ -57,16 +69,16 @@ function drawBasemapBehind(element: HTMLElement, picture: CanvasRenderingContext
 }
 
 /** A PNG of a map's element at twice its size, or null when the browser gives none. */
-export async function photograph(element: HTMLElement): Promise<Blob | null> {
+export async function photograph(element: HTMLElement): Promise<MapImage | null> {
   const canvas = await drawForeground(element);
   const picture = canvas.getContext("2d");
   if (!picture) return null;
   drawBasemapBehind(element, picture);
-  const png = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, "image/png"));
+  // Not `toBlob`, which waits for idle time that a hidden window is seldom given.
+  const [, png] = canvas.toDataURL("image/png").split(",");
   // Hands the pixels back now, not at some later garbage collection.
   canvas.width = 0;
-  return (
-    png &&
-    new Blob([png.slice(0, pngHeaderBytes), densityChunk, png.slice(pngHeaderBytes)], { type: png.type })
-  );
+  if (!png) return null;
+  const pngBase64 = png.slice(0, headerCharacters) + densityChunk + png.slice(headerCharacters);
+  return { pngBase64, size: Math.floor((pngBase64.length * 3) / 4) };
 }

@@ -85,7 +85,7 @@ function Dashboard({ project, reloadProject }: ProjectPageProps) {
         subtitle={<Subtitle project={project} />}
         actions={<EditProjectButton project={project} onSaved={reloadProject} />}
       />
-      <PageBody className="max-w-7xl space-y-5">
+      <PageBody className="max-w-[110rem] space-y-5">
         {isScanning ? (
           <RunningCard projectId={project.id} />
         ) : (

@@ -3,7 +3,6 @@ import { toast } from "sonner";
 import { errorText, invoke, logUiMemory } from "../../api";
 import { useBusy } from "../../kit";
 import { captureMapImage, endCaptureStyling } from "../../map/capture/captureMapImage";
-import { blobToBase64 } from "../../map/capture/embeddedFiles";
 import { showExportToast } from "../../map/exportToast";
 import type { ScanMapHandle } from "../../map/ScanMap";
 import { clearPendingAutoExport, readPendingAutoExport, useLatest } from "../../state";
@@ -30,7 +29,7 @@ async function exportMap(map: ScanMapHandle, { scanId, resultCount, variant }: E
     if (!image) return reportFailure("Screenshot capture returned no data. Please try again.");
     logUiMemory("export_dom_to_blob_done", { blobSize: image.size, resultCount });
 
-    const path = await invoke("save_scan_image", { scanId, pngBase64: await blobToBase64(image), variant });
+    const path = await invoke("save_scan_image", { scanId, pngBase64: image.pngBase64, variant });
     logUiMemory("export_saved", { path, blobSize: image.size });
     showExportToast("Map exported", path);
   } catch (error) {

@@ -1,0 +1,102 @@
+import { setTimeout as pause } from "node:timers/promises";
+import { expect, test } from "vitest";
+
+import { startApp, type App } from "../tests/e2e/support/app";
+import { connectAssistant } from "../tests/e2e/support/assistant";
+import { startAppWithMaps } from "../tests/e2e/support/pictures";
+import { createProject, runScan } from "../tests/e2e/support/scans";
+import { User } from "../tests/e2e/support/user";
+import { median, reportFigure } from "./support/figures";
+import { memoryKib, processorSeconds } from "./support/processes";
+
+const KEYWORDS = ["a", "b", "c", "d", "e"];
+const ROUNDS = 15;
+const CAPTURES = 50;
+const WARM_UP_CAPTURES = 10;
+const CAPTURE_SETTLE_SECONDS = 2.5;
+const IDLE_SECONDS = 30;
+
+/** A project whose scans of 49 points all lie within the 90 days that its page shows at first. */
+async function createHistory(app: App, name: string, scanCount: number): Promise<void> {
+  const { id } = await createProject(app, { name, keywords: KEYWORDS, grid_size: 7 });
+  app.home.sql(`
+    INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters, completed_at)
+    SELECT '${name}' || value, '${id}', char(97 + value % ${KEYWORDS.length}), 'completed', 49, 49, 500,
+           strftime('%Y-%m-%dT%H:%M:%SZ', 'now', (-4 * value) || ' hours')
+    FROM generate_series(1, ${scanCount});
+    INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, scanned_at, is_center, top_results)
+    SELECT scans.id || '-' || value, scans.id, 1, 1, 1 + abs(random() % 20), 1, completed_at, value = 1, '[]'
+    FROM scans, generate_series(1, 49) WHERE project_id = '${id}'`);
+}
+
+/** From the click on a project until the frame that shows its history has been drawn. */
+async function millisecondsToOpen(app: App, name: string): Promise<number> {
+  const user = new User(app.page);
+  await user.click("Projects");
+  await user.sees("Avg rank");
+  return (await user.control(name)).evaluate(async (link) => {
+    const started = performance.now();
+    link.click();
+    do await new Promise(requestAnimationFrame);
+    while (!document.querySelector('[aria-label="Rank trend"]'));
+    await new Promise((drawn) => setTimeout(drawn));
+    return performance.now() - started;
+  });
+}
+
+test("a project's page with a long history", async () => {
+  const app = await startApp();
+  await createHistory(app, "Short", 10);
+  await createHistory(app, "Long", 500);
+  await app.goto("/");
+  const short = [];
+  const long = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    short.push(await millisecondsToOpen(app, "Short"));
+    long.push(await millisecondsToOpen(app, "Long"));
+  }
+  console.log({ short: median(short), long: median(long) });
+  reportFigure("project page usable, 500 scans / 10 scans", median(long) / median(short), { at_most: 2 });
+});
+
+async function memoryAfterCollection({ page, process }: App) {
+  const session = await page.createCDPSession();
+  await session.send("HeapProfiler.collectGarbage");
+  const { usedSize } = await session.send("Runtime.getHeapUsage");
+  await session.detach();
+  return { heapBytes: usedSize, programKib: memoryKib(process.pid) };
+}
+
+test("captures in a hidden window, and rest after them", async () => {
+  const { app } = await startAppWithMaps({ args: ["--minimized"] });
+  const scan = await runScan(app, await createProject(app, { grid_size: 7 }));
+  const assistant = await connectAssistant(app);
+
+  async function capture(times: number): Promise<number[]> {
+    const seconds = [];
+    for (let round = 0; round < times; round++) {
+      const started = performance.now();
+      expect(await assistant.call("export_scan_image", { scan_id: scan.id })).toMatchObject({ tiles: "ok" });
+      seconds.push((performance.now() - started) / 1000);
+    }
+    return seconds;
+  }
+
+  await capture(WARM_UP_CAPTURES);
+  const before = await memoryAfterCollection(app);
+  const seconds = await capture(CAPTURES);
+  const after = await memoryAfterCollection(app);
+  console.log({ before, after });
+  reportFigure("capture beyond its fixed wait, seconds", median(seconds) - CAPTURE_SETTLE_SECONDS, {
+    at_most: 1,
+  });
+  reportFigure("page heap after 50 captures / before", after.heapBytes / before.heapBytes, { at_most: 1.1 });
+  reportFigure("program memory after 50 captures / before", after.programKib / before.programKib, {
+    at_most: 1.1,
+  });
+
+  const used = processorSeconds(app.process.pid);
+  await pause(IDLE_SECONDS * 1000);
+  const share = (processorSeconds(app.process.pid) - used) / IDLE_SECONDS;
+  reportFigure("hidden and idle, percent of one core", 100 * share, { at_most: 1 });
+});
