@@ -69,6 +69,11 @@ std::string repair_utf8(std::string_view bytes) {
     return text;
 }
 
+std::string_view without_byte_order_mark(std::string_view text) {
+    constexpr std::string_view mark = "\uFEFF";
+    return text.starts_with(mark) ? text.substr(mark.size()) : text;
+}
+
 bool is_white_space(char32_t character) {
     return u_isUWhiteSpace(static_cast<UChar32>(character));
 }

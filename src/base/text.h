@@ -13,6 +13,7 @@ std::u32string decode_utf8(std::string_view text);
 void append_utf8(std::string& text, char32_t character);
 bool is_valid_utf8(std::string_view bytes);
 std::string repair_utf8(std::string_view bytes);
+std::string_view without_byte_order_mark(std::string_view text);
 
 bool is_white_space(char32_t character);
 bool is_letter(char32_t character);

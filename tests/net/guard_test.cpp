@@ -1,8 +1,6 @@
 #include "net/guard.h"
 
-#include <sys/mount.h>
-
-#include "support/paths.h"
+#include "support/mounted_file.h"
 #include "support/results.h"
 
 namespace korvalune::test {
@@ -43,9 +41,8 @@ TEST(Guard, SeesThroughEverySpellingOfAnAddress) {
 }
 
 TEST(Guard, OnePrivateAnswerRefusesAName) {
-    const fs::path hosts = temporary() / "hosts";
-    must(write_file(hosts, "203.0.113.10 good.example mixed.example\n10.0.0.7 mixed.example\n"));
-    ASSERT_EQ(::mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr), 0);
+    const MountedFile hosts("/etc/hosts",
+                            "203.0.113.10 good.example mixed.example\n10.0.0.7 mixed.example\n");
 
     EXPECT_EQ(verdict_on("http://good.example"), "203.0.113.10");
     EXPECT_EQ(verdict_on("http://mixed.example"),
@@ -55,7 +52,6 @@ TEST(Guard, OnePrivateAnswerRefusesAName) {
     EXPECT_FALSE(final_url_host_is_private_or_local_resolved("http://good.example"));
     EXPECT_TRUE(final_url_host_is_private_or_local_resolved("http://mixed.example"));
     EXPECT_TRUE(final_url_host_is_private_or_local_resolved("http://none.example"));
-    ::umount("/etc/hosts");
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "reports/collectors/website.h"
+
+#include "base/log.h"
+#include "base/text.h"
+#include "reports/collectors/website/fetch.h"
+#include "reports/collectors/website/robots.h"
+
+namespace korvalune {
+namespace {
+
+constexpr std::chrono::seconds side_request_budget{10};
+constexpr size_t site_file_cap = 1 << 20;
+
+/// A file at the site's root. One that the site does not serve is empty; none means that the fetch failed.
+std::optional<std::string> fetch_site_file(const Url& page, std::string_view name,
+                                           const std::stop_token& stop) {
+    Collected<FetchedPage> file = fetch_following_redirects_bounded(
+        fmt::format("{}/{}", page.origin(), name), {side_request_budget, site_file_cap}, stop);
+    if (file) return std::move(file->text);
+    if (file.error().kind == CollectorError::Kind::UnexpectedStatus) return "";
+    log_debug("{} fetch degraded: {}", name, file.error().text());
+    return std::nullopt;
+}
+
+/// Whether the page's address, with "www." added or removed, redirects to the page's origin; none when that
+/// cannot be told.
+std::optional<bool> www_sibling_redirects(const Url& page, const std::stop_token& stop) {
+    const std::string& host = page.host();
+    const Result<Url> sibling = page.with_host(host.starts_with("www.") ? host.substr(4) : "www." + host);
+    if (!sibling) return std::nullopt;
+
+    const Deadline deadline = deadline_in(side_request_budget);
+    const Collected<CheckedTarget> target = validate_target_url_bounded(sibling->text(), deadline, stop);
+    if (!target && target.error().kind == CollectorError::Kind::TargetBlocked) return std::nullopt;
+    if (!target) return false;
+
+    const HttpResult answer = get_checked(*target, deadline, ReadBody::Never, 0, stop);
+    if (!answer && answer.error().kind == HttpError::Kind::Connect) return false;
+    if (!answer) {
+        log_debug("www sibling probe inconclusive: {}", answer.error().message);
+        return std::nullopt;
+    }
+    if (!answer->is_redirect()) return false;
+
+    const std::optional<std::string> location = answer->location();
+    if (!location) return std::nullopt;
+    const Result<Url> destination = page.join(*location);
+    if (!destination) return std::nullopt;
+    return destination->origin() == page.origin();
+}
+
+void note_origin(WebsiteAudit& audit, const Url& page, const std::string& collected_at) {
+    const auto stamp = [&](auto&... sections) {
+        ((sections.collected_at = collected_at), ...);
+        ((sections.source = fmt::format("fetched {} from {}", collected_at, page.text())), ...);
+    };
+    stamp(audit.content_seo, audit.conversion_tracking, audit.trust_security, audit.ai_readiness);
+    audit.content_seo.website_url = page.text();
+    audit.conversion_tracking.website_url = page.text();
+    audit.trust_security.website_url = page.text();
+    audit.ai_readiness.robots_url = page.origin() + "/robots.txt";
+}
+
+}  // namespace
+
+Collected<WebsiteAudit> collect_website(std::string_view url, const std::string& collected_at,
+                                        const GoogleProfileSection& profile, const std::stop_token& stop) {
+    const FetchedPage page = TRY(fetch_following_redirects_bounded(url, {}, stop));
+    WebsiteAudit audit = TRY(audit_page(page.text, profile, stop));
+    note_origin(audit, page.url, collected_at);
+
+    if (const auto robots = fetch_site_file(page.url, "robots.txt", stop)) {
+        audit.ai_readiness.ai_crawlers_allowed = parse_robots_ai_allowed(*robots);
+    }
+    audit.ai_readiness.llms_txt = non_blank(fetch_site_file(page.url, "llms.txt", stop)).has_value();
+    if (page.url.scheme() != "https") audit.trust_security.https = false;
+    audit.trust_security.www_redirects = www_sibling_redirects(page.url, stop);
+
+    // What a stop cut short would read as missing from the site.
+    if (stop.stop_requested()) return fail_as(CollectorError::Kind::FetchFailed, "the audit was stopped");
+    return audit;
+}
+
+}  // namespace korvalune

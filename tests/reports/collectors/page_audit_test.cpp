@@ -1,0 +1,167 @@
+#include "reports/collectors/website/page_audit.h"
+
+#include <random>
+
+#include "reports/collectors/outcomes.h"
+#include "reports/collectors/website/fetch.h"
+#include "reports/collectors/website/robots.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::StartsWith;
+
+const GoogleProfileSection profile{.phone = "+1 (512) 555-0142", .address = "12 Äpfel St, Austin"};
+
+/// The audit's four sections as one object.
+Json checks_of(const std::string& html) {
+    const WebsiteAudit audit = must(audit_page(html, profile));
+    Json::Members checks;
+    for (const Json& section :
+         {Json(audit.content_seo), Json(audit.conversion_tracking), Json(audit.trust_security)}) {
+        std::ranges::copy(section.members(), std::back_inserter(checks));
+    }
+    return Json::object(checks);
+}
+
+std::string json_ld(const std::string& data) {
+    return "<script type='application/ld+json'>" + data + "</script>";
+}
+
+TEST(PageAudit, ReadsEachCheckOffThePage) {
+    const std::tuple<std::string, Json, std::string> cases[] = {
+        {"title", nullptr, "<p>Hi"},
+        {"title", "", "<title> </title><title>Second</title>"},
+        {"h1_count", 2, "<h1></h1><template><h1>No</h1></template><h1>Two</h1>"},
+        {"meta_description", "", "<meta name=description><meta name=description content=Second>"},
+        {"meta_description", "Pipes", "<META NAME=Description CONTENT=' Pipes '>"},
+        {"has_canonical", false, "<link rel=canonical href='  '>"},
+        {"viewport_ok", false, "<p>Hi"},
+        {"viewport_ok", true, "<meta name=viewport content='maximum-scale=1.5'>"},
+        {"viewport_ok", false, "<meta name=viewport content='maximum-scale = 1.0'>"},
+        {"viewport_ok", false, "<meta name=viewport content='maximum-scale=5, User-Scalable=0'>"},
+        {"word_count", 4,
+         "\uFEFF<title>No</title><li>one</li><li>t<b>w</b>o&nbsp;three<br>four<style>p { }</style>"},
+        {"has_localbusiness_schema", true, json_ld("{") + json_ld(R"({"@type": ["Thing", "Restaurant"]})")},
+        {"has_localbusiness_schema", true, json_ld(R"([{}, {"@graph": [{"@type": "AutomotiveBusiness"}]}])")},
+        {"has_localbusiness_schema", false, json_ld(R"({"@type": "WebSite", "about": {"@type": "Store"}})")},
+        {"has_localbusiness_schema", false, json_ld(repeated("[", 100'000))},
+        {"nap_consistent", true, "<h3>Visit</h3><p>12 ÄPFEL Street</p><p>512.555.0142"},
+        {"nap_consistent", true, "<a href='tel:5125550142'>Call</a> 12 Äpfel"},
+        {"nap_consistent", false, "512 555 0142, 120 Äpfel Street"},
+        {"nap_consistent", false, "512 555 0143, 12 Äpfel Street"},
+        {"has_analytics", false, "<img class='img-responsive IMG-RESPONSIVE g-recaptcha'>"},
+        {"has_analytics", true, "<p data-id='G-AB12CD34EF'>"},
+        {"has_analytics", true, "<script src='//www.Google-Analytics.com/ga.js'></script>"},
+        {"has_pixel", true, "<script src='//connect.facebook.net/de_DE/fbevents.js'></script>"},
+        {"has_booking_or_contact", false, "<a href='https://facebook.com/us'>"},
+        {"has_booking_or_contact", true, "<FORM>"},
+        {"https", true, "<a href='http://a.test'></a><link rel=profile href='http://a.test'>"},
+        {"https", false, "<img src=HTTP://a.test/a.png>"},
+        {"https", false, "<link rel='Stylesheet' href='http://a.test/a.css'>"},
+    };
+    for (const auto& [check, expected, html] : cases) {
+        EXPECT_EQ(checks_of(html)[check], expected) << check << " of " << html.substr(0, 200);
+    }
+}
+
+TEST(PageAudit, ComparesNoAddressWithAProfileThatSaysTooLittle) {
+    for (const GoogleProfileSection& thin :
+         {GoogleProfileSection{.phone = "555 0142", .address = "12 Hay St"},
+          GoogleProfileSection{.phone = "512 555 0142", .address = "Austin,"}}) {
+        EXPECT_EQ(must(audit_page("512 555 0142, 12 Hay St, Austin", thin)).content_seo.nap_consistent,
+                  std::nullopt);
+    }
+}
+
+TEST(PageAudit, RefusesAShortErrorPageButNotALongPageThatQuotesOne) {
+    const auto page_of = [](size_t characters) {
+        return "<p>Access Denied" + repeated("é", characters - 13) + "<script>" + repeated("x", 900) +
+               "</script>";
+    };
+    EXPECT_EQ(error_of(audit_page(page_of(599), profile)),
+              "blocked by the site: the page is an error or verification page (\"access denied\")");
+    EXPECT_EQ(error_of(audit_page(page_of(600), profile)), "(no error)");
+}
+
+TEST(HostilePages, OneThatAbortsTheParserIsAnError) {
+    EXPECT_THAT(error_of(audit_page("<table><svg><select><title><select><tr>", profile)),
+                StartsWith("invalid input: the page's HTML could not be read"));
+}
+
+TEST(HostilePages, OneThatMultipliesItselfRunsOutOfMemory) {
+    // Each paragraph reopens the bold text, and so copies its attribute.
+    const std::string html = "<p><b title='" + repeated("a", 1 << 20) + "'></p>" + repeated("<p>a</p>", 4000);
+    EXPECT_THAT(error_of(audit_page(html, profile)),
+                testing::AnyOf(testing::HasSubstr("ended with status 1)"), StartsWith("timed out")));
+}
+
+TEST(HostilePages, NestingUpToTheSizeCapIsReadOrRunsOutOfTime) {
+    for (const std::string tag : {"<div>", "<span>"}) {
+        const auto audit = audit_page(repeated(tag, home_page_cap / tag.size() - 1) + "deep", profile);
+        if (audit) {
+            EXPECT_EQ(audit->content_seo.word_count, 1u);
+        } else {
+            EXPECT_EQ(audit.error().text(), "timed out: the page's HTML took more than 10 seconds to read");
+        }
+    }
+}
+
+TEST(HostilePages, TagSoupIsReadOrRefused) {
+    const std::vector<std::string> pieces{"<table>",
+                                          "<tr>",
+                                          "<td>",
+                                          "</table>",
+                                          "<svg>",
+                                          "<math>",
+                                          "<b>",
+                                          "</b>",
+                                          "<h1>",
+                                          "<template>",
+                                          "</template>",
+                                          "<a href=tel:1>",
+                                          "<frameset>",
+                                          "<select>",
+                                          "<![CDATA[",
+                                          "-->",
+                                          "&#xD800;",
+                                          "word ",
+                                          std::string(1, '\0')};
+    std::mt19937 random(7);
+    int read = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string soup;
+        while (soup.size() < 2000) {
+            soup += pieces[random() % pieces.size()];
+        }
+        const auto audit = audit_page(soup, profile);
+        read += audit.has_value();
+        EXPECT_THAT(error_of(audit),
+                    testing::AnyOf("(no error)", testing::HasSubstr("ended with status 134")))
+            << soup;
+    }
+    EXPECT_GT(read, 0);
+}
+
+TEST(Robots, DecidesForEachCrawlerByItsOwnGroup) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"\uFEFFUser-Agent: *\r\nDisallow: / # all\r\n", false},
+        {"User-agent: *\nDisallow: /private", true},
+        {"User-agent: *\nDisallow: /\nUser-agent: GPTBot\nAllow: /", false},
+        {"User-agent: CCBot\nUser-agent: BadBot\nDisallow: /", false},
+        {"User-agent: *\nDisallow: /admin\nUser-agent: BadBot\nDisallow: /", true},
+        {"User-agent: *\nAllow: /\nUser-agent: BadBot\nDisallow: /", true},
+        {"User-agent: *\n# closed for now\nDisallow: /", false},
+        {"User-agent: *\n\nDisallow: /", true},
+        {"User-agent: *\nDisallow: /\n\nUser-agent: GPTBot\nUser-agent: ClaudeBot\nUser-agent: Claude-Web\n"
+         "User-agent: Google-Extended\nUser-agent: PerplexityBot\nUser-agent: CCBot\nDisallow:",
+         true},
+    };
+    for (const auto& [robots, allowed] : cases) {
+        EXPECT_EQ(parse_robots_ai_allowed(robots), allowed) << robots;
+    }
+}
+
+}  // namespace
+}  // namespace korvalune::test

@@ -1,0 +1,170 @@
+#include "reports/collectors/website.h"
+
+#include "base/text.h"
+#include "reports/collectors/dns.h"
+#include "reports/collectors/https_site.h"
+#include "reports/collectors/outcomes.h"
+#include "reports/collectors/speed_fallback.h"
+#include "reports/model/scoring.h"
+#include "support/dns_server.h"
+#include "support/http_stand_in.h"
+#include "support/paths.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::ElementsAre;
+using Reply = StandInReply;
+
+const std::string now = "2026-03-01T10:00:00+00:00";
+const GoogleProfileSection profile{.phone = "(512) 555-0142", .address = "12 Hay St, Austin, TX"};
+
+/// What a report job does with a website, less the browser.
+ReportSections collect(const std::string& host, const std::string& url) {
+    const WebsiteAudit audit = must(collect_website(url, now, profile));
+    const MailRecords mail = must(collect_dns_with(*must(system_txt_lookup()), host, now));
+    ReportSections sections{.content_seo = audit.content_seo,
+                            .conversion_tracking = audit.conversion_tracking,
+                            .trust_security = audit.trust_security,
+                            .ai_readiness = audit.ai_readiness};
+    sections.trust_security.spf = mail.spf;
+    sections.trust_security.dmarc = mail.dmarc;
+    return sections;
+}
+
+std::vector<std::string> ids_with(FindingStatus status, const ReportSections& sections) {
+    std::vector<std::string> ids;
+    for (const Finding& finding : findings_for(sections)) {
+        if (finding.status == status) ids.push_back(finding.id);
+    }
+    return ids;
+}
+
+TEST(Website, AGoodSitePassesEveryCheck) {
+    const DnsServer dns({"host-record=good.test,203.0.113.10", "host-record=www.good.test,203.0.113.11",
+                         "txt-record=good.test,\"v=spf1 -all\"",
+                         "txt-record=_dmarc.good.test,\"v=DMARC1; p=none\""});
+    const std::string ok = "HTTP/1.0 200 OK\r\n\r\n";
+    const std::string page =
+        replace_all(fixture("reports/collectors/fixtures/good.html"), "FILLER", repeated("pipes ", 600));
+    const HttpsSite site(
+        "good.test",
+        {{public_address,
+          {{"home", ok + page},
+           {"robots.txt", ok + "User-agent: *\nDisallow: /admin"},
+           {"llms.txt", ok + "# Us"}}},
+         {"203.0.113.11", {{"home", "HTTP/1.0 301 Moved\r\nLocation: https://good.test/\r\n\r\n"}}}});
+    const HttpStandIn plain([](auto&) { return Reply::redirect("https://good.test/home"); }, public_address,
+                            80);
+
+    const ReportSections sections = collect("good.test", "http://good.test");
+
+    EXPECT_EQ(Json(sections.content_seo), json(R"({
+        "title": "Perth Plumbing & Gas", "meta_description": "Plumbers in Perth, day and night.",
+        "h1_count": 1, "h1_text": "Plumbers in Perth", "has_localbusiness_schema": true, "has_canonical": true,
+        "has_og_title": true, "has_og_image": true, "viewport_ok": true, "nap_consistent": true,
+        "word_count": 609, "website_url": "https://good.test/home", "collected_at": "2026-03-01T10:00:00+00:00",
+        "source": "fetched 2026-03-01T10:00:00+00:00 from https://good.test/home"})"));
+    EXPECT_EQ(sections.ai_readiness.robots_url, "https://good.test/robots.txt");
+    EXPECT_EQ(ids_with(FindingStatus::Pass, sections).size(), 19u);
+    EXPECT_EQ(compute_score(sections).overall, 100u);
+}
+
+TEST(Website, ABadSiteFailsEveryCheck) {
+    const DnsServer dns({"host-record=bad.test,www.bad.test,203.0.113.10", "txt-record=bad.test,verified"});
+    const std::map<std::string, std::string> files{{"/", fixture("reports/collectors/fixtures/bad.html")},
+                                                   {"/robots.txt", "User-agent: GPTBot\nDisallow: /"},
+                                                   {"/llms.txt", " \n"}};
+    const HttpStandIn site([&](auto& request) { return Reply::html(files.at(request.path())); },
+                           public_address, 80);
+
+    const ReportSections sections = collect("bad.test", "http://bad.test/");
+
+    EXPECT_EQ(sections.content_seo.word_count, 3u);
+    EXPECT_EQ(ids_with(FindingStatus::Fail, sections).size(), 19u);
+    std::vector<std::optional<uint32_t>> scores;
+    std::ranges::transform(compute_score(sections).categories, std::back_inserter(scores),
+                           &CategoryScore::score);
+    EXPECT_THAT(scores, ElementsAre(std::nullopt, std::nullopt, std::nullopt, 68, 82, 82, 95));
+    EXPECT_EQ(compute_score(sections).overall, 80u);
+    EXPECT_EQ(site.requests().front().header("User-Agent"), "");
+}
+
+TEST(Website, AMissingRobotsFileAllowsCrawlersAndABrokenOneSaysNothing) {
+    const auto audit_with = [](Reply file) {
+        const HttpStandIn site(
+            [&](auto& request) { return request.path() == "/" ? Reply::html("Hello") : file; },
+            public_address);
+        return must(collect_website(site.url(), now, profile)).ai_readiness;
+    };
+    EXPECT_EQ(audit_with({.status = 404}).ai_crawlers_allowed, true);
+    const AiReadinessSection endless =
+        audit_with({.body = repeated("#", 4096), .delivery = Reply::Delivery::Endless});
+    EXPECT_EQ(endless.ai_crawlers_allowed, std::nullopt);
+    EXPECT_EQ(endless.llms_txt, false);
+}
+
+TEST(Website, JudgesTheWwwSibling) {
+    const DnsServer dns({"host-record=shop.test,www.shop.test,lone.test,inner.test,203.0.113.10",
+                         "host-record=www.inner.test,10.0.0.1"});
+    const std::tuple<std::string, Reply, std::optional<bool>> cases[] = {
+        {"shop.test", Reply::redirect("http://shop.test/welcome", 301), true},
+        {"www.shop.test", Reply::redirect("http://www.shop.test/"), true},
+        {"shop.test", Reply::redirect("https://shop.test/"), false},
+        {"shop.test", {.status = 301}, std::nullopt},
+        {"shop.test", {.delivery = Reply::Delivery::HangUp}, std::nullopt},
+        {"lone.test", {}, false},
+        {"inner.test", {}, std::nullopt},
+    };
+    for (const auto& [host, sibling, expected] : cases) {
+        const HttpStandIn site(
+            [&](auto& request) { return request.header("Host") == host ? Reply::html("Hello") : sibling; },
+            public_address, 80);
+        EXPECT_EQ(must(collect_website("http://" + host, now, profile)).trust_security.www_redirects,
+                  expected)
+            << host << " " << testing::PrintToString(sibling.headers);
+    }
+}
+
+TEST(Website, AStopGivesNoHalfFilledSections) {
+    std::stop_source stop;
+    const HttpStandIn site(
+        [&](auto& request) {
+            if (request.path() == "/") return Reply::html("Hello");
+            stop.request_stop();
+            return Reply{.delivery = Reply::Delivery::Silence};
+        },
+        public_address);
+    EXPECT_EQ(error_of(collect_website(site.url(), now, profile, stop.get_token())),
+              "fetch failed: the audit was stopped");
+}
+
+TEST(SpeedProbe, AddsUpTheHopsAndMeasuresTheDocumentAsSent) {
+    const std::string page = "<LINK rel=a><link rel=b><script SRC=a></script><img src=b>\xFF";
+    const HttpStandIn site(
+        [&](auto& request) {
+            Reply reply = request.path() == "/" ? Reply::redirect("/home") : Reply::html(page);
+            reply.delay = std::chrono::milliseconds(100);
+            return reply;
+        },
+        public_address);
+
+    const WebsiteSpeedSection speed = must(http_speed_probe(site.url(), now));
+
+    const auto& measured = std::get<LocalMeasurement>(speed.measurement.value());
+    EXPECT_GE(measured.ttfb_ms, 200);
+    EXPECT_EQ(measured.transfer_bytes, page.size());
+    EXPECT_EQ(measured.request_count, 4u);
+    EXPECT_EQ(speed.website_url, site.url());
+    EXPECT_TRUE(speed.is_fallback());
+}
+
+TEST(SpeedProbe, DoesNotMeasureAChallengePage) {
+    const HttpStandIn site([](auto&) { return Reply::html("<title> Just a Moment… </title>"); },
+                           public_address);
+    EXPECT_EQ(error_of(http_speed_probe(site.url(), now)),
+              "blocked by the site: the page title reads \"Just a Moment…\" (just a moment)");
+}
+
+}  // namespace
+}  // namespace korvalune::test

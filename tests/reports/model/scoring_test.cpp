@@ -1,0 +1,141 @@
+#include "reports/model/scoring.h"
+
+#include "base/text.h"
+#include "support/paths.h"
+#include "support/results.h"
+
+namespace korvalune::test {
+namespace {
+
+using enum FindingStatus;
+
+/// The stored sample, with the members of `changes` replaced in one section.
+ReportSections sample(const std::string& section = "content_seo", const std::string& changes = "{}") {
+    Json sections = json(fixture("reports/model/stored_sections.json"));
+    Json changed = sections[section];
+    for (const Json patch = json(changes); const auto& [key, value] : patch.members()) {
+        changed.set(key, value);
+    }
+    sections.set(section, changed);
+    return must(from_json<ReportSections>(sections));
+}
+
+Finding finding(const ReportSections& sections, std::string_view id) {
+    const std::vector<Finding> findings = findings_for(sections);
+    return findings.at(std::ranges::find(findings, id, &Finding::id) - findings.begin());
+}
+
+TEST(Scoring, JudgesEveryCheckAndWeighsTheCategories) {
+    constexpr std::array statuses{"pass", "fail", "warning", "unassessed"};
+    std::string lines;
+    for (const Finding& found : findings_for(sample())) {
+        lines += trim(fmt::format("{} {} {}", found.id, statuses[size_t(found.status)], found.observation));
+        lines += '\n';
+        const bool always_advises = found.id.starts_with("map_") || found.id.starts_with("speed_");
+        EXPECT_EQ(found.advice.empty(), found.status == Pass && !always_advises) << found.id;
+    }
+    EXPECT_EQ(lines, fixture("reports/model/findings.txt"));
+
+    EXPECT_EQ(to_json_text(compute_score(sample())),
+              R"({"overall":77,"categories":[)"
+              R"({"category":"mapVisibility","score":42,"assessed_checks":3,"total_checks":3},)"
+              R"({"category":"googleProfile","score":75,"assessed_checks":8,"total_checks":8},)"
+              R"({"category":"websiteSpeed","score":89,"assessed_checks":4,"total_checks":4},)"
+              R"({"category":"contentSeo","score":87,"assessed_checks":7,"total_checks":8},)"
+              R"({"category":"conversionTracking","score":96,"assessed_checks":3,"total_checks":4},)"
+              R"({"category":"trustSecurity","score":96,"assessed_checks":3,"total_checks":4},)"
+              R"({"category":"aiReadiness","score":99,"assessed_checks":2,"total_checks":3}],)"
+              R"("assessed_categories":7,"total_categories":7,"score_version":2})");
+}
+
+TEST(Scoring, WhatWasNotCollectedCountsNeitherForNorAgainst) {
+    ReportSections sections{.map_visibility = {.top3_pct = 100, .avg_rank = 1}};
+    for (const Finding& found : findings_for(sections)) {
+        EXPECT_EQ(std::tuple(found.status, found.observation, found.advice),
+                  std::tuple(NotAssessed, "", "Not assessed"));
+    }
+    EXPECT_EQ(compute_score(sections).overall, 0u);
+    EXPECT_EQ(compute_score(sections).assessed_categories, 0u);
+
+    const std::pair<MapVisibilitySection, uint32_t> maps[] = {
+        {{.total_points = 49}, 8},
+        {{.found_points = 9, .total_points = 9, .top3_pct = 100, .avg_rank = 1}, 100},
+        {{.found_points = 9, .total_points = 9, .avg_rank = 20}, 20},
+    };
+    for (const auto& [map, score] : maps) {
+        EXPECT_EQ(compute_score({.map_visibility = map}).overall, score);
+    }
+}
+
+TEST(Scoring, AValueOnAThresholdGetsTheMilderStatus) {
+    struct Scale {
+        std::string id, section, pattern;
+        std::array<std::string, 4> last_pass_to_first_fail;
+    };
+    const Scale scales[] = {
+        {"map_top3_share", "map_visibility", R"({"top3_pct":#})", {"33", "32.9", "10", "9.9"}},
+        {"map_avg_rank", "map_visibility", R"({"avg_rank":#})", {"5", "5.1", "10", "10.1"}},
+        {"map_found_rate",
+         "map_visibility",
+         R"({"total_points":100,"found_points":#})",
+         {"85", "84", "60", "59"}},
+        {"speed_lcp",
+         "website_speed",
+         R"({"measurement":{"local":{"lcp_ms":#}}})",
+         {"2500", "2501", "4000", "4001"}},
+        {"speed_cls",
+         "website_speed",
+         R"({"measurement":{"psi":[1,#,1,null,false]}})",
+         {"0.1", "0.11", "0.25", "0.26"}},
+        {"speed_ttfb",
+         "website_speed",
+         R"({"measurement":{"local":{"ttfb_ms":#}}})",
+         {"400", "401", "800", "801"}},
+        {"speed_page_weight",
+         "website_speed",
+         R"({"measurement":{"local":{"transfer_bytes":#}}})",
+         {"2000000", "2000001", "4000000", "4000001"}},
+        {"seo_thin_content", "content_seo", R"({"word_count":#})", {"600", "599", "300", "299"}},
+        {"seo_meta_description_missing_or_long",
+         "content_seo",
+         R"({"meta_description":"#"})",
+         {"é" + std::string(159, 'a'), std::string(161, 'a'), std::string(900, 'a'), "   "}},
+    };
+    for (const auto& [id, section, pattern, values] : scales) {
+        std::vector<FindingStatus> statuses;
+        for (const std::string& value : values) {
+            statuses.push_back(finding(sample(section, replace_all(pattern, "#", value)), id).status);
+        }
+        EXPECT_THAT(statuses, testing::ElementsAre(Pass, Warning, Warning, Fail)) << id;
+    }
+}
+
+TEST(Scoring, ComparesTheProfileWithItsCompetitors) {
+    ReportSections sections = sample("google_profile", R"({"review_count":24,"rating":4.25})");
+    EXPECT_EQ(finding(sections, "gbp_low_review_count").status, Fail);
+    EXPECT_EQ(finding(sections, "gbp_rating_below_competitors").status, Pass);
+
+    sections.map_visibility.competitor_table = {{.review_count = 8}};
+    sections.google_profile.review_count = 9;
+    EXPECT_EQ(finding(sections, "gbp_low_review_count").status, Fail);
+    EXPECT_EQ(finding(sections, "gbp_rating_below_competitors").status, NotAssessed);
+}
+
+TEST(Scoring, SaysWhenSpeedFiguresComeFromAPlainRequest) {
+    ReportSections sections = sample();
+    sections.website_speed.source = speed_fallback_source;
+    EXPECT_EQ(finding(sections, "speed_ttfb").observation,
+              "Server response 500 ms across all redirect hops.");
+    EXPECT_EQ(finding(sections, "speed_page_weight").observation, "HTML document is 1.3 MB.");
+}
+
+TEST(Scoring, CutsALongObservationBetweenCharacters) {
+    ReportSections sections = sample();
+    sections.google_profile.phone = replace_all(std::string(500, '#'), "#", "é");
+    const std::string observation = finding(sections, "gbp_missing_phone").observation;
+    EXPECT_EQ(count_characters(observation), 400u);
+    EXPECT_TRUE(is_valid_utf8(observation));
+}
+
+}  // namespace
+}  // namespace korvalune::test
