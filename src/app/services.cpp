@@ -5,6 +5,7 @@
 #include "base/product.h"
 #include "browser/profile.h"
 #include "connection/endpoint.h"
+#include "reports/pipeline/collect.h"
 #include "scheduler/scheduler.h"
 
 namespace korvalune {
@@ -58,7 +59,9 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
       urls_(urls),
       asset_broker_(desktop.events),
       notifier_(*db_, desktop.notifications, desktop.clock),
-      engine_({*db_, secrets, desktop.events, desktop.clock, urls_, notifier_}, ReportRunner()),
+      engine_({*db_, secrets, desktop.events, desktop.clock, urls_, notifier_},
+              std::bind_front(run_collection, ReportJobContext{*db_, desktop.events, desktop.clock,
+                                                               asset_broker_, urls_, desktop.folders.data})),
       browser_cleanup_(startup_cleanup),
       state_{
           .db = *db_,

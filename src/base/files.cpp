@@ -59,6 +59,13 @@ Result<std::string> read_file(const fs::path& path, size_t max_bytes) {
     return bytes;
 }
 
+Result<uint64_t> size_of_file(const fs::path& path) {
+    std::error_code error;
+    const uint64_t size = fs::file_size(path, error);
+    if (error) return fail(error.message());
+    return size;
+}
+
 Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access) {
     TRY(refuse_nul(path));
     const TemporaryPath draft(draft_beside(path));

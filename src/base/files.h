@@ -24,6 +24,8 @@ Result<fs::path> resolve_path(const fs::path& path);
 /// Reads a regular file. One of more than `max_bytes` is refused, never cut.
 Result<std::string> read_file(const fs::path& path, size_t max_bytes = SIZE_MAX);
 
+Result<uint64_t> size_of_file(const fs::path& path);
+
 /// Writes beside `path` and renames, so a failure leaves an older file whole and no new one. A link at
 /// `path` is replaced, not followed.
 Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access = FileAccess::Usual);

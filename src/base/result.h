@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -37,6 +38,12 @@ template <class T>
 Result<T> explain(Result<T> result, fmt::format_string<const std::string&> pattern) {
     if (!result) return fail(pattern, std::as_const(result.error()));
     return result;
+}
+
+/// For a value that one can do without, whatever kept it away.
+template <class T, class Error>
+std::optional<T> if_present(Result<T, Error> result) {
+    return result ? std::optional<T>(std::move(*result)) : std::nullopt;
 }
 
 namespace detail {

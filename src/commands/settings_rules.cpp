@@ -16,8 +16,6 @@ constexpr std::array<uint64_t, 3> delay_floors_ms = {2000, 3000, 4500};
 constexpr uint64_t min_delay_spread_ms = 1000;
 constexpr int64_t max_scans_kept = 100;
 constexpr size_t max_contact_characters = 120;
-/// Room for a file of 1 MiB in Base64.
-constexpr size_t max_logo_url_bytes = 1'398'165;
 
 /// The first choice is the default.
 void keep_one_of(std::string& word, std::initializer_list<std::string_view> choices) {
@@ -33,7 +31,7 @@ void sanitize_pace(AppSettings& settings) {
 
 void sanitize_logo(AppSettings& settings) {
     std::optional<std::string>& logo = settings.white_label_logo;
-    if (logo && (!logo->starts_with("data:image/") || logo->size() > max_logo_url_bytes)) logo.reset();
+    if (logo && !is_usable_logo(*logo)) logo.reset();
     keep_one_of(settings.map_logo_mode, {"default", "hidden", "custom"});
     if (!logo && settings.map_logo_mode == "custom") settings.map_logo_mode = "default";
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::u32string_view forbidden_characters = UR"(/\:*?"<>|)";
 constexpr size_t max_component_characters = 80;
-constexpr size_t max_image_stem_characters = 120;
+constexpr size_t max_stem_characters = 120;
 
 std::string collapse_blanks(std::string_view text) {
     std::string collapsed;
@@ -36,6 +36,16 @@ bool is_device_name(std::string_view name) {
     return stem == "con" || stem == "prn" || stem == "aux" || stem == "nul";
 }
 
+std::string component_or(std::string_view text, const char* fallback) {
+    return non_blank(sanitize_filename_component(text)).value_or(fallback);
+}
+
+std::string dated_file_name(std::string_view stem, std::string_view extension, Instant now) {
+    const std::string ending = format_local("-%Y%m%d-%H%M%S.", now).append(extension);
+    stem = first_bytes(first_characters(stem, max_stem_characters), max_file_name_bytes - ending.size());
+    return std::string(stem.substr(0, stem.find_last_not_of(" -.") + 1)) + ending;
+}
+
 }  // namespace
 
 std::string sanitize_filename_component(std::string_view text) {
@@ -57,12 +67,12 @@ std::string safe_component(std::string_view text, size_t max_bytes) {
 }
 
 std::string scan_image_file_name(std::string_view business, std::string_view keyword, Instant now) {
-    const std::string ending = format_local("-%Y%m%d-%H%M%S.png", now);
-    const std::string whole = non_blank(sanitize_filename_component(business)).value_or("heatmap") + "-" +
-                              non_blank(sanitize_filename_component(keyword)).value_or("scan");
-    const std::string_view stem =
-        first_bytes(first_characters(whole, max_image_stem_characters), max_file_name_bytes - ending.size());
-    return std::string(stem.substr(0, stem.find_last_not_of(" -.") + 1)) + ending;
+    return dated_file_name(component_or(business, "heatmap") + "-" + component_or(keyword, "scan"), "png",
+                           now);
+}
+
+std::string report_file_name(std::string_view business, std::string_view extension, Instant now) {
+    return dated_file_name(component_or(business, "report") + "-report", extension, now);
 }
 
 }  // namespace korvalune

@@ -21,4 +21,7 @@ std::string safe_component(std::string_view text, size_t max_bytes = max_file_na
 /// "{business}-{keyword}-{local time}.png", for a picture that an assistant exports without naming it.
 std::string scan_image_file_name(std::string_view business, std::string_view keyword, Instant now);
 
+/// "{business}-report-{local time}.{extension}".
+std::string report_file_name(std::string_view business, std::string_view extension, Instant now);
+
 }  // namespace korvalune

@@ -52,4 +52,9 @@ Record<AppSettings> AppSettings::record() {
             }};
 }
 
+bool is_usable_logo(std::string_view data_url) {
+    constexpr size_t max_bytes = 1'398'165;  // That file in Base64, and its prefix.
+    return data_url.starts_with("data:image/") && data_url.size() <= max_bytes;
+}
+
 }  // namespace korvalune

@@ -46,4 +46,7 @@ struct AppSettings {
     bool operator==(const AppSettings&) const = default;
 };
 
+/// Whether a text is a data URL of an image of at most 1 MiB.
+bool is_usable_logo(std::string_view data_url);
+
 }  // namespace korvalune

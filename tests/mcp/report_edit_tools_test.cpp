@@ -1,6 +1,5 @@
+#include "mcp/report_fixture.h"
 #include "reports/agent/edits.h"
-#include "support/mcp_calls.h"
-#include "support/samples.h"
 
 namespace korvalune::test {
 namespace {
@@ -12,32 +11,9 @@ constexpr const char* trust_data =
     R"({"section":"trustSecurity","payload":{"https":true},"method":"Loaded the site"})";
 constexpr const char* headline = R"({"section":"headline","text":"Hello"})";
 
-class ReportEditTools : public testing::Test {
-protected:
-    std::string queued_report(ReportKind kind = ReportKind::Prospect) {
-        return must(app.db().insert_report_row({project.id, "scan", "place", "Rival", kind})).id;
-    }
-
-    std::string complete_report(ReportKind kind = ReportKind::Prospect) {
-        const std::string id = queued_report(kind);
-        must(app.db().mark_report_collecting(id));
-        must(app.db().complete_report(id, to_json_text(ReportSections()), "{}", 1));
-        return id;
-    }
-
-    Result<Json> call(const char* tool, const std::string& id, std::string_view more = "{}") {
-        Json arguments = json(more);
-        arguments.set("id", id);
-        return call_tool(app, tool, arguments);
-    }
-
-    TestApp app;
-    Project project = store_project(app.db());
-};
-
-TEST_F(ReportEditTools, SuppliedDataIsRescoredEvenInAClientAudit) {
+TEST_F(ReportTools, SuppliedDataIsRescoredEvenInAClientAudit) {
     const std::string id = complete_report(ReportKind::Client);
-    const Json reply = must(call("report_set_data", id, trust_data));
+    const Json reply = must(call("report_set_data", id, json(trust_data)));
     EXPECT_EQ(reply["open_fields"], json(R"(["www_redirects","spf","dmarc"])"));
     EXPECT_EQ(reply["score"]["overall"], 100);
 
@@ -46,14 +22,16 @@ TEST_F(ReportEditTools, SuppliedDataIsRescoredEvenInAClientAudit) {
     EXPECT_EQ(stored.score_version, 2u);
 }
 
-TEST_F(ReportEditTools, CopyAndExtrasLeaveEachOtherAlone) {
+TEST_F(ReportTools, CopyAndExtrasLeaveEachOtherAlone) {
     const std::string id = complete_report();
-    must(call("report_set_extras", id, R"({"goal":" more calls ","money":{"avg_customer_value":150}})"));
-    EXPECT_EQ(must(call("report_set_section", id, headline))["needs"].items().size(), 8u);
-    EXPECT_EQ(must(call("report_set_extras", id, R"({"money":null,"brand":{"contact_name":"Me"}})")).dump(),
-              R"({"brand":{"contact_name":"Me","contact_phone":null,"contact_url":null},"goal":"more calls",)"
-              R"("money":{"avg_customer_value":150.0,"lost_customers_per_month":null}})");
-    EXPECT_EQ(must(call("report_set_extras", id, R"({"goal":null})"))["goal"], Json());
+    must(
+        call("report_set_extras", id, json(R"({"goal":" more calls ","money":{"avg_customer_value":150}})")));
+    EXPECT_EQ(must(call("report_set_section", id, json(headline)))["needs"].items().size(), 8u);
+    EXPECT_EQ(
+        must(call("report_set_extras", id, json(R"({"money":null,"brand":{"contact_name":"Me"}})"))).dump(),
+        R"({"brand":{"contact_name":"Me","contact_phone":null,"contact_url":null},"goal":"more calls",)"
+        R"("money":{"avg_customer_value":150.0,"lost_customers_per_month":null}})");
+    EXPECT_EQ(must(call("report_set_extras", id, json(R"({"goal":null})")))["goal"], Json());
     EXPECT_EQ(must(get_report_extras(app.db(), id)).ai->headline, "Hello");
 
     must(call("report_clear_ai", id));
@@ -61,7 +39,7 @@ TEST_F(ReportEditTools, CopyAndExtrasLeaveEachOtherAlone) {
     EXPECT_TRUE(!extras.ai && extras.brand && extras.money);
 }
 
-TEST_F(ReportEditTools, BadInputIsRefusedAndAReportInTheWrongStateIsAnError) {
+TEST_F(ReportTools, BadInputIsRefusedAndAReportInTheWrongStateIsAnError) {
     const std::string complete = complete_report();
     const std::string failed = queued_report();
     must(app.db().fail_report(failed, "no browser"));
@@ -83,12 +61,12 @@ TEST_F(ReportEditTools, BadInputIsRefusedAndAReportInTheWrongStateIsAnError) {
         {"report_clear_ai", "x", "{}", "error -32603: Report x not found or not complete"},
     };
     for (const auto& [tool, id, arguments, error] : cases) {
-        EXPECT_THAT(error_of(call(tool, id, arguments)), StartsWith(error));
+        EXPECT_THAT(error_of(call(tool, id, json(arguments))), StartsWith(error));
     }
     EXPECT_EQ(must(app.db().get_report_extras_json(complete)), "");
 }
 
-TEST_F(ReportEditTools, ContactDefaultsChangeFieldByField) {
+TEST_F(ReportTools, ContactDefaultsChangeFieldByField) {
     const auto set = [&](const char* contact) {
         return call_tool(app, "report_set_config", Json::object({{"contact", json(contact)}}));
     };

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "base/deadline.h"
-#include "base/record.h"
+#include "base/text.h"
+#include "mcp/tools/tool.h"
 
 namespace korvalune::mcp {
 
@@ -22,6 +23,16 @@ struct WaitParam {
     /// Counted from now, two minutes at most; none when the caller does not want to wait.
     std::optional<Deadline> deadline() const;
 };
+
+/// A blank word is no filter; an unknown one is refused.
+template <class Kind>
+Result<std::optional<Kind>, ToolFailure> kind_filter(const std::optional<std::string>& given) {
+    const std::optional<std::string> word = non_blank(given);
+    const std::optional<Kind> kind = parse_word<Kind>(word.value_or(""));
+    if (kind || !word) return kind;
+    return refuse(
+        fmt::format("Unknown kind '{}'. Valid: {}.", *word, join(enumeration_of<Kind>().words, ", ")));
+}
 
 /// Sleeps a little, and answers whether to read again: false at once without a deadline, at it, or on
 /// quitting.

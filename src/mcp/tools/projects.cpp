@@ -1,7 +1,6 @@
 #include "commands/projects.h"
 
 #include "base/numbers.h"
-#include "base/text.h"
 #include "commands/lookups.h"
 #include "db/database.h"
 #include "mcp/tools/common_arguments.h"
@@ -86,10 +85,7 @@ Json brief_row(Database& db, const Project& project) {
 }
 
 ToolResult get_projects(AppState& app, const ProjectsParam& arguments) {
-    const std::optional<std::string> word = non_blank(arguments.kind);
-    const std::optional<ProjectKind> kind = parse_word<ProjectKind>(word.value_or(""));
-    if (word && !kind) return refuse(fmt::format("Unknown kind '{}'. Valid: client, prospect.", *word));
-
+    const std::optional<ProjectKind> kind = TRY(kind_filter<ProjectKind>(arguments.kind));
     std::vector<Project> projects = TRY(app.db.get_projects());
     if (kind) std::erase_if(projects, [&](const Project& project) { return project.kind != *kind; });
     if (!arguments.brief.value_or(false)) return json_result(projects);

@@ -4,9 +4,10 @@ namespace korvalune::mcp {
 namespace {
 
 constexpr Tools (*groups[])() = {
-    competitor_tools, export_tools,        geocode_tools,     history_tools,       log_tools,
-    project_tools,    report_config_tools, report_data_tools, report_extras_tools, scan_tools,
-    schedule_tools,   settings_tools,      skill_tools,       start_scan_tools,
+    competitor_tools,   export_tools,        geocode_tools,         history_tools,     log_tools,
+    project_tools,      report_config_tools, report_creation_tools, report_data_tools, report_extras_tools,
+    report_image_tools, report_market_tools, report_render_tools,   report_tools,      scan_tools,
+    schedule_tools,     settings_tools,      skill_tools,           start_scan_tools,
 };
 
 std::map<std::string_view, Tool> build_registry() {

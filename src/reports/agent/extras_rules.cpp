@@ -161,7 +161,7 @@ Result<> validate_money_inputs(const MoneyInputs& money) {
 }
 
 Result<> validate_market_keyword(std::string_view keyword) {
-    return validate_capped(keyword, "market.keyword", 200);
+    return validate_capped(keyword, "market.keyword", max_market_keyword_characters);
 }
 
 Result<> apply_ai_field(AiOverrides& ai, AiWritableField field, std::string_view text) {

@@ -7,6 +7,7 @@
 namespace korvalune {
 
 inline constexpr size_t max_goal_characters = 200;
+inline constexpr size_t max_market_keyword_characters = 200;
 
 Result<> validate_extras(const ReportExtras& extras);
 Result<> validate_brand_overrides(const BrandOverrides& brand);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+/// Pictures as the bytes of their files. Only the PNG and JPEG decoders ever see them, and only once their
+/// dimensions and metadata are known to be within bounds. For any thread.
+namespace korvalune {
+
+/// A stranger's PNG or JPEG as an upright, opaque JPEG of at most 1280 pixels across. The error is worded to
+/// follow the file's name: "is 9000x10px; each side must be at most 8000px".
+Result<std::string> decode_downscale_jpeg(std::string_view bytes);
+
+/// A PNG no wider than `max_width`. Whatever cannot be shrunk comes back as it was.
+std::string downscale_png_for_inline(std::string bytes, int max_width);
+
+}  // namespace korvalune

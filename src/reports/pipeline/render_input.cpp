@@ -1,0 +1,81 @@
+#include "reports/pipeline/render_input.h"
+
+#include "base/text.h"
+#include "reports/agent/edits.h"
+#include "reports/model/scoring.h"
+#include "reports/pipeline/assets.h"
+#include "reports/pipeline/images.h"
+#include "reports/pipeline/stored.h"
+
+namespace korvalune {
+namespace {
+
+constexpr int inline_grid_width = 1200;
+
+/// The town of "street, town, region", or an address's only part.
+std::optional<std::string> location_of(std::string_view address) {
+    std::vector<std::string> parts;
+    for (const std::string_view part : split(address, ",")) {
+        if (const auto text = non_blank(part)) parts.push_back(*text);
+    }
+    if (parts.empty()) return std::nullopt;
+    return parts[std::min<size_t>(1, parts.size() - 1)];
+}
+
+ReportMeta meta_of(Database& db, const ReportRecord& report, const ReportSections& sections) {
+    const Scan scan = db.get_scan(report.scan_id).value_or(std::nullopt).value_or(Scan());
+    const Project project = db.get_project(report.project_id).value_or(std::nullopt).value_or(Project());
+    return {
+        .grid_spacing_meters = scan.grid_spacing_meters,
+        .business_name = report.business_name,
+        .project_name = project.name,
+        .keyword = scan.keyword,
+        .place_id = report.place_id,
+        .report_date = scan.completed_at.value_or(report.created_at),
+        .top_competitor = top_competitor_name(sections),
+        .location = location_of(project.address.value_or("")),
+    };
+}
+
+AssetBytes read_assets(const fs::path& data_dir, const std::string& report_id,
+                       const ReportSections& sections) {
+    const auto read = [&](const std::optional<std::string>& name) -> std::optional<std::string> {
+        const Result<fs::path> path = asset_path(data_dir, report_id, name.value_or(""));
+        return path ? if_present(read_file(*path)) : std::nullopt;
+    };
+    const auto read_inline_grid_asset = [&](const std::optional<std::string>& name) {
+        std::optional<std::string> bytes = read(name);
+        if (bytes) bytes = downscale_png_for_inline(std::move(*bytes), inline_grid_width);
+        return bytes;
+    };
+    return {
+        .grid = read_inline_grid_asset(sections.map_visibility.grid_asset),
+        .competitor_grid = read_inline_grid_asset(sections.map_visibility.competitor_grid_asset),
+        .desktop_screenshot = read(sections.website_speed.desktop_screenshot),
+        .mobile_screenshot = read(sections.website_speed.mobile_screenshot),
+    };
+}
+
+}  // namespace
+
+Result<RenderInput> build_render_input(Database& db, const fs::path& data_dir, const ReportRecord& report) {
+    RenderInput input;
+    input.sections = TRY(sections_of(report));
+    input.score = TRY(score_of(report));
+    input.meta = meta_of(db, report, input.sections);
+    const AppSettings settings = TRY(db.get_settings());
+    input.assets = read_assets(data_dir, report.id, input.sections);
+    input.extras = TRY(get_report_extras(db, report.id));
+    input.findings = findings_for(input.sections);
+
+    if (settings.map_logo_mode == "custom" && is_usable_logo(settings.white_label_logo.value_or(""))) {
+        input.white_label_logo = settings.white_label_logo;
+    }
+    const BrandOverrides brand = input.extras.brand.value_or(BrandOverrides());
+    input.contact_name = brand.contact_name ? brand.contact_name : settings.report_contact_name;
+    input.contact_phone = brand.contact_phone ? brand.contact_phone : settings.report_contact_phone;
+    input.contact_url = brand.contact_url ? brand.contact_url : settings.report_contact_url;
+    return input;
+}
+
+}  // namespace korvalune

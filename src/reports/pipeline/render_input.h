@@ -1,0 +1,12 @@
+#pragma once
+
+#include "db/database.h"
+#include "reports/render/render_input.h"
+
+namespace korvalune {
+
+/// Gathers all that rendering needs of a complete report. A scan, project or picture that has gone is left
+/// out.
+Result<RenderInput> build_render_input(Database& db, const fs::path& data_dir, const ReportRecord& report);
+
+}  // namespace korvalune

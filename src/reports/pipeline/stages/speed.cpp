@@ -1,0 +1,114 @@
+#include "base/log.h"
+#include "net/guard.h"
+#include "reports/collectors/speed_fallback.h"
+#include "reports/collectors/website/fetch.h"
+#include "reports/pipeline/collection.h"
+
+namespace korvalune {
+namespace {
+
+using Kind = CollectorError::Kind;
+
+bool has_timed_out(const Collected<MeasuredPerformance>& measured) {
+    return !measured && measured.error().kind == Kind::TimedOut;
+}
+
+Collected<MeasuredPerformance> collect_performance_with_navigation_retry(const Collection& collection,
+                                                                         Page& page, const std::string& url) {
+    const auto attempt = [&] {
+        return collect_performance(page, url, collection.collected_at, collection.context.clock);
+    };
+    auto first = attempt();
+    if (!has_timed_out(first)) return first;
+    print_diagnostic("[ReportQueue] Performance navigation timed out for {} ({}); retrying once", url,
+                     first.error().detail);
+    auto second = attempt();
+    if (!has_timed_out(second)) return second;
+    return fail_as(
+        Kind::TimedOut,
+        "navigation to {} did not finish within two attempts; the site may block automated browsers", url);
+}
+
+Collected<MeasuredPerformance> measure_in_browser(const Collection& collection, Page& page,
+                                                  const std::string& url) {
+    const auto target = validate_target_url_bounded(url, deadline_in(home_page_budget), collection.quitting);
+    if (!target) {
+        return fail_as(Kind::TargetBlocked, "performance navigation target {} rejected by the SSRF guard: {}",
+                       url, target.error().text());
+    }
+    return collect_performance_with_navigation_retry(collection, page, url);
+}
+
+/// Chrome follows redirects wherever they lead.
+bool has_ended_in_public(const Collection& collection, Page& page) {
+    const std::string& id = collection.job.report_id;
+    const auto url = page.url();
+    if (url && *url) return !final_url_host_is_private_or_local_resolved(**url, collection.quitting);
+    if (url) {
+        print_diagnostic("[ReportQueue] Performance final URL unreadable for {}; treating as blocked", id);
+    } else {
+        print_diagnostic("[ReportQueue] Performance final URL read failed for {}: {}; treating as blocked",
+                         id, url.error().message);
+    }
+    return false;
+}
+
+void discard_measurement(Collection& collection) {
+    const std::string& id = collection.job.report_id;
+    collection.add_blocker(ReportCategory::WebsiteSpeed, "ssrf_guard",
+                           "Chrome's final page URL pointed at a private or local host; the measurement and "
+                           "screenshots were discarded.");
+    print_diagnostic(
+        "[ReportQueue] Performance final URL failed the SSRF host check for {}: "
+        "discarding the measurement and screenshots",
+        id);
+    collection.warn(
+        "report_performance_blocked",
+        fmt::format("Website speed measurement for report {} was discarded: Chrome's final page URL "
+                    "pointed at a private or local host.",
+                    id));
+}
+
+void fall_back_to_probe(Collection& collection, const std::string& url, const CollectorError& error) {
+    const std::string& id = collection.job.report_id;
+    print_diagnostic("[ReportQueue] Performance collection degraded for {}: {}", id, error.text());
+    collection.warn("report_performance_degraded",
+                    fmt::format("Website speed collection degraded for report {}: {}", id, error.text()),
+                    Json::object({{"error", error.text()}}));
+
+    const auto probed = http_speed_probe(url, collection.collected_at, collection.quitting);
+    const std::string detail =
+        probed ? fmt::format(
+                     "The browser test failed ({}); speed numbers come from a plain HTTP check and "
+                     "there are no website screenshots.",
+                     error.text())
+               : "The website could not be measured: " + error.text();
+    collection.add_blocker(ReportCategory::WebsiteSpeed, blocker_reason(error), detail);
+    if (!probed) return;
+
+    collection.sections.website_speed = *probed;
+    collection.emit_stage(
+        "performance", "browser measurement failed; speed numbers come from the HTTP-level fallback check");
+    collection.warn(
+        "report_performance_http_fallback",
+        fmt::format("Website speed for report {} was measured by the HTTP-level fallback (the full "
+                    "browser test failed); server response and page weight are partial views",
+                    id));
+}
+
+}  // namespace
+
+void measure_speed(Collection& collection, const std::optional<std::string>& url, Page* page) {
+    collection.sections.website_speed = WebsiteSpeedSection::not_assessed(collection.collected_at);
+    if (!url || page == nullptr)
+        return collection.emit_stage("performance", "skipped: no website URL or no browser session");
+    collection.emit_stage("performance");
+
+    auto measured = measure_in_browser(collection, *page, *url);
+    if (!measured) return fall_back_to_probe(collection, *url, measured.error());
+    if (!has_ended_in_public(collection, *page)) return discard_measurement(collection);
+    collection.sections.website_speed = std::move(measured->section);
+    collection.screenshots = std::move(measured->images);
+}
+
+}  // namespace korvalune

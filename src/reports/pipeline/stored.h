@@ -1,0 +1,27 @@
+#pragma once
+
+#include "db/database.h"
+#include "reports/model/score.h"
+#include "reports/model/sections.h"
+
+/// Reading a stored report, with the errors that an assistant is told.
+namespace korvalune {
+
+Result<ReportRecord> require_report(Database& db, const std::string& id);
+
+/// `doing` ends "wait for collection to finish before …". With `if_failed`, which ends "report collection
+/// failed, so there is …", a failed report gets words of its own.
+Result<ReportRecord> load_complete_report(Database& db, const std::string& id, std::string_view doing,
+                                          std::optional<std::string_view> if_failed = {});
+
+constexpr bool is_unfinished(ReportStatus status) {
+    return status == ReportStatus::Queued || status == ReportStatus::Collecting;
+}
+
+Result<ReportSections> sections_of(const ReportRecord& report);
+Result<ReportScore> score_of(const ReportRecord& report);
+
+/// The first of the competitor table.
+std::optional<std::string> top_competitor_name(const ReportSections& sections);
+
+}  // namespace korvalune

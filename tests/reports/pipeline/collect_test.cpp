@@ -1,0 +1,158 @@
+#include "reports/pipeline/assets.h"
+#include "reports/pipeline/collection.h"
+#include "reports/pipeline/stored.h"
+#include "support/browser_leftovers.h"
+#include "support/dns_server.h"
+#include "support/http_stand_in.h"
+#include "support/paths.h"
+#include "support/results.h"
+#include "support/samples.h"
+#include "support/skipping_clock.h"
+
+namespace korvalune::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const StandInReply home_page = StandInReply::html("<title>Perth Plumbing</title><h1>Plumbers in Perth</h1>");
+
+/// A job in real Chrome, with this fixture in the page's place.
+class ReportJobs : public testing::Test, public Events {
+protected:
+    /// Collects a report on a business whose place page cannot be read, and whose listing has that link.
+    Result<ReportSections> collect(std::optional<std::string> link) {
+        const BusinessResult own{
+            .name = project.business_name, .rating = 4.5, .place_id = "own", .place_url = link};
+        const Scan scan = store_scan(*db, project, {{{.name = "Rival", .place_id = "rival"}, own}, {own}});
+        id = must(db->insert_report_row({project.id, scan.id, "own", own.name})).id;
+        before_job(scan);
+        TRY(run_collection({*db, *this, clock, broker, urls, home(), 1ms}, {id, project.id, scan.id, "own"},
+                           quitting.get_token()));
+        return sections_of(TRY(require_report(*db, id)));
+    }
+
+    static std::vector<std::string> blockers_of(const ReportSections& sections) {
+        std::vector<std::string> found;
+        for (const CollectionBlocker& blocker : sections.blockers) {
+            found.push_back(blocker.asset_slot.value_or(blocker.section) + ": " + blocker.reason);
+        }
+        return found;
+    }
+
+    void deliver(std::string_view name, std::string payload) override {
+        const Json event = json(payload);
+        if (name == "report-progress") return stages.push_back(std::string(*event["stage"].as_text()));
+        if (const auto tiles = pictures.find(std::string(*event["place_id"].as_text()));
+            tiles != pictures.end()) {
+            broker.resolve_with_tiles(std::string(*event["request_id"].as_text()),
+                                      {event["point_ranks"].dump(), "dark", "close", tiles->second});
+        }
+    }
+
+    std::unique_ptr<Database> db = open_database();
+    Project project = store_project(*db);
+    SkippingClock clock;
+    ReportAssetBroker broker{*this};
+    ServiceUrls urls{.maps = "http://127.0.0.1:9"};
+    DnsServer dns{{"host-record=shop.test,203.0.113.10", "txt-record=shop.test,\"v=spf1 -all\""}};
+    std::stop_source quitting;
+
+    std::map<std::string, TileStatus> pictures = {{"own", TileStatus::Ok}, {"rival", TileStatus::Ok}};
+    std::function<void(const Scan&)> before_job = [](const Scan&) {};
+    std::string id;
+    std::vector<std::string> stages;
+};
+
+TEST_F(ReportJobs, CollectEverySectionAndPictureStageByStage) {
+    const HttpStandIn site([](const StandInRequest&) { return home_page; }, public_address, 80);
+    const ReportSections sections = must(collect("http://shop.test/"));
+
+    EXPECT_THAT(stages, ElementsAre("starting", "grid", "grid", "gbp", "website", "performance", "assets",
+                                    "scoring", "complete"));
+    EXPECT_THAT(blockers_of(sections), IsEmpty());
+    EXPECT_EQ(sections.google_profile.source, "scan data (panel unavailable)");
+    EXPECT_EQ(sections.content_seo.title, "Perth Plumbing");
+    EXPECT_EQ(std::pair(sections.trust_security.spf, sections.trust_security.dmarc),
+              std::pair(std::optional(true), std::optional(false)));
+    EXPECT_TRUE(asset_path(home(), id, sections.website_speed.desktop_screenshot.value()));
+    EXPECT_EQ(must(read_file(must(asset_path(home(), id, sections.map_visibility.grid_asset.value())))),
+              R"([{"point_index":0,"rank":2},{"point_index":1,"rank":1}])");
+    // The project's grid has nine points, so it cannot be the one that this scan had.
+    EXPECT_EQ(sections.map_visibility.grid_size, std::nullopt);
+    EXPECT_TRUE(chrome_left_nothing());
+}
+
+TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {
+    pictures = {{"rival", TileStatus::Missing}};
+    const ReportSections sections = must(collect("http://shop.test/"));
+    EXPECT_THAT(
+        blockers_of(sections),
+        ElementsAre("grid: grid_capture_failed", "competitor: basemap_missing", "content_seo: fetch_failed",
+                    "conversion_tracking: fetch_failed", "trust_security: fetch_failed",
+                    "ai_readiness: fetch_failed", "website_speed: collection_failed"));
+    EXPECT_EQ(sections.trust_security.spf, std::nullopt);
+    EXPECT_FALSE(fs::exists(home() / "reports"));
+}
+
+TEST_F(ReportJobs, ASiteThatTurnsTheBrowserAwayIsProbedPlainly) {
+    const auto no_browsers = [](const StandInRequest& request) {
+        return request.header("Upgrade-Insecure-Requests").empty() ? home_page
+                                                                   : StandInReply{403, "<h1>No</h1>"};
+    };
+    const HttpStandIn site(no_browsers, public_address, 80);
+    const ReportSections sections = must(collect("http://shop.test/"));
+    EXPECT_THAT(sections.website_speed.source, HasSubstr("HTTP-level check"));
+    EXPECT_THAT(sections.blockers.at(0).detail, HasSubstr("speed numbers come from a plain HTTP check"));
+    EXPECT_EQ(sections.website_speed.desktop_screenshot, std::nullopt);
+}
+
+TEST_F(ReportJobs, APictureOfAPrivateHostNeverReachesTheReport) {
+    const HttpStandIn router([](const StandInRequest&) { return home_page; });
+    const HttpStandIn site([&](const StandInRequest&) { return StandInReply::redirect(router.url()); },
+                           public_address, 80);
+    const ReportSections sections = must(collect("http://shop.test/"));
+    EXPECT_THAT(blockers_of(sections), testing::Each(testing::EndsWith(": ssrf_guard")));
+    EXPECT_EQ(sections.blockers.size(), 5u);
+    EXPECT_FALSE(asset_path(home(), id, "screenshot-desktop.jpg"));
+}
+
+TEST_F(ReportJobs, WithoutAWebsiteOrAWritableFolderTheReportStillCompletes) {
+    must(write_file(home() / "reports", "in the way"));
+    const ReportSections sections = must(collect("https://www.google.com/maps/place/x"));
+    EXPECT_THAT(blockers_of(sections), IsEmpty());
+    EXPECT_EQ(sections.content_seo.source, "not_assessed");
+    EXPECT_FALSE(sections.map_visibility.grid_asset || sections.grid_capture);
+}
+
+TEST_F(ReportJobs, AJobThatCannotGoOnStoresNothing) {
+    before_job = [&](const Scan& scan) { must(db->delete_scan(scan.id)); };
+    EXPECT_THAT(error_of(collect({})), HasSubstr("the scan data required by this report is missing"));
+
+    before_job = [](const Scan&) {};
+    const HttpStandIn site([&](const StandInRequest&) { return quitting.request_stop(), home_page; },
+                           public_address, 80);
+    EXPECT_EQ(error_of(collect("http://shop.test/")), "collection was interrupted");
+    EXPECT_FALSE(must(require_report(*db, id)).sections_json);
+
+    must(db->update_settings({.chrome_path = "/no/chrome"}));
+    quitting = {};
+    EXPECT_THAT(error_of(collect({})), HasSubstr("Chrome is required to collect"));
+    EXPECT_TRUE(chrome_left_nothing());
+}
+
+TEST(WebsiteUrl, ComesFromTheProfileThenADomainThenALinkThatIsNoMap) {
+    const BusinessResult listing{.place_url = "https://sites.google.com/mapsplumbing",
+                                 .domain = " shop.test "};
+    EXPECT_EQ(resolve_website_url({.website_url = "http://own.test"}, {listing}), "http://own.test");
+    EXPECT_EQ(resolve_website_url({.website_url = " "}, {{}, listing}), "https://shop.test");
+    EXPECT_EQ(resolve_website_url({}, {{.place_url = listing.place_url}}), listing.place_url);
+    for (const char* link : {"https://GOOGLE.com/maps", "ftp://shop.test/"}) {
+        EXPECT_EQ(resolve_website_url({}, {{.place_url = link}}), std::nullopt) << link;
+    }
+}
+
+}  // namespace
+}  // namespace korvalune::test
