@@ -50,10 +50,20 @@ BrowserResult<> Page::navigate(std::string_view url, LoadState until, std::chron
         connection_->call(session_, "Page.navigate", Json::object({{"url", url}}), deadline);
     BrowserResult<> loaded =
         navigation ? wait_for_load(*navigation, until, deadline) : fail_with(navigation.error());
-    // While a navigation is pending, Chrome holds back every command for the page.
-    if (!loaded && loaded.error().kind == Kind::TimedOut)
-        connection_->post(session_, "Page.stopLoading", Json::object());
+    if (!loaded && loaded.error().kind == Kind::TimedOut) abandon_navigation();
     return loaded;
+}
+
+/// While a navigation is pending, Chrome holds back every command for the page. A stop that comes while the
+/// page is between two documents is lost, so it is repeated until the page answers.
+void Page::abandon_navigation() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        connection_->post(session_, "Page.stopLoading", Json::object());
+        const auto answer =
+            connection_->call(session_, "Runtime.evaluate", Json::object({{"expression", "0"}}),
+                              deadline_in(std::chrono::milliseconds(250)));
+        if (answer || answer.error().kind == Kind::Gone) return;
+    }
 }
 
 BrowserResult<> Page::wait_for_load(const Json& navigation, LoadState until, Deadline deadline) {

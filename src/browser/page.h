@@ -56,6 +56,7 @@ private:
     Page(std::shared_ptr<DevToolsConnection> connection, Json target_id, std::string session);
 
     BrowserResult<> wait_for_load(const Json& navigation, LoadState until, Deadline deadline);
+    void abandon_navigation();
     BrowserResult<std::string> call_for_file(std::string_view method, Json params);
 
     std::shared_ptr<DevToolsConnection> connection_;

@@ -48,7 +48,7 @@ TEST_F(PageTest, SurvivesWhateverAScriptAnswers) {
 
 TEST_F(PageTest, AFailedNavigationLeavesThePageUsable) {
     EXPECT_EQ(page.navigate("http://127.0.0.1:2000/").error().message, "net::ERR_CONNECTION_REFUSED");
-    EXPECT_EQ(page.navigate(site.url("/silent"), LoadState::Loaded, 300ms).error().kind, Kind::TimedOut);
+    EXPECT_EQ(page.navigate(site.url("/silent"), LoadState::Loaded, 1ms).error().kind, Kind::TimedOut);
     EXPECT_EQ(must(page.evaluate("1 + 1")), Json(2));
     EXPECT_TRUE(page.navigate(site.url("/")));
 }
