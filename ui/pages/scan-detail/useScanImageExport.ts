@@ -1,11 +1,12 @@
 import { useEffect, useState, type RefObject } from "react";
+import { useLocation } from "react-router";
 import { toast } from "sonner";
 import { errorText, invoke, logUiMemory } from "../../api";
 import { useBusy } from "../../kit";
 import { captureMapImage, endCaptureStyling } from "../../map/capture/captureMapImage";
 import { showExportToast } from "../../map/exportToast";
 import type { ScanMapHandle } from "../../map/ScanMap";
-import { clearPendingAutoExport, readPendingAutoExport, useLatest } from "../../state";
+import { clearPendingAutoExport, readPendingAutoExport, useLatest, useUnsavedWork } from "../../state";
 
 const settleMs = 2500;
 const giveUpMs = 15_000;
@@ -66,11 +67,16 @@ export function useScanImageExport(
     if (shownMap && subject) void runExport(() => exportMap(shownMap, subject));
   }
   const latestExport = useLatest(handleExportImage);
+  const visit = useLocation().key;
 
   useEffect(() => {
     const scanId = takePendingAutoExport(projectId);
     if (scanId) armExport(scanId);
-  }, [projectId, subject?.scanId]);
+  }, [projectId, visit]);
+
+  // The next automatic export must not turn the page to its own scan before this picture is taken.
+  const isBusy = exporting || armedScanId !== null;
+  useUnsavedWork(isBusy);
 
   const isReady = !exporting && armedScanId === subject?.scanId;
   useEffect(() => {
@@ -93,5 +99,5 @@ export function useScanImageExport(
     return () => clearTimeout(timer);
   }, [armedScanId]);
 
-  return { exporting, isBusy: exporting || armedScanId !== null, armExport, handleExportImage };
+  return { exporting, isBusy, armExport, handleExportImage };
 }

@@ -1,0 +1,58 @@
+import { expect, test } from "vitest";
+
+import type { Schedule } from "../../ui/api";
+import { startApp } from "./support/app";
+import { User } from "./support/user";
+
+test("a schedule is made, found, paused, edited, deleted, brought back and deleted for good", async () => {
+  const app = await startApp();
+  const user = new User(app.page);
+  const stored = () => app.invoke<Schedule[]>("get_schedules");
+  for (const name of ["Wembley Plumbing", "floreat Dental"]) {
+    await app.invoke("create_project", {
+      input: {
+        name,
+        business_name: name,
+        latitude: -31.92,
+        longitude: 115.8,
+        keywords: ["near me", "emergency"],
+      },
+    });
+  }
+
+  await user.click("Schedules");
+  await user.sees("No Schedules");
+  await user.click("New schedule");
+  await user.press("Tab", "Tab", "Enter");
+  await user.sees("Project: floreat Dental");
+  await user.click("Bi-weekly", "Specific keywords", "API", "Create Schedule");
+  await user.sees("Select at least one keyword");
+  await user.choose("Day of Week", "4");
+  await (await user.control("Time of Day")).type("0630P");
+  await user.click("emergency", "Create Schedule");
+  await user.sees("floreat Dental Active API · live Bi-weekly 6:30 PM · Thu 1 keyword");
+  expect(await stored()).toMatchObject([
+    { day_of_week: 4, time_of_day: "18:30", selected_keywords: ["emergency"] },
+  ]);
+
+  await user.press("/");
+  await user.type("plumb");
+  await user.sees(/0 of 1 schedules.*No matching schedules/);
+  await user.click("Clear search", "Pause schedule");
+  await user.sees("floreat Dental Paused");
+
+  await user.click("Edit schedule", "Monthly");
+  await user.press("Escape");
+  await user.sees("Discard your changes?");
+  await user.press("Enter");
+  await user.click("Local", "Save Changes");
+  await user.sees("Paused Local Monthly 6:30 PM · Day 1");
+  expect(await stored()).toMatchObject([{ enabled: false, day_of_week: null, api_mode: null }]);
+
+  await user.click("Delete schedule", "Undo", "Resume schedule");
+  await user.sees("floreat Dental Active");
+  await user.click("Delete schedule", "Instructions");
+  await user.sees("Follow these 7 simple steps");
+  await expect.poll(stored).toEqual([]);
+  expect(app.consoleErrors).toEqual([]);
+});
