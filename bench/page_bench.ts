@@ -14,6 +14,7 @@ const ROUNDS = 15;
 const CAPTURES = 50;
 const WARM_UP_CAPTURES = 10;
 const CAPTURE_SETTLE_SECONDS = 2.5;
+const SETTLING_SECONDS = 15;
 const IDLE_SECONDS = 30;
 
 /** A project whose scans of 49 points all lie within the 90 days that its page shows at first. */
@@ -67,7 +68,7 @@ async function memoryAfterCollection({ page, process }: App) {
   return { heapBytes: usedSize, programKib: memoryKib(process.pid) };
 }
 
-test("captures in a hidden window, and rest after them", async () => {
+test("captures in a hidden window", async () => {
   const { app } = await startAppWithMaps({ args: ["--minimized"] });
   const scan = await runScan(app, await createProject(app, { grid_size: 7 }));
   const assistant = await connectAssistant(app);
@@ -94,7 +95,12 @@ test("captures in a hidden window, and rest after them", async () => {
   reportFigure("program memory after 50 captures / before", after.programKib / before.programKib, {
     at_most: 1.1,
   });
+});
 
+test("a hidden program at rest", async () => {
+  const app = await startApp({ args: ["--minimized"] });
+  await app.page.browser().disconnect();
+  await pause(SETTLING_SECONDS * 1000);
   const used = processorSeconds(app.process.pid);
   await pause(IDLE_SECONDS * 1000);
   const share = (processorSeconds(app.process.pid) - used) / IDLE_SECONDS;

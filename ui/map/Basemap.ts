@@ -6,6 +6,23 @@ import { mapThemeEarthColor, type Flavor } from "./mapTheme";
 
 export const basemapCredit = "© OpenStreetMap contributors · Protomaps";
 
+interface LoadingLayer {
+  _loading: boolean;
+  _noTilesToLoad(): boolean;
+}
+
+/**
+ * After its last tile a Leaflet layer asks for an animation frame, to prune tiles that without fading it has pruned
+ * already. In a hidden window that request never ends, and would keep each captured map's tiles in memory.
+ */
+function finishLoadingWithoutAFrame(layer: LoadingLayer): void {
+  const hasAllTiles = layer._noTilesToLoad.bind(layer);
+  layer._noTilesToLoad = () => {
+    if (hasAllTiles()) layer._loading = false;
+    return false;
+  };
+}
+
 /** The background of every map: vector tiles of one archive, drawn in the page. */
 export class Basemap extends LayerGroup {
   constructor(private readonly flavor: Flavor) {
@@ -27,6 +44,7 @@ export class Basemap extends LayerGroup {
       devicePixelRatio: Math.max(2, window.devicePixelRatio),
     });
     tiles.backgroundColor = mapThemeEarthColor(this.flavor);
+    finishLoadingWithoutAFrame(tiles as unknown as LoadingLayer);
     this.clearLayers().addLayer(tiles as unknown as Layer);
   }
 }

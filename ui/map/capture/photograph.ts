@@ -1,8 +1,7 @@
-import { createContext, domToCanvas } from "modern-screenshot";
+import { domToCanvas } from "modern-screenshot";
 import { embeddedMapFont, fileAsDataUrl } from "./embeddedFiles";
 
 const scale = 2;
-const drawTimeoutMs = 30_000;
 const paperColor = "#f8fafc";
 
 /** A PNG "pHYs" chunk for 192 dots per inch: length, type, 7559 pixels per metre each way, unit, checksum. */
@@ -34,11 +33,9 @@ const hasClass = (node: Node, name: string) => node instanceof HTMLElement && no
 
 /** Everything that lies over the basemap, on a clear ground. */
 async function drawForeground(element: HTMLElement): Promise<HTMLCanvasElement> {
-  // Making the context waits for every <img> to be decoded, which in a hidden window never happens to a PNG or
-  // JPEG logo. So that wait is cut short, and the real time limit is set afterwards.
-  const context = await createContext(element, {
-    timeout: 1,
-    autoDestruct: true,
+  // The library waits for every <img> to be decoded, which in a hidden window never happens to a PNG or JPEG logo.
+  for (const image of element.querySelectorAll("img")) image.decode = async () => {};
+  return domToCanvas(element, {
     scale,
     includeStyleProperties: drawnProperties,
     font: { cssText: await embeddedMapFont() },
@@ -48,8 +45,6 @@ async function drawForeground(element: HTMLElement): Promise<HTMLCanvasElement> 
       if (hasClass(node, "leaflet-container")) (node as HTMLElement).style.background = "none";
     },
   });
-  context.timeout = drawTimeoutMs;
-  return domToCanvas(context);
 }
 
 /** The tiles are canvases already. Copying them is far quicker than encoding each one into the foreground. */
