@@ -41,7 +41,9 @@ public:
             *static_cast<Answer*>(answer) = read_answer(status, bytes, size);
         };
         Answer answer;
-        ares_search(channel_.get(), name.c_str(), ns_c_in, ns_t_txt, on_answer, &answer);
+        // The name as it stands. With the search list, a local domain could answer for a stranger's, and
+        // the common line "search ." makes every missing name an error.
+        ares_query(channel_.get(), name.c_str(), ns_c_in, ns_t_txt, on_answer, &answer);
         while (!answer) {
             stop.stop_requested() ? ares_cancel(channel_.get()) : serve_sockets();
         }

@@ -1,14 +1,14 @@
 import { once } from "node:events";
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { join } from "node:path";
 import { expect, onTestFinished, test } from "vitest";
 
-import { BINARY, startApp } from "./support/app";
+import { startApp } from "./support/app";
 import { startGeocoder } from "./support/geocoder";
 import { createHome, type Home } from "./support/home";
+import { PUBLIC_ADDRESS, withSystemFiles } from "./support/website";
 
-const PUBLIC_ADDRESS = "203.0.113.44";
 const PRIVATE_ADDRESS = "127.0.0.44";
 const PLACE = "https://www.google.com/maps/place/Perth+Plumbing/@-31,115,17z/data=!3d-31.92!4d115.8055!16s";
 
@@ -56,12 +56,11 @@ async function serveShortLinks(home: Home, certificate: string): Promise<string[
 
 /** Starts the program with a hosts file and a trusted certificate that no other process sees. */
 function startWithOwnNetwork(home: Home, certificate: string, geocoderUrl: string) {
-  const hosts = join(home.tmp, "hosts");
-  writeFileSync(hosts, `${PUBLIC_ADDRESS} maps.app.goo.gl\n${PRIVATE_ADDRESS} maps.google.de\n`);
-  const script =
-    'mount --bind "$1" /etc/hosts && mount --bind "$2" /etc/ssl/certs/ca-certificates.crt && exec "$0"';
-  const args = ["--mount", "sh", "-c", script, BINARY, hosts, certificate];
-  return startApp({ home, binary: "unshare", args, env: { KORVALUNE_GEOCODER_URL: geocoderUrl } });
+  const options = withSystemFiles(home, {
+    "/etc/hosts": `${PUBLIC_ADDRESS} maps.app.goo.gl\n${PRIVATE_ADDRESS} maps.google.de\n`,
+    "/etc/ssl/certs/ca-certificates.crt": readFileSync(certificate, "utf8"),
+  });
+  return startApp({ ...options, env: { KORVALUNE_GEOCODER_URL: geocoderUrl } });
 }
 
 test("a shared link is followed to its place, and never off the map service or into a private network", async () => {

@@ -17,7 +17,8 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-const StandInReply home_page = StandInReply::html("<title>Perth Plumbing</title><h1>Plumbers in Perth</h1>");
+const StandInReply home_page = StandInReply::html(R"(<title>Perth Plumbing</title><h1>Plumbers in Perth</h1>
+    <p>Blocked drains, burst pipes and hot water, day and night, in every suburb north of the river.</p>)");
 
 /// A job in real Chrome, with this fixture in the page's place.
 class ReportJobs : public testing::Test, public Events {

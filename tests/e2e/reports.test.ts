@@ -1,0 +1,185 @@
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { expect, onTestFinished, test } from "vitest";
+
+import { connectAssistant, type Assistant } from "./support/assistant";
+import { chromeLeftovers, chromeProcesses, killChrome } from "./support/chrome";
+import { createHome } from "./support/home";
+import { MapSite } from "./support/maps";
+import { business, competitors } from "./support/market";
+import { Picture, startAppWithMaps } from "./support/pictures";
+import { createProject } from "./support/scans";
+import { basemapColors } from "./support/tile-server";
+import { waitFor } from "./support/wait";
+import { PUBLIC_ADDRESS, startWebsite, withSystemFiles } from "./support/website";
+
+interface ReportState {
+  report: { id: string; status: string; error: string | null; overall_score: number };
+  sections: Record<string, Record<string, unknown>>;
+  blockers: { section: string; reason: string }[];
+  needs: { field: string }[];
+  website_capture: string;
+}
+
+const copy = {
+  headline: "Found near the shop, missed across town",
+  summary: "Customers a few streets away see three other plumbers first. The fixes below are quick ones.",
+  highlights: JSON.stringify(["The site is not served over HTTPS", "No analytics", "No meta description"]),
+  design_critique: "The call button is clear, but nothing on the first screen says where you work.",
+  fix_plan: JSON.stringify(
+    ["HTTPS", "analytics", "description"].map((what) => ({
+      gap: `No ${what}`,
+      fix: `Add ${what}`,
+      effect: "More calls",
+    })),
+  ),
+  close_pitch: JSON.stringify({
+    cta: "Let us put you on the map",
+    steps: ["Call us", "Agree a plan", "Rescan"],
+  }),
+  outreach_email: "I looked at how you show up on the map.",
+  outreach_dm: "Want to see your map?",
+  outreach_walk_in: "This is where people find you.",
+};
+
+/** The hidden program, an assistant, and a scan of the tracked business, whose website is up. */
+async function scanAsAssistant() {
+  const site = await MapSite.start();
+  onTestFinished(() => site.close());
+  const { hostname } = new URL(business.website);
+  site.placePage = site.placePage.replace(
+    `http://${hostname}/`,
+    `http://${hostname}:${await startWebsite()}/`,
+  );
+
+  const options = withSystemFiles(createHome(), { "/etc/hosts": `${PUBLIC_ADDRESS} ${hostname}\n` }, [
+    "--minimized",
+  ]);
+  const { app } = await startAppWithMaps({ ...options, env: site.env });
+  const assistant = await connectAssistant(app);
+  const { id: project_id } = await createProject(app);
+  const { scan_id } = await assistant.call<{ scan_id: string }>("start_scan", {
+    project_id,
+    keyword: "plumber",
+  });
+  await assistant.call("get_scan", { id: scan_id, wait_seconds: 120 });
+  return { app, site, assistant, project_id, scan_id };
+}
+
+async function collected(assistant: Assistant, creation: Promise<unknown>): Promise<ReportState> {
+  const { id } = (await creation) as { id: string };
+  const state = await assistant.call<ReportState>("report_get", { id, wait_seconds: 120 });
+  expect(state.report).toMatchObject({ status: "complete", error: null });
+  return state;
+}
+
+const run = (program: string, ...args: string[]) =>
+  execFileSync(program, args, { encoding: "utf8", stdio: "pipe" });
+
+test("an assistant takes a prospect from a scan to a printed leave-behind", async () => {
+  const { app, assistant, scan_id } = await scanAsAssistant();
+  const state = await collected(
+    assistant,
+    assistant.call("report_create", { scan_id, place_id: business.placeId }),
+  );
+  const { id } = state.report;
+  expect(state).toMatchObject({ blockers: [], website_capture: "ok" });
+  expect(state.sections).toMatchObject({
+    google_profile: { source: "scan data + Google Maps panel" },
+    content_seo: { title: "Perth Plumbing: blocked drains and hot water" },
+    map_visibility: { grid_size: 3, total_points: 9 },
+  });
+
+  const assets = await assistant.call<{ name: string; path: string }[]>("report_get_assets", { id });
+  expect(assets).toHaveLength(4);
+  const grid = new Picture(assets[0]!.path);
+  expect(grid.markers()).toHaveLength(9);
+  expect(grid.share(basemapColors.dark.water)).toBeGreaterThan(0.05);
+
+  const method = "Looked the records up by hand";
+  const data = { id, section: "trust_security", payload: { spf: true, dmarc: false }, method };
+  expect(await assistant.call("report_set_data", data)).toMatchObject({ filled: ["dmarc", "spf"] });
+  expect(state.needs.map(({ field }) => field)).toEqual(Object.keys(copy));
+  for (const [section, text] of Object.entries(copy))
+    await assistant.call("report_set_section", { id, section, text });
+  expect(await assistant.call("report_run_market", { id })).toMatchObject({ monthly_searches: 1900 });
+  await assistant.call("report_set_config", {
+    contact: { name: "Harbour Agency", url: "https://agency.example/" },
+  });
+
+  const html = join(app.home.downloads, "full.html");
+  expect(await assistant.call("report_render", { id, format: "html", path: html })).toMatchObject({
+    pages: null,
+  });
+  expect(readFileSync(html, "utf8")).toContain(copy.design_critique);
+  expect(readFileSync(html, "utf8")).not.toMatch(/(src=|<link[^>]*href=|url\()["']?(https?:)?\/\//);
+
+  const pdf = join(app.home.downloads, "leave-behind.pdf");
+  const printed = await assistant.call("report_render", {
+    id,
+    format: "pdf",
+    mode: "leave_behind",
+    path: pdf,
+  });
+  expect(printed).toMatchObject({ pages: 4, overflow: [], overflow_checked: true });
+  expect(run("pdfinfo", pdf)).toMatch(/Pages: +4\n.*612 x 792/s);
+  const text = run("pdftotext", pdf, "-").replace(/\s+/g, " ");
+  expect(text).toContain(copy.headline);
+  expect(text).not.toContain(copy.outreach_dm);
+  expect(run("pdfimages", "-list", pdf)).toMatch(/image +1200 +900/);
+  run("pdftoppm", "-f", "4", "-r", "150", "-png", "-singlefile", pdf, join(app.home.path, "last"));
+  expect(run("zbarimg", "--raw", join(app.home.path, "last.png")).trim()).toBe("https://agency.example/");
+  expect(chromeLeftovers(app.home)).toEqual([]);
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a prospect whose website is dead gets blockers, a supplied picture, a follow-up and a deletion", async () => {
+  const { app, site, assistant, scan_id } = await scanAsAssistant();
+  site.placePage = site.placePage.replace(/http:\/\/[^"]*\.example:\d+\//, "http://gone.example/");
+  const place_id = competitors[0]!.placeId;
+  const first = await collected(assistant, assistant.call("report_create", { scan_id, place_id }));
+  const { id } = first.report;
+  expect(first.blockers).toHaveLength(5);
+  expect(first.website_capture).toBe("blocked");
+
+  const picture = await assistant.call<{ path: string; tiles: string }>("export_scan_image", {
+    scan_id,
+    place_id,
+  });
+  expect([picture.tiles, new Picture(picture.path).size]).toEqual(["ok", [2400, 1800]]);
+  await assistant.call("report_set_assets", { id, desktop: picture.path, method: "Exported it myself" });
+  expect(await assistant.call("report_get", { id })).toMatchObject({ website_capture: "ok" });
+
+  const second = await collected(
+    assistant,
+    assistant.call("report_create", { scan_id, place_id, force_new: true }),
+  );
+  expect(await assistant.call("report_compare", { id: second.report.id, other_id: id })).toMatchObject({
+    before: { report_id: id, overall_score: first.report.overall_score },
+  });
+  await assistant.call("report_delete", { id });
+  expect(readdirSync(join(app.home.dataDir, "reports"))).toEqual([second.report.id]);
+});
+
+test("a client audit outlives its Chrome, and is never rendered", async () => {
+  const { app, assistant, project_id } = await scanAsAssistant();
+  const audit = collected(assistant, assistant.call("client_audit_create", { project_id }));
+  const progress = await app.listen<{ stage: string }>("report-progress");
+  await waitFor("the speed test", async () =>
+    (await progress()).some(({ stage }) => stage === "performance"),
+  );
+  expect(chromeProcesses(app.home)).not.toEqual([]);
+  killChrome(app.home);
+
+  const { report, blockers, sections, needs } = await audit;
+  expect(blockers).toMatchObject([{ section: "website_speed" }]);
+  expect(sections.website_speed?.source).toContain("HTTP-level check");
+  expect(needs).toEqual([]);
+  expect(chromeLeftovers(app.home)).toEqual([]);
+
+  const path = join(app.home.downloads, "audit.html");
+  const rendering = assistant.call("report_render", { id: report.id, format: "html", path });
+  await expect(rendering).rejects.toThrow("refused: This is a client audit");
+  expect(existsSync(path)).toBe(false);
+});

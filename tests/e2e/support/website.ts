@@ -1,0 +1,42 @@
+import { once } from "node:events";
+import { readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import type { AddressInfo } from "node:net";
+import { join } from "node:path";
+import { onTestFinished } from "vitest";
+
+import { BINARY, type AppOptions } from "./app";
+import type { Home } from "./home";
+
+/** An address of the tests' own network that the private-address guard admits. */
+export const PUBLIC_ADDRESS = "203.0.113.10";
+
+/** Options for `startApp`, by which that program alone finds these files in place of the system's. */
+export function withSystemFiles(
+  home: Home,
+  replacements: Record<string, string>,
+  args: string[] = [],
+): AppOptions {
+  const mounts = Object.entries(replacements).map(([path, text], index) => {
+    const replacement = join(home.path, `system-file-${index}`);
+    writeFileSync(replacement, text);
+    return `mount --bind '${replacement}' '${path}'`;
+  });
+  const script = [...mounts, 'exec "$0" "$@"'].join(" && ");
+  return { home, binary: "unshare", args: ["--mount", "sh", "-c", script, BINARY, ...args] };
+}
+
+/** Serves a small business's home page on the public address until the test ends, and returns the port. */
+export async function startWebsite(): Promise<number> {
+  const page = readFileSync(new URL("../../fixtures/website.html", import.meta.url));
+  const server = createServer((request, response) => {
+    if (request.url !== "/") return response.writeHead(404).end();
+    return response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(page);
+  });
+  await once(server.listen(0, PUBLIC_ADDRESS), "listening");
+  onTestFinished(() => {
+    server.closeAllConnections();
+    server.close();
+  });
+  return (server.address() as AddressInfo).port;
+}
