@@ -11,6 +11,7 @@ namespace korvalune::test {
 class SkippingClock final : public Clock {
 public:
     Instant now() const override { return std::chrono::system_clock::now() + skipped(); }
+    Deadline monotonic_now() const override { return std::chrono::steady_clock::now() + skipped(); }
 
     bool sleep_for(std::chrono::milliseconds duration, const std::stop_token& stop) override {
         const std::scoped_lock lock(mutex_);
