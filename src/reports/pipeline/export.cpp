@@ -1,7 +1,6 @@
 #include "reports/pipeline/export.h"
 
 #include "base/log.h"
-#include "base/text.h"
 #include "browser/print_browser.h"
 #include "exports/file_names.h"
 #include "exports/path_gate.h"
@@ -26,7 +25,7 @@ public:
         html_ = TRY(render_report_with(input_, options_));
         if (options_.leave_behind) {
             settle_if_possible();
-            outcome_.pages = split(html_, R"(class="sheet")").size() - 1;
+            outcome_.pages = count_sheets(html_);
         }
         TRY(explain(write_file(outcome_.path, html_), "failed to write report HTML: {}"));
         TRY(check_footers(outcome_.overflow, ExportFormat::Html, outcome_.path));
