@@ -12,8 +12,12 @@ namespace korvalune::bench {
 namespace {
 
 void report(std::string_view name, double measured, const char* kind_of_bound, double bound) {
-    std::ofstream(environment_variable("KORVALUNE_FIGURES").value_or("/dev/stdout"), std::ios::app)
-        << Json::object({{"name", name}, {"measured", measured}, {kind_of_bound, bound}}).dump() << '\n';
+    const Json figure = Json::object({{"name", name}, {"measured", measured}, {kind_of_bound, bound}});
+    if (const auto table = environment_variable("KORVALUNE_FIGURES")) {
+        std::ofstream(*table, std::ios::app) << figure.dump() << '\n';
+    } else {
+        fmt::print("{}\n", figure.dump());
+    }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ void migrate(Connection& db) {
             version, migrations.size()));
     }
     db.execute_script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+    // Up to 16 MiB, taken only as needed. In a large store each scan's ranks lie on a page of their own, and
+    // the default 2 MiB would make every dashboard read them from the file again.
+    db.execute_script("PRAGMA cache_size = -16384");
 
     for (size_t next = version; next < migrations.size(); ++next) {
         auto transaction = db.transaction();
