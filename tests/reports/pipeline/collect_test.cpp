@@ -1,3 +1,5 @@
+#include "base/text.h"
+#include "reports/model/scoring.h"
 #include "reports/pipeline/assets.h"
 #include "reports/pipeline/collection.h"
 #include "reports/pipeline/stored.h"
@@ -23,11 +25,12 @@ const StandInReply home_page = StandInReply::html(R"(<title>Perth Plumbing</titl
 /// A job in real Chrome, with this fixture in the page's place.
 class ReportJobs : public testing::Test, public Events {
 protected:
-    /// Collects a report on a business whose place page cannot be read, and whose listing has that link.
+    /// Collects a report on a business whose listing has that link. By default it has no place page.
     Result<ReportSections> collect(std::optional<std::string> link) {
         const BusinessResult own{
             .name = project.business_name, .rating = 4.5, .place_id = "own", .place_url = link};
-        const Scan scan = store_scan(*db, project, {{{.name = "Rival", .place_id = "rival"}, own}, {own}});
+        const BusinessResult rival{.name = "Rival", .rating = 5.0, .review_count = 40, .place_id = "rival"};
+        const Scan scan = store_scan(*db, project, {{rival, own}, {own}});
         id = must(db->insert_report_row({project.id, scan.id, "own", own.name})).id;
         before_job(scan);
         TRY(run_collection({*db, *this, clock, broker, urls, home(), 1ms}, {id, project.id, scan.id, "own"},
@@ -84,6 +87,22 @@ TEST_F(ReportJobs, CollectEverySectionAndPictureStageByStage) {
     // The project's grid has nine points, so it cannot be the one that this scan had.
     EXPECT_EQ(sections.map_visibility.grid_size, std::nullopt);
     EXPECT_TRUE(chrome_left_nothing());
+}
+
+TEST_F(ReportJobs, APlacePageAndTheSiteThatItNamesAnswerEveryCheck) {
+    const std::string place =
+        replace_all(fixture("fixtures/maps/place.html"), "perthplumbing.example", "shop.test");
+    const HttpStandIn maps([&](const StandInRequest&) { return StandInReply::html(place); });
+    const HttpStandIn site([](const StandInRequest&) { return home_page; }, public_address, 80);
+    urls.maps = maps.url();
+
+    const ReportSections sections = must(collect(std::nullopt));
+
+    for (const Finding& finding : findings_for(sections)) {
+        EXPECT_NE(finding.status, FindingStatus::NotAssessed) << finding.id;
+    }
+    // Only the rating, which trails the rival's, costs the profile anything.
+    EXPECT_EQ(compute_score(sections).categories[1].score, 95u);
 }
 
 TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {
