@@ -97,6 +97,7 @@ Result<BrowserManager> BrowserManager::launch(const BrowserRole& role,
 
 BrowserResult<> BrowserManager::greet() {
     const Json version = TRY(connection_->call("", "Browser.getVersion"));
+    profile_.keep_socket_link();
     user_agent_ = replace_all(version["userAgent"].as_text().value_or(""), "HeadlessChrome", "Chrome");
     // A stranger's page must not put files into the user's Downloads folder.
     TRY(connection_->call("", "Browser.setDownloadBehavior", Json::object({{"behavior", "deny"}})));

@@ -19,6 +19,10 @@ using namespace std::chrono_literals;
 
 constexpr size_t uuid_length = 36;
 
+/// Chrome's name for its socket and for the link to it in the profile, and ours for a copy of that link.
+constexpr std::string_view socket_name = "SingletonSocket";
+constexpr std::string_view kept_link_name = "KeptSingletonSocket";
+
 /// Keeps a clean-up from finding a folder between its creation and its lock.
 std::mutex claims_mutex;
 
@@ -32,9 +36,11 @@ FileDescriptor claim(const fs::path& folder) {
 /// Chrome keeps its lock's socket in a folder beside the profile, and leaves it there when it is killed.
 void cleanup_browser_locks(const fs::path& profile) {
     std::error_code ignored;
-    const fs::path folder = fs::read_symlink(profile / "SingletonSocket", ignored).parent_path();
+    const std::string_view link =
+        fs::is_symlink(profile / kept_link_name, ignored) ? kept_link_name : socket_name;
+    const fs::path folder = fs::read_symlink(profile / link, ignored).parent_path();
     if (!fs::equivalent(folder.parent_path(), profile.parent_path(), ignored)) return;
-    fs::remove(folder / "SingletonSocket", ignored);
+    fs::remove(folder / socket_name, ignored);
     fs::remove(folder / "SingletonCookie", ignored);
     fs::remove(folder, ignored);
 }
@@ -97,6 +103,11 @@ Result<Profile> Profile::create(const BrowserRole& role) {
 
 Profile::~Profile() {
     if (claim_) cleanup_profile_dir(path_);
+}
+
+void Profile::keep_socket_link() const {
+    std::error_code ignored;
+    fs::copy_symlink(path_ / socket_name, path_ / kept_link_name, ignored);
 }
 
 void clean_up_stale_browsers(const BrowserRole& role) {

@@ -17,6 +17,10 @@ public:
 
     const fs::path& path() const { return path_; }
 
+    /// For when Chrome has started. As it closes, it drops its link to its socket's folder well before it
+    /// removes that folder; were it killed in between, nothing else would lead the clean-up there.
+    void keep_socket_link() const;
+
 private:
     Profile(fs::path path, FileDescriptor claim) : path_(std::move(path)), claim_(std::move(claim)) {}
 

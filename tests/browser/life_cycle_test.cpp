@@ -30,6 +30,15 @@ TEST(BrowserLifeCycle, NothingOutlivesTheBrowserClosedOrNot) {
     }
 }
 
+TEST(BrowserLifeCycle, NothingOutlivesABrowserKilledWhileItCloses) {
+    {
+        const BrowserManager browser = must(launch_browser({}, {}));
+        // The first thing that a closing Chrome clears away.
+        ASSERT_TRUE(fs::remove(browser.profile_folder() / "SingletonSocket"));
+    }
+    EXPECT_TRUE(chrome_left_nothing());
+}
+
 TEST(BrowserLifeCycle, AFailedLaunchSaysWhyTwice) {
     const fs::path broken = home() / "chrome";
     must(write_file(broken, "#!/bin/sh\necho 'libnss3.so is missing' >&2\n"));
