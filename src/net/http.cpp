@@ -24,7 +24,8 @@ std::string_view reason_phrase(int status) {
 }
 
 std::string describe_status(int status) {
-    return std::string(trim(fmt::format("{} {}", status, reason_phrase(status))));
+    const std::string_view phrase = reason_phrase(status);
+    return fmt::format("{} {}", status, phrase.empty() ? "<unknown status code>" : phrase);
 }
 
 bool HttpResponse::is_redirect() const {

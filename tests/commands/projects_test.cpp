@@ -37,6 +37,21 @@ TEST(Projects, CreationCleansFillsAndChecksInOrder) {
     EXPECT_EQ(must(app.db().get_projects()), std::vector{project});
 }
 
+TEST(Projects, APreviewIsEmptyForAGridThatCouldNotBeSaved) {
+    TestApp app;
+    const auto points_with = [&](const char* key, Json value) {
+        Json arguments = json(R"({"latitude": 0, "longitude": 0, "gridSize": 3, "gridSpacingMeters": 5000,
+                                  "gridShape": "square"})");
+        arguments.set(key, std::move(value));
+        return must(app.invoke("preview_grid", arguments)).items().size();
+    };
+    EXPECT_EQ(points_with("gridSize", 9), 81);
+    EXPECT_EQ(points_with("gridSize", 4), 0);
+    EXPECT_EQ(points_with("latitude", 91), 0);
+    EXPECT_EQ(points_with("longitude", -181), 0);
+    EXPECT_EQ(points_with("gridSpacingMeters", 5001), 0);
+}
+
 TEST(Projects, DeletingRemovesReportFilesAndOnlyWhatHappenedIsLogged) {
     TestApp app;
     const Project project = store_project(app.db());

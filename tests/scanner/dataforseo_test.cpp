@@ -84,6 +84,25 @@ TEST(DataforseoLive, ThreeRefusalsAlikeStopAllButTheOpeningWave) {
     EXPECT_EQ(rig.spend(), 0);
 }
 
+TEST(DataforseoLive, AnswersThatFollowAnAbortAreKeptAndTheAbortIsLogged) {
+    std::atomic<int> searches = 0;
+    EngineRig rig([&](const auto&) {
+        if (++searches <= 3) return StandInReply{402};
+        // The first event is the scan's start.
+        eventually([&] { return rig.events.payloads("scan-progress").size() > 3; });
+        return EngineRig::found();
+    });
+    EXPECT_EQ(rig.await(rig.enqueue())["status"], "completed");
+    EXPECT_EQ(rig.logged("dataforseo_live_abort_partial"), 1);
+    EXPECT_NEAR(rig.spend(), 6 * 0.002, 1e-9);
+}
+
+TEST(DataforseoLive, AStatusWithoutAPhraseIsNamedAsUnknown) {
+    EngineRig rig([](const auto&) { return StandInReply{522, "origin down"}; });
+    EXPECT_EQ(rig.await(rig.enqueue())["message"],
+              "All 9 points failed: DataForSEO request failed (HTTP 522 <unknown status code>): origin down");
+}
+
 /// Accepts nine tasks whose ids need escaping, and leaves the ready list and the fetches to the test.
 HttpStandIn::Handler task_queue(HttpStandIn::Handler ready, HttpStandIn::Handler fetch) {
     return [=](const StandInRequest& request) {

@@ -68,6 +68,16 @@ TEST(ScanEngine, QuittingLeavesTheScanForRecoveryAndCountsWhatWasSent) {
     EXPECT_NEAR(must(db->get_spend_summary()).total_usd, 0.018, 1e-9);
 }
 
+TEST(ScanEngine, QuittingBeforeQueueTasksAreAcknowledgedCountsThem) {
+    {
+        EngineRig rig(never_answers);
+        rig.settings.dataforseo_mode = "priority";
+        rig.enqueue();
+        ASSERT_TRUE(eventually([&] { return rig.service.requests().size() == 2; }));
+    }
+    EXPECT_NEAR(must(open_database()->get_spend_summary()).total_usd, 9 * 0.0012, 1e-9);
+}
+
 TEST(ScanEngine, AReportJobThatThrowsFailsItsQueuedReportAndTheWorkerGoesOn) {
     EngineRig rig(always_found,
                   [](const ReportJob&, const auto&) -> Result<> { throw std::runtime_error("boom"); });

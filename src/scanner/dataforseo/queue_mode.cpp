@@ -68,13 +68,16 @@ private:
         std::vector<SubmitAck> fates;
         std::set<std::string> seen_ids;
         for (const auto& chunk : build_priority_requests(run_.points, run_.job.keyword, rules_.priority)) {
+            if (run_.quitting.stop_requested()) break;
             const size_t first_point = fates.size();
             if (const auto acks = scan_.client.submit_priority_tasks(chunk)) {
                 std::ranges::move(map_post_acks(first_point, chunk.size(), *acks, seen_ids),
                                   std::back_inserter(fates));
             } else {
+                // A post that quitting cut off has not failed: the service will take the tasks, and charge.
+                const double cost = run_.quitting.stop_requested() ? price_per_point(scan_.mode) : 0;
                 for (size_t offset = 0; offset < chunk.size(); ++offset) {
-                    fates.push_back({first_point + offset, fail(acks.error())});
+                    fates.push_back({first_point + offset, fail(acks.error()), cost});
                 }
             }
         }
