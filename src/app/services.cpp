@@ -83,4 +83,9 @@ Services::~Services() {
     request_stop();
 }
 
+void Services::request_stop() {
+    engine_.request_stop();
+    quitting_.request_stop();
+}
+
 }  // namespace korvalune

@@ -28,8 +28,9 @@ public:
 
     AppState& state() { return state_; }
 
-    /// Ends every wait, so that running commands return soon. Any thread may call it.
-    void request_stop() { quitting_.request_stop(); }
+    /// Ends every wait, so that running commands return soon, and the running job records what it has spent
+    /// even if one of them does not. Any thread may call it.
+    void request_stop();
 
 private:
     Services(const Desktop& desktop, SecretStore& secrets, const ServiceUrls& urls,

@@ -21,6 +21,9 @@ public:
 
     ScanEngine(ScanServices services, ReportRunner run_report);
 
+    /// Begins what destruction does, without waiting for the running job to end.
+    void request_stop() { worker_.request_stop(); }
+
     /// Answers the new scan's id. `settings` choose between the browser and DataForSEO.
     Result<std::string> enqueue_scan(const Project& project, const std::string& keyword,
                                      const AppSettings& settings, ScanOrigin origin,

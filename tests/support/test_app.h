@@ -17,6 +17,8 @@ public:
 
     /// Quits and starts again on the same data. Earlier answers of `state` and `db` are then invalid.
     void restart();
+    /// The first step of quitting, after which the shell still waits for running commands.
+    void request_stop() { services_->request_stop(); }
     /// Stops and joins everything, as quitting does.
     void quit() { services_.reset(); }
 
