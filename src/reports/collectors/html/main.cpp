@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include <gumbo.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include "base/text.h"
@@ -14,29 +16,30 @@
 namespace korvalune {
 namespace {
 
-/// Counts the parser's memory by hand: macOS does not enforce a limit on the address space.
-struct MemoryBudget {
-    struct alignas(std::max_align_t) Header {
-        size_t size;
-    };
-
-    static void* allocate(void* budget, size_t size) {
-        size += sizeof(Header);
-        size_t& used = static_cast<MemoryBudget*>(budget)->used;
-        used += size;
-        void* const block = used > parser_memory_limit ? nullptr : std::malloc(size);
-        if (block == nullptr) std::_Exit(EXIT_FAILURE);
-        return new (block) Header{size} + 1;
+/// All the memory that the parser gets: one mapping, handed out from front to back and never taken back. That
+/// is its limit too, since macOS does not enforce one on the address space.
+class Arena {
+public:
+    Arena() {
+        void* const start =
+            ::mmap(nullptr, left_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (start == MAP_FAILED) std::_Exit(EXIT_FAILURE);
+#ifdef MADV_HUGEPAGE
+        // Faulting the memory in by small pages can take longer than the parse.
+        ::madvise(start, left_, MADV_HUGEPAGE);
+#endif
+        next_ = start;
     }
 
-    static void release(void* budget, void* memory) {
-        if (memory == nullptr) return;
-        Header* const header = static_cast<Header*>(memory) - 1;
-        static_cast<MemoryBudget*>(budget)->used -= header->size;
-        std::free(header);
+    void* take(size_t size) {
+        if (std::align(alignof(void*), size, next_, left_) == nullptr) std::_Exit(EXIT_FAILURE);
+        left_ -= size;
+        return std::exchange(next_, static_cast<char*>(next_) + size);
     }
 
-    size_t used = 0;
+private:
+    void* next_;
+    size_t left_ = parser_memory_limit;
 };
 
 /// Visits a subtree in document order. It does not recurse, since a page chooses its own depth, and it leaves
@@ -207,11 +210,11 @@ int main() {
     const std::string input = read_input();
     const std::string_view html = without_byte_order_mark(input);
 
-    MemoryBudget budget;
+    Arena arena;
     GumboOptions options = kGumboDefaultOptions;
-    options.allocator = MemoryBudget::allocate;
-    options.deallocator = MemoryBudget::release;
-    options.userdata = &budget;
+    options.allocator = [](void* from, size_t size) { return static_cast<Arena*>(from)->take(size); };
+    options.deallocator = [](void*, void*) {};
+    options.userdata = &arena;
     options.max_errors = 0;
     const GumboOutput* const document = gumbo_parse_with_options(&options, html.data(), html.size());
 
@@ -219,5 +222,5 @@ int main() {
     const bool is_written =
         std::fwrite(answer.data(), answer.size(), 1, stdout) == 1 && std::fflush(stdout) == 0;
     // The tree is left to the system: gumbo frees it recursively, which a deep one does not survive.
-    std::_Exit(is_written ? EXIT_SUCCESS : EXIT_FAILURE);
+    return is_written ? EXIT_SUCCESS : EXIT_FAILURE;
 }
