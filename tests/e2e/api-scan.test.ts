@@ -1,6 +1,6 @@
 import { expect, onTestFinished, test } from "vitest";
 
-import type { Scan, ScanNotice, ScanProgress, ScanResult, Schedule } from "../../ui/api/records";
+import type { Scan, ScanNotice, ScanProgress, Schedule } from "../../ui/api/records";
 import { startApp, type App } from "./support/app";
 import type { Dataforseo, Fault } from "./support/dataforseo";
 import { MapSite } from "./support/maps";
@@ -8,13 +8,12 @@ import { business, rankAt } from "./support/market";
 import {
   changeSettings,
   createProject,
+  resultsOf,
   runScan,
   scanEnd,
   startAppWithDataforseo,
   startScan,
 } from "./support/scans";
-
-const resultsOf = (app: App, scanId: string) => app.invoke<ScanResult[]>("get_scan_results", { scanId });
 
 async function expectRightRanks(app: App, scan: Scan) {
   const results = await resultsOf(app, scan.id);

@@ -1,11 +1,11 @@
 import { expect, onTestFinished, test } from "vitest";
 
-import type { ScanProgress, ScanResult } from "../../ui/api/records";
+import type { ScanProgress } from "../../ui/api/records";
 import { startApp, type App } from "./support/app";
 import { chromeLeftovers, chromeProcesses, killChrome } from "./support/chrome";
 import { MapSite } from "./support/maps";
 import { business, listingsAround, listingsWithRank, rankAt } from "./support/market";
-import { changeSettings, createProject, runScan, scanEnd, startScan } from "./support/scans";
+import { changeSettings, createProject, resultsOf, runScan, scanEnd, startScan } from "./support/scans";
 
 const never = new Promise<never>(() => {});
 
@@ -19,8 +19,6 @@ async function start() {
   const lastMessage = async () => (await heard()).at(-1)?.message;
   return { app, maps, project, lastMessage };
 }
-
-const resultsOf = (app: App, scanId: string) => app.invoke<ScanResult[]>("get_scan_results", { scanId });
 
 async function expectNoChrome(app: App) {
   await expect.poll(() => chromeLeftovers(app.home)).toEqual([]);

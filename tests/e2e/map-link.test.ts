@@ -1,4 +1,3 @@
-import { once } from "node:events";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { join } from "node:path";
@@ -7,6 +6,7 @@ import { expect, onTestFinished, test } from "vitest";
 import { startApp } from "./support/app";
 import { startGeocoder } from "./support/geocoder";
 import { createHome, type Home } from "./support/home";
+import { closeServer, listen } from "./support/servers";
 import { PUBLIC_ADDRESS, withSystemFiles } from "./support/website";
 
 const PRIVATE_ADDRESS = "127.0.0.44";
@@ -48,8 +48,8 @@ async function serveShortLinks(home: Home, certificate: string): Promise<string[
       const location = REDIRECTS[url];
       response.writeHead(location ? 302 : 404, location ? { location } : {}).end();
     });
-    await once(server.listen(443, address), "listening");
-    onTestFinished(() => void server.close());
+    await listen(server, address, 443);
+    onTestFinished(() => closeServer(server));
   }
   return requests;
 }

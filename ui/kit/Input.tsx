@@ -6,7 +6,8 @@ const fieldShape =
   "w-full rounded-xl border bg-dark-950 px-4 py-3 text-sm text-gray-100 transition-colors placeholder:text-gray-500 focus:outline-none focus:ring-1 focus:ring-offset-0 disabled:cursor-not-allowed disabled:opacity-50";
 const invalidFieldClass = `${fieldShape} border-rank-bad focus:ring-rank-bad/20`;
 
-export const fieldClass = `${fieldShape} border-dark-700 focus:border-korva-500 focus:ring-korva-500`;
+const fieldClass = `${fieldShape} border-dark-700 focus:border-korva-500 focus:ring-korva-500`;
+export const helpClass = "text-xs text-gray-400";
 export const labelClass = "text-sm font-medium text-gray-400";
 
 interface FieldProps {

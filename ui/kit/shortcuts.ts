@@ -1,13 +1,13 @@
 import { useEffect } from "react";
 import { useLatest } from "../state";
 
-export function isTypingTarget(target: EventTarget | null): boolean {
+function isTypingTarget(target: EventTarget | null): boolean {
   return (
     target instanceof HTMLElement && (target.matches("input, textarea, select") || target.isContentEditable)
   );
 }
 
-export function isModalOpen(): boolean {
+function isModalOpen(): boolean {
   return document.querySelector('[aria-modal="true"]') !== null;
 }
 

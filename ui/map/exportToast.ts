@@ -2,7 +2,7 @@ import { toast } from "sonner";
 import { invoke } from "../api";
 
 /** The last three parts of a path: enough to recognise an export by. */
-export function shortExportPath(path: string): string {
+function shortExportPath(path: string): string {
   return path.split(/[/\\]/).filter(Boolean).slice(-3).join(" › ");
 }
 

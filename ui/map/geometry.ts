@@ -17,7 +17,7 @@ export function positionNear(center: Coordinates, point: Coordinates): [number, 
   return [point.latitude, point.longitude + 360 * turns];
 }
 
-export function haversineMeters(from: Coordinates, to: Coordinates): number {
+function haversineMeters(from: Coordinates, to: Coordinates): number {
   const radians = (degrees: number) => (degrees * Math.PI) / 180;
   const haversine = (degrees: number) => Math.sin(radians(degrees) / 2) ** 2;
   const squaredHalfChord =

@@ -3,7 +3,7 @@ import type { BusinessResult } from "../api";
 const searchEngineHost = /(^|\.)google\.(com|com?\.[a-z]{2}|[a-z]{2})$/;
 const shortLinkHost = /^(maps\.app\.)?goo\.gl$/;
 
-export function httpUrlOrNull(text: string | null): URL | null {
+function httpUrlOrNull(text: string | null): URL | null {
   try {
     const url = new URL(text ?? "");
     return url.protocol === "https:" || url.protocol === "http:" ? url : null;

@@ -1,5 +1,6 @@
 import type { Map as LeafletMap } from "leaflet";
 import type { TileStatus } from "../api";
+import { pause } from "./pause";
 
 /** What is read of a Leaflet grid layer. Leaflet offers no public way to reach its tiles. */
 export interface TileLayer {
@@ -36,7 +37,7 @@ export async function waitForTilesReady(getLayers: () => TileLayer[], timeoutMs:
     const layers = getLayers();
     if (layers.length > 0 && layers.every(isLoaded)) return;
     if (Date.now() - start >= timeoutMs) throw new Error("Tile loading timed out");
-    await new Promise((resolve) => setTimeout(resolve, pollMs));
+    await pause(pollMs);
   }
 }
 

@@ -54,7 +54,7 @@ export function formatDate(value: TimeValue, { year = true, weekday, longMonth }
   });
 }
 
-export function formatTime(value: TimeValue, { seconds }: TimeOptions = {}): string {
+function formatTime(value: TimeValue, { seconds }: TimeOptions = {}): string {
   const date = readDate(value);
   if (!date) return MISSING;
   const { time } = displayPrefs();

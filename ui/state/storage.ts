@@ -11,10 +11,7 @@ export function readStoredText(key: string): string | null {
 }
 
 /** The stored choice, or undefined when there is none or it is not among the allowed ones. */
-export function readStored<Choice extends string>(
-  key: string,
-  allowed: readonly Choice[],
-): Choice | undefined {
+function readStored<Choice extends string>(key: string, allowed: readonly Choice[]): Choice | undefined {
   const text = readStoredText(key);
   return allowed.find((choice) => choice === text);
 }

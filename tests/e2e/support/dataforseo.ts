@@ -1,10 +1,9 @@
-import { once } from "node:events";
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
-import type { AddressInfo } from "node:net";
 import { text } from "node:stream/consumers";
 import { setTimeout as delay } from "node:timers/promises";
 
 import { listingsAround, type Listing, type Search } from "./market";
+import { closeServer, listen, loopbackUrl } from "./servers";
 
 export const account = { login: "agency@example.com", password: "s3cret-pass" };
 
@@ -83,22 +82,21 @@ export class Dataforseo {
 
   static async start(): Promise<Dataforseo> {
     const service = new Dataforseo();
-    await once(service.server.listen(0, "127.0.0.1"), "listening");
+    await listen(service.server);
     return service;
   }
 
   /** For `startApp`. */
   get env(): { KORVALUNE_DATAFORSEO_URL: string } {
-    return { KORVALUNE_DATAFORSEO_URL: `http://127.0.0.1:${(this.server.address() as AddressInfo).port}` };
+    return { KORVALUNE_DATAFORSEO_URL: loopbackUrl(this.server) };
   }
 
   requestsTo(endpoint: ServiceRequest["endpoint"]): ServiceRequest[] {
     return this.requests.filter((request) => request.endpoint === endpoint);
   }
 
-  async close(): Promise<void> {
-    this.server.closeAllConnections();
-    await once(this.server.close(), "close");
+  close(): Promise<void> {
+    return closeServer(this.server);
   }
 
   private async serve(incoming: IncomingMessage, response: ServerResponse): Promise<unknown> {

@@ -1,7 +1,7 @@
-import { once } from "node:events";
 import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
 import { onTestFinished } from "vitest";
+
+import { closeServer, listen, loopbackUrl } from "./servers";
 
 const HIT = { lat: "-31.92", lon: "115.8055", display_name: "1 Hay Street, Perth, Australia" };
 const ADDRESS = { house_number: "1", road: "Hay Street", city: "Perth", "ISO3166-2-lvl4": "AU-WA" };
@@ -16,7 +16,7 @@ export async function startGeocoder(): Promise<{ url: string; requests: string[]
     requests.push(url);
     response.end(JSON.stringify(url.startsWith("/search") ? [HIT] : { ...HIT, address: ADDRESS }));
   });
-  await once(server.listen(0, "127.0.0.1"), "listening");
-  onTestFinished(() => void server.close());
-  return { url: `http://127.0.0.1:${(server.address() as AddressInfo).port}`, requests };
+  await listen(server);
+  onTestFinished(() => closeServer(server));
+  return { url: loopbackUrl(server), requests };
 }

@@ -1,10 +1,9 @@
-import { once } from "node:events";
 import { readFileSync } from "node:fs";
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
-import type { AddressInfo } from "node:net";
 import { json } from "node:stream/consumers";
 
 import { listingsAround, type Listing, type Search } from "./market";
+import { closeServer, listen, loopbackUrl } from "./servers";
 
 /** What the search page shows; tests/fixtures/maps/search.html explains each. */
 export interface SearchView {
@@ -32,18 +31,17 @@ export class MapSite {
 
   static async start(): Promise<MapSite> {
     const site = new MapSite();
-    await once(site.server.listen(0, "127.0.0.1"), "listening");
+    await listen(site.server);
     return site;
   }
 
   /** For `startApp`. */
   get env(): { KORVALUNE_MAPS_URL: string } {
-    return { KORVALUNE_MAPS_URL: `http://127.0.0.1:${(this.server.address() as AddressInfo).port}` };
+    return { KORVALUNE_MAPS_URL: loopbackUrl(this.server) };
   }
 
-  async close(): Promise<void> {
-    this.server.closeAllConnections();
-    await once(this.server.close(), "close");
+  close(): Promise<void> {
+    return closeServer(this.server);
   }
 
   private async serve(request: IncomingMessage, response: ServerResponse): Promise<unknown> {

@@ -1,6 +1,6 @@
 import { onTestFinished } from "vitest";
 
-import type { AppSettings, CreateProjectInput, Project, Scan } from "../../../ui/api/records";
+import type { AppSettings, CreateProjectInput, Project, Scan, ScanResult } from "../../../ui/api/records";
 import { startApp, type App, type AppOptions } from "./app";
 import { account, Dataforseo } from "./dataforseo";
 import { business } from "./market";
@@ -55,6 +55,10 @@ export async function scanEnd(app: App, scanId: string): Promise<Scan> {
     return scan?.completed_at ? scan : null;
   });
   return ended as Scan;
+}
+
+export function resultsOf(app: App, scanId: string): Promise<ScanResult[]> {
+  return app.invoke<ScanResult[]>("get_scan_results", { scanId });
 }
 
 export async function runScan(app: App, project: Project, keyword?: string): Promise<Scan> {

@@ -1,7 +1,7 @@
-import { once } from "node:events";
 import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
-import { stripedWorldArchive } from "./tile-archive.ts";
+
+import { closeServer, listen, loopbackUrl } from "./servers";
+import { stripedWorldArchive } from "./tile-archive";
 
 /** The colours in which a map theme draws the stand-in's stripes. Water shows only where a tile was drawn. */
 export const basemapColors = {
@@ -35,15 +35,12 @@ export async function startTileServer(archive: Buffer = stripedWorldArchive()): 
     response.setHeader("Content-Length", part.length);
     return response.writeHead(206).end(part);
   });
-  await once(server.listen(0, "127.0.0.1"), "listening");
+  await listen(server);
 
   const host: TileServer = {
-    url: `http://127.0.0.1:${(server.address() as AddressInfo).port}/basemap.pmtiles`,
+    url: `${loopbackUrl(server)}/basemap.pmtiles`,
     isDown: false,
-    async close() {
-      server.closeAllConnections();
-      await once(server.close(), "close");
-    },
+    close: () => closeServer(server),
   };
   return host;
 }

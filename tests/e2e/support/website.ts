@@ -1,12 +1,11 @@
-import { once } from "node:events";
 import { readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
 import { join } from "node:path";
 import { onTestFinished } from "vitest";
 
 import { BINARY, type AppOptions } from "./app";
 import type { Home } from "./home";
+import { closeServer, listen, portOf } from "./servers";
 
 /** An address of the tests' own network that the private-address guard admits. */
 export const PUBLIC_ADDRESS = "203.0.113.10";
@@ -33,10 +32,7 @@ export async function startWebsite(): Promise<number> {
     if (request.url !== "/") return response.writeHead(404).end();
     return response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(page);
   });
-  await once(server.listen(0, PUBLIC_ADDRESS), "listening");
-  onTestFinished(() => {
-    server.closeAllConnections();
-    server.close();
-  });
-  return (server.address() as AddressInfo).port;
+  await listen(server, PUBLIC_ADDRESS);
+  onTestFinished(() => closeServer(server));
+  return portOf(server);
 }

@@ -1,6 +1,7 @@
 import { Component, useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { invoke, listen, logUiMemory } from "../../api";
 import { flavorOf } from "../mapTheme";
+import { pause } from "../pause";
 import { ScanMap, type ScanMapHandle, type ScanMapProps } from "../ScanMap";
 import { captureMapImage, endCaptureStyling } from "./captureMapImage";
 import { loadCaptureData, parseCaptureRequest, type CaptureRequest } from "./captureRequest";
@@ -57,7 +58,7 @@ function CaptureJob({ request, onFinished }: { request: CaptureRequest; onFinish
       });
       if (!loaded || signal.aborted) return;
       setData(loaded);
-      await new Promise((resolve) => setTimeout(resolve, settleMs));
+      await pause(settleMs);
       if (mapHandle.current) await photographAndAnswer(mapHandle.current, request, loaded, signal);
     }
 

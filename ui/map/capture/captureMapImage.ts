@@ -1,4 +1,5 @@
 import { ignoreFailure } from "../../api";
+import { pause } from "../pause";
 import type { MapOperations, ScanMapHandle } from "../ScanMap";
 import { photograph, type MapImage } from "./photograph";
 
@@ -23,7 +24,7 @@ async function awaitBasemap(map: MapOperations): Promise<void> {
  * Leaves the capture styling on: the caller ends it with `endCaptureStyling`, whatever the outcome.
  */
 export async function captureMapImage({ element, map }: ScanMapHandle): Promise<MapImage | null> {
-  await (map ? awaitBasemap(map) : new Promise((resolve) => setTimeout(resolve, maplessWaitMs)));
+  await (map ? awaitBasemap(map) : pause(maplessWaitMs));
   element.classList.add(captureClass);
   return photograph(element);
 }

@@ -6,7 +6,7 @@ import { Button, EmptyState, LoadError, PageBody, PageHeader, Spinner, useBusy }
 import { pluralCount } from "../../state";
 import { exportLogs } from "./exportLogs";
 import { LogEntryCard } from "./LogEntryCard";
-import { noFilter } from "./logFilter";
+import { noFilter, type LogFilter } from "./logFilter";
 import { LogFilterBar } from "./LogFilterBar";
 import { useLogList } from "./useLogList";
 
@@ -36,6 +36,44 @@ function ClearConfirmation({ clear, onClose }: { clear(): Promise<void>; onClose
   );
 }
 
+interface NoEntriesProps {
+  list: ReturnType<typeof useLogList>;
+  filter: LogFilter;
+  onClearFilters(): void;
+}
+
+function NoEntries({ list, filter, onClearFilters }: NoEntriesProps) {
+  if (list.loading)
+    return (
+      <p className="flex items-center justify-center gap-3 py-16 text-sm text-gray-400">
+        <Spinner size={20} className="text-korva-500" /> Loading logs...
+      </p>
+    );
+  if (list.failed)
+    return (
+      <LoadError
+        title="Couldn't load the log"
+        message="Something went wrong fetching the log entries."
+        onRetry={list.refresh}
+      />
+    );
+  if (!filter.category && !filter.severity && !filter.search.trim()) {
+    return (
+      <EmptyState icon={ClipboardList} title="No log entries">
+        System events will appear here as you use Korvalune.
+      </EmptyState>
+    );
+  }
+  return (
+    <EmptyState icon={SearchX} title="No entries match these filters">
+      <p>Try a broader search or different filters.</p>
+      <Button variant="secondary" size="sm" onClick={onClearFilters}>
+        Clear filters
+      </Button>
+    </EmptyState>
+  );
+}
+
 export function LogsPage() {
   const [typed, setTyped] = useState(noFilter);
   const [search, setSearch] = useState("");
@@ -58,38 +96,6 @@ export function LogsPage() {
   function clearFilters() {
     setTyped(noFilter);
     setSearch("");
-  }
-
-  function placeholder() {
-    if (list.loading)
-      return (
-        <p className="flex items-center justify-center gap-3 py-16 text-sm text-gray-400">
-          <Spinner size={20} className="text-korva-500" /> Loading logs...
-        </p>
-      );
-    if (list.failed)
-      return (
-        <LoadError
-          title="Couldn't load the log"
-          message="Something went wrong fetching the log entries."
-          onRetry={list.refresh}
-        />
-      );
-    if (!typed.category && !typed.severity && !typed.search.trim()) {
-      return (
-        <EmptyState icon={ClipboardList} title="No log entries">
-          System events will appear here as you use Korvalune.
-        </EmptyState>
-      );
-    }
-    return (
-      <EmptyState icon={SearchX} title="No entries match these filters">
-        <p>Try a broader search or different filters.</p>
-        <Button variant="secondary" size="sm" onClick={clearFilters}>
-          Clear filters
-        </Button>
-      </EmptyState>
-    );
   }
 
   const actions = (
@@ -124,7 +130,7 @@ export function LogsPage() {
         <LogFilterBar filter={typed} onChange={setTyped} actions={actions} />
         {clearing && <ClearConfirmation clear={list.clear} onClose={() => setClearing(false)} />}
         {entries.length === 0 ? (
-          placeholder()
+          <NoEntries list={list} filter={typed} onClearFilters={clearFilters} />
         ) : (
           <>
             <ul className="flex flex-col gap-2">

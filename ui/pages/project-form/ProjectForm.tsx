@@ -1,6 +1,6 @@
-import { useEffect, useRef, useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type ComponentProps, type FormEvent } from "react";
 import { refusalReason, thrownMessage, type ProjectKind } from "../../api";
-import { Button, Input, labelClass, Select, useBusy, type Option } from "../../kit";
+import { Button, helpClass, Input, labelClass, Select, useBusy, type Option } from "../../kit";
 import { isOnEarth } from "../../map/geometry";
 import { GridPreview } from "../../map/GridPreview";
 import { useSettings } from "../useSettings";
@@ -17,7 +17,6 @@ import {
 } from "./projectValues";
 import { useLocationLookups } from "./useLocationLookups";
 
-const helpClass = "text-xs text-gray-400";
 const kinds: Option<ProjectKind>[] = [
   { value: "client", label: "Client" },
   { value: "prospect", label: "Prospect" },
@@ -41,6 +40,53 @@ function ErrorBox({ error }: { error: FormError }) {
     >
       <p className="font-medium text-rank-bad">{error.text}</p>
       {error.reason && <p className="text-red-300">{error.reason}</p>}
+    </div>
+  );
+}
+
+function KeywordsField(chips: Omit<ComponentProps<typeof KeywordChips>, "id" | "placeholder">) {
+  return (
+    <div className="flex flex-col gap-2">
+      <label htmlFor="project-keywords" className={labelClass}>
+        Keywords *
+      </label>
+      <KeywordChips
+        id="project-keywords"
+        placeholder="plumber, emergency plumber, plumber near me"
+        {...chips}
+      />
+      <p className={helpClass}>
+        Press Enter or type a comma to add a keyword. Paste a list (one per line or comma-separated) to add
+        several at once.
+      </p>
+    </div>
+  );
+}
+
+interface PreviewFieldProps {
+  draft: ProjectDraft;
+  values: ProjectValues;
+  mapTheme: ComponentProps<typeof GridPreview>["mapTheme"];
+}
+
+function PreviewField({ draft, values, mapTheme }: PreviewFieldProps) {
+  return (
+    <div className="space-y-2">
+      <p className={labelClass}>Grid Preview</p>
+      {isOnEarth(draft) && hasLocation(draft) ? (
+        <GridPreview
+          latitude={values.latitude}
+          longitude={values.longitude}
+          gridSize={values.grid_size}
+          gridSpacingMeters={values.grid_spacing_meters}
+          gridShape={values.grid_shape}
+          mapTheme={mapTheme}
+        />
+      ) : (
+        <p className="rounded-xl border border-dashed border-dark-600 p-6 text-center text-sm text-gray-400">
+          Set the business location above to see the scan points on a map.
+        </p>
+      )}
     </div>
   );
 }
@@ -135,40 +181,13 @@ export function ProjectForm({
             onChange={(longitude) => set({ longitude })}
           />
         </div>
-        <div className="flex flex-col gap-2">
-          <label htmlFor="project-keywords" className={labelClass}>
-            Keywords *
-          </label>
-          <KeywordChips
-            id="project-keywords"
-            placeholder="plumber, emergency plumber, plumber near me"
-            isInvalid={isMarked("keywords")}
-            keywords={draft.keywords}
-            onChange={(keywords) => set({ keywords })}
-          />
-          <p className={helpClass}>
-            Press Enter or type a comma to add a keyword. Paste a list (one per line or comma-separated) to
-            add several at once.
-          </p>
-        </div>
+        <KeywordsField
+          isInvalid={isMarked("keywords")}
+          keywords={draft.keywords}
+          onChange={(keywords) => set({ keywords })}
+        />
         <GridFields grid={values} onChange={set} />
-        <div className="space-y-2">
-          <p className={labelClass}>Grid Preview</p>
-          {isOnEarth(draft) && hasLocation(draft) ? (
-            <GridPreview
-              latitude={values.latitude}
-              longitude={values.longitude}
-              gridSize={values.grid_size}
-              gridSpacingMeters={values.grid_spacing_meters}
-              gridShape={values.grid_shape}
-              mapTheme={settings?.map_theme}
-            />
-          ) : (
-            <p className="rounded-xl border border-dashed border-dark-600 p-6 text-center text-sm text-gray-400">
-              Set the business location above to see the scan points on a map.
-            </p>
-          )}
-        </div>
+        <PreviewField draft={draft} values={values} mapTheme={settings?.map_theme} />
       </div>
       <footer className="flex shrink-0 justify-end gap-3 border-t border-dark-700 px-6 py-4">
         <Button variant="secondary" disabled={saving} onClick={onClose}>

@@ -1,11 +1,10 @@
 import clsx from "clsx";
 import type { ComponentProps } from "react";
-import { Button, Input, labelClass, Segmented, Select } from "../../kit";
+import { Button, helpClass, Input, labelClass, Segmented, Select } from "../../kit";
 import { weekdayName, weekdayOrder } from "../../state";
 import type { DraftProps } from "./scheduleDraft";
 import { frequencyLabel } from "./scheduleText";
 
-const hintClass = "text-xs text-gray-400";
 const listBoxClass = "rounded-xl border border-dark-700 bg-dark-950 p-3";
 
 const frequencies = (["weekly", "biweekly", "monthly"] as const).map((value) => ({
@@ -51,7 +50,7 @@ function Choice<Value extends string>({
     <div className="flex flex-col gap-2">
       <span className={labelClass}>{choice.label}</span>
       <Segmented {...choice} />
-      {hint && <p className={hintClass}>{hint}</p>}
+      {hint && <p className={helpClass}>{hint}</p>}
     </div>
   );
 }
@@ -97,7 +96,7 @@ export function TimingFields({ draft, edit }: DraftProps) {
           value={draft.timeOfDay}
           onChange={({ target }) => edit({ timeOfDay: target.value })}
         />
-        {frequency === "biweekly" && <p className={hintClass}>Runs every other {weekdayName(dayOfWeek)}.</p>}
+        {frequency === "biweekly" && <p className={helpClass}>Runs every other {weekdayName(dayOfWeek)}.</p>}
       </div>
     </>
   );
@@ -109,7 +108,7 @@ function KeywordList({ keywords }: { keywords: string[] }) {
   if (keywords.length === 0) return null;
   return (
     <div className={listBoxClass}>
-      <h3 className={hintClass}>Keywords ({keywords.length})</h3>
+      <h3 className={helpClass}>Keywords ({keywords.length})</h3>
       <ul className="mt-2 flex max-h-28 flex-wrap gap-1.5 overflow-y-auto">
         {keywords.map((keyword) => (
           <li key={keyword} className="truncate rounded-md bg-dark-800 px-2 py-1 text-xs text-gray-300">
@@ -135,7 +134,7 @@ function KeywordPicker({ draft: { selectedKeywords: selected }, edit, keywords }
       <div className="flex items-center">
         <div className="flex-1">
           <h3 className="text-sm font-medium text-gray-200">Select keywords</h3>
-          <p className={hintClass}>
+          <p className={helpClass}>
             {selected.length} of {keywords.length} selected
           </p>
         </div>
@@ -206,7 +205,7 @@ export function ProviderFields({ draft, edit }: DraftProps) {
             value={draft.apiMode}
             onChange={(apiMode) => edit({ apiMode })}
           />
-          <p className={hintClass}>Live is fastest; Standard is cheapest and slowest.</p>
+          <p className={helpClass}>Live is fastest; Standard is cheapest and slowest.</p>
         </div>
       )}
     </>

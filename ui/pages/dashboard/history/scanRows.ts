@@ -23,7 +23,7 @@ const dayMs = 86_400_000;
 const smallestChange = 0.05;
 
 /** The mean rank over all points of a completed scan. */
-export function scanMapRank(row: ScanHistoryRow): number | null {
+function scanMapRank(row: ScanHistoryRow): number | null {
   if (row.status !== "completed") return null;
   return row.avg_rank_all ?? (row.result_points ? (row.avg_rank ?? notFoundRank) : null);
 }
@@ -36,7 +36,7 @@ function samePoints(a: ScanHistoryRow, b: ScanHistoryRow): boolean {
   return a.grid_spacing_meters === b.grid_spacing_meters && a.total_points === b.total_points;
 }
 
-export function sameGrid(a: ScanHistoryRow, b: ScanHistoryRow): boolean {
+function sameGrid(a: ScanHistoryRow, b: ScanHistoryRow): boolean {
   return samePoints(a, b) && a.source === b.source;
 }
 
