@@ -10,7 +10,7 @@ import { waitFor } from "../tests/e2e/support/wait";
 import { median, reportFigure } from "./support/figures";
 import { ownMemoryKib } from "./support/processes";
 
-const ROUNDS = 9;
+const roundCount = 9;
 
 /** A client that does as little as it can, so that the time measured is the server's. */
 class Session {
@@ -68,7 +68,7 @@ async function millisecondsFor(count: number, action: () => Promise<void>): Prom
 
 async function typicalMilliseconds(action: () => Promise<void>): Promise<number> {
   const rounds = [];
-  for (let round = 0; round < ROUNDS; round++) rounds.push(await millisecondsFor(500, action));
+  for (let round = 0; round < roundCount; round++) rounds.push(await millisecondsFor(500, action));
   return median(rounds);
 }
 

@@ -9,20 +9,20 @@ import { User } from "../tests/e2e/support/user";
 import { median, reportFigure } from "./support/figures";
 import { memoryKib, processorSeconds } from "./support/processes";
 
-const KEYWORDS = ["a", "b", "c", "d", "e"];
-const ROUNDS = 15;
-const CAPTURES = 50;
-const WARM_UP_CAPTURES = 10;
-const CAPTURE_SETTLE_SECONDS = 2.5;
-const SETTLING_SECONDS = 15;
-const IDLE_SECONDS = 30;
+const allKeywords = ["a", "b", "c", "d", "e"];
+const roundCount = 15;
+const captureCount = 50;
+const warmUpCaptures = 10;
+const captureSettleSeconds = 2.5;
+const settlingSeconds = 15;
+const idleSeconds = 30;
 
 /** A project whose scans of 49 points all lie within the 90 days that its page shows at first. */
 async function createHistory(app: App, name: string, scanCount: number): Promise<void> {
-  const { id } = await createProject(app, { name, keywords: KEYWORDS, grid_size: 7 });
+  const { id } = await createProject(app, { name, keywords: allKeywords, grid_size: 7 });
   app.home.sql(`
     INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters, completed_at)
-    SELECT '${name}' || value, '${id}', char(97 + value % ${KEYWORDS.length}), 'completed', 49, 49, 500,
+    SELECT '${name}' || value, '${id}', char(97 + value % ${allKeywords.length}), 'completed', 49, 49, 500,
            strftime('%Y-%m-%dT%H:%M:%SZ', 'now', (-4 * value) || ' hours')
     FROM generate_series(1, ${scanCount});
     INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, scanned_at, is_center, top_results)
@@ -52,7 +52,7 @@ test("a project's page with a long history", async () => {
   await app.goto("/");
   const short = [];
   const long = [];
-  for (let round = 0; round < ROUNDS; round++) {
+  for (let round = 0; round < roundCount; round++) {
     short.push(await millisecondsToOpen(app, "Short"));
     long.push(await millisecondsToOpen(app, "Long"));
   }
@@ -83,12 +83,12 @@ test("captures in a hidden window", async () => {
     return seconds;
   }
 
-  await capture(WARM_UP_CAPTURES);
+  await capture(warmUpCaptures);
   const before = await memoryAfterCollection(app);
-  const seconds = await capture(CAPTURES);
+  const seconds = await capture(captureCount);
   const after = await memoryAfterCollection(app);
   console.log({ before, after });
-  reportFigure("capture beyond its fixed wait, seconds", median(seconds) - CAPTURE_SETTLE_SECONDS, {
+  reportFigure("capture beyond its fixed wait, seconds", median(seconds) - captureSettleSeconds, {
     at_most: 1,
   });
   reportFigure("page heap after 50 captures / before", after.heapBytes / before.heapBytes, { at_most: 1.1 });
@@ -100,9 +100,9 @@ test("captures in a hidden window", async () => {
 test("a hidden program at rest", async () => {
   const app = await startApp({ args: ["--minimized"] });
   await app.page.browser().disconnect();
-  await pause(SETTLING_SECONDS * 1000);
+  await pause(settlingSeconds * 1000);
   const used = processorSeconds(app.process.pid);
-  await pause(IDLE_SECONDS * 1000);
-  const share = (processorSeconds(app.process.pid) - used) / IDLE_SECONDS;
+  await pause(idleSeconds * 1000);
+  const share = (processorSeconds(app.process.pid) - used) / idleSeconds;
   reportFigure("hidden and idle, percent of one core", 100 * share, { at_most: 1 });
 });

@@ -2,23 +2,23 @@ import { dirname, join } from "node:path";
 import { setTimeout as pause } from "node:timers/promises";
 import { test } from "vitest";
 
-import { BINARY, attach } from "../tests/e2e/support/app";
+import { programPath, attach } from "../tests/e2e/support/app";
 import { createHome, type Home } from "../tests/e2e/support/home";
 import { freePort } from "../tests/e2e/support/ports";
 import { waitFor } from "../tests/e2e/support/wait";
 import { median, reportFigure } from "./support/figures";
 import { memoryKib } from "./support/processes";
 
-const EMPTY_VIEW = join(dirname(BINARY), "bench/empty_view");
-const ROUNDS = 7;
-const SETTLING_MS = 5000;
+const emptyView = join(dirname(programPath), "bench/empty_view");
+const roundCount = 7;
+const settlingMs = 5000;
 
 async function measure(home: Home, binary: string) {
   const env = { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${await freePort()}` };
   const started = Date.now();
   const program = home.spawn(binary, [], env);
   // Attaching would cost time and memory, so it comes last; the page remembers when it painted.
-  await pause(SETTLING_MS);
+  await pause(settlingMs);
   const kib = memoryKib(program.pid);
   const page = await attach(program);
   const painted = await waitFor("the first paint", () =>
@@ -35,9 +35,9 @@ test("start-up against an empty web view", async () => {
   const [programHome, emptyHome] = [createHome(), createHome()];
   const program = [];
   const empty = [];
-  for (let round = 0; round < ROUNDS; round++) {
-    program.push(await measure(programHome, BINARY));
-    empty.push(await measure(emptyHome, EMPTY_VIEW));
+  for (let round = 0; round < roundCount; round++) {
+    program.push(await measure(programHome, programPath));
+    empty.push(await measure(emptyHome, emptyView));
   }
   console.log({ program, empty });
 

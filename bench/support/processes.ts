@@ -1,6 +1,6 @@
 import { readFileSync, readdirSync } from "node:fs";
 
-const TICKS_PER_SECOND = 100;
+const ticksPerSecond = 100;
 
 /** A process and all below it. */
 function processTree(pid: number): number[] {
@@ -21,7 +21,7 @@ function ownProcessorSeconds(pid: number): number {
     .slice(stat.lastIndexOf(")") + 2)
     .split(" ")
     .slice(11, 13);
-  return (Number(user) + Number(system)) / TICKS_PER_SECOND;
+  return (Number(user) + Number(system)) / ticksPerSecond;
 }
 
 /** The memory of a process and all below it, counting shared pages once. */

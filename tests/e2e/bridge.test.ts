@@ -2,7 +2,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 
-import { ORIGIN, startApp, type App } from "./support/app";
+import { pageOrigin, startApp, type App } from "./support/app";
 import { Home } from "./support/home";
 import { waitFor } from "./support/wait";
 
@@ -125,7 +125,7 @@ describe("the page", () => {
     await expect
       .poll(() => home.opened().sort())
       .toEqual(["https://example.com/a", "https://example.com/b", "mailto:a@example.com"]);
-    expect(await app.page.evaluate(() => location.origin)).toBe(ORIGIN);
+    expect(await app.page.evaluate(() => location.origin)).toBe(pageOrigin);
   });
 
   test("saves a file that it offers to the Downloads folder", async () => {

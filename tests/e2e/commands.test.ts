@@ -11,7 +11,7 @@ import { startDesktop } from "./support/desktop";
 import { startGeocoder } from "./support/geocoder";
 import { createHome } from "./support/home";
 
-const AWKWARD_NAME = '=1+1, "Café"\nline two';
+const awkwardName = '=1+1, "Café"\nline two';
 const scanId = "scan";
 
 /** A project with one completed scan of one point, at which it is second. */
@@ -19,7 +19,7 @@ async function createScannedProject(app: App): Promise<Project> {
   const place = { latitude: -31.92, longitude: 115.8055 };
   const input = { name: "Perth", business_name: "Perth Plumbing", keywords: ["plumber"], ...place };
   const project = await app.invoke<Project>("create_project", { input });
-  const listings = JSON.stringify([{ name: AWKWARD_NAME, rating: 4 }, { name: "Perth Plumbing" }]);
+  const listings = JSON.stringify([{ name: awkwardName, rating: 4 }, { name: "Perth Plumbing" }]);
   app.home.sql(`
     INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, completed_at)
     VALUES ('${scanId}', '${project.id}', 'plumber', 'completed', 1, 1, '2026-03-01T10:00:00+00:00');
@@ -67,7 +67,7 @@ test("every command answers through the bridge", async () => {
     get_scan_results: [{ scanId }, [{ rank: 2 }]],
     get_scan_competitors: [
       { projectId, scanId },
-      { competitors: [{ name: AWKWARD_NAME }, { is_target: true }] },
+      { competitors: [{ name: awkwardName }, { is_target: true }] },
     ],
     get_competitor_trends: [{ projectId, limit: 1 }, [{ history: [{ avg_rank: 1 }] }]],
     get_daily_scan_info: [{}, expect.any(Object)],
@@ -139,7 +139,7 @@ test("other programs read an exported CSV and a backup", async () => {
   const backup = await app.invoke<string>("export_database_backup");
 
   expect(parse(readFileSync(path), { columns: true })).toMatchObject([
-    { rank: "2", distance_meters: "0.00", top_results: `'${AWKWARD_NAME} (4); Perth Plumbing` },
+    { rank: "2", distance_meters: "0.00", top_results: `'${awkwardName} (4); Perth Plumbing` },
   ]);
   const questions =
     "PRAGMA integrity_check; SELECT name FROM projects; SELECT COUNT(mcp_token) FROM settings";

@@ -7,14 +7,15 @@ import { startApp } from "./support/app";
 import { startGeocoder } from "./support/geocoder";
 import { createHome, type Home } from "./support/home";
 import { closeServer, listen } from "./support/servers";
-import { PUBLIC_ADDRESS, withSystemFiles } from "./support/website";
+import { publicAddress, withSystemFiles } from "./support/website";
 
-const PRIVATE_ADDRESS = "127.0.0.44";
-const PLACE = "https://www.google.com/maps/place/Perth+Plumbing/@-31,115,17z/data=!3d-31.92!4d115.8055!16s";
+const privateAddress = "127.0.0.44";
+const placeUrl =
+  "https://www.google.com/maps/place/Perth+Plumbing/@-31,115,17z/data=!3d-31.92!4d115.8055!16s";
 
-const REDIRECTS: Record<string, string> = {
+const redirects: Record<string, string> = {
   "/shared": "/relative",
-  "/relative": `https://consent.google.com/m?continue=${encodeURIComponent(PLACE)}`,
+  "/relative": `https://consent.google.com/m?continue=${encodeURIComponent(placeUrl)}`,
   "/circle": "/circle",
   "/elsewhere": "https://example.com/maps/@1,2",
   "/plain": "http://maps.app.goo.gl/shared",
@@ -38,14 +39,14 @@ async function serveShortLinks(home: Home, certificate: string): Promise<string[
     names,
   ];
   home.run("openssl", [...newCertificate, "-keyout", key, "-out", certificate]);
-  home.run("ip", ["address", "replace", `${PUBLIC_ADDRESS}/32`, "dev", "lo"]);
+  home.run("ip", ["address", "replace", `${publicAddress}/32`, "dev", "lo"]);
 
   const requests: string[] = [];
-  for (const address of [PUBLIC_ADDRESS, PRIVATE_ADDRESS]) {
+  for (const address of [publicAddress, privateAddress]) {
     const identity = { key: readFileSync(key), cert: readFileSync(certificate) };
     const server = createServer(identity, ({ url = "" }, response) => {
       requests.push(address + url);
-      const location = REDIRECTS[url];
+      const location = redirects[url];
       response.writeHead(location ? 302 : 404, location ? { location } : {}).end();
     });
     await listen(server, address, 443);
@@ -57,7 +58,7 @@ async function serveShortLinks(home: Home, certificate: string): Promise<string[
 /** Starts the program with a hosts file and a trusted certificate that no other process sees. */
 function startWithOwnNetwork(home: Home, certificate: string, geocoderUrl: string) {
   const options = withSystemFiles(home, {
-    "/etc/hosts": `${PUBLIC_ADDRESS} maps.app.goo.gl\n${PRIVATE_ADDRESS} maps.google.de\n`,
+    "/etc/hosts": `${publicAddress} maps.app.goo.gl\n${privateAddress} maps.google.de\n`,
     "/etc/ssl/certs/ca-certificates.crt": readFileSync(certificate, "utf8"),
   });
   return startApp({ ...options, env: { KORVALUNE_GEOCODER_URL: geocoderUrl } });
@@ -78,7 +79,7 @@ test("a shared link is followed to its place, and never off the map service or i
     longitude: 115.8055,
     address: "1 Hay Street, Perth, WA",
   });
-  expect(requests.splice(0)).toEqual([`${PUBLIC_ADDRESS}/shared`, `${PUBLIC_ADDRESS}/relative`]);
+  expect(requests.splice(0)).toEqual([`${publicAddress}/shared`, `${publicAddress}/relative`]);
 
   const refusals: [path: string, requestCount: number, error: string][] = [
     ["/circle", 5, "Couldn't find a location in that link."],
@@ -91,7 +92,7 @@ test("a shared link is followed to its place, and never off the map service or i
   ];
   for (const [path, requestCount, error] of refusals) {
     await expect(importLink(path)).rejects.toThrow(error);
-    expect(requests.splice(0)).toEqual(Array(requestCount).fill(PUBLIC_ADDRESS + path));
+    expect(requests.splice(0)).toEqual(Array(requestCount).fill(publicAddress + path));
   }
   expect(geocoder.requests).toEqual([
     "/reverse?lat=-31.92&lon=115.8055&format=json&zoom=18&addressdetails=1",

@@ -12,7 +12,7 @@ import { Picture, startAppWithMaps } from "./support/pictures";
 import { createProject } from "./support/scans";
 import { basemapColors } from "./support/tile-server";
 import { waitFor } from "./support/wait";
-import { PUBLIC_ADDRESS, startWebsite, withSystemFiles } from "./support/website";
+import { publicAddress, startWebsite, withSystemFiles } from "./support/website";
 
 interface ReportState {
   report: { id: string; status: string; error: string | null; overall_score: number };
@@ -53,7 +53,7 @@ async function scanAsAssistant() {
     `http://${hostname}:${await startWebsite()}/`,
   );
 
-  const options = withSystemFiles(createHome(), { "/etc/hosts": `${PUBLIC_ADDRESS} ${hostname}\n` }, [
+  const options = withSystemFiles(createHome(), { "/etc/hosts": `${publicAddress} ${hostname}\n` }, [
     "--minimized",
   ]);
   const { app } = await startAppWithMaps({ ...options, env: site.env });

@@ -2,11 +2,11 @@ import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "n
 import { join } from "node:path";
 import { expect, test } from "vitest";
 
-import { BINARY, startApp, type App } from "./support/app";
+import { programPath, startApp, type App } from "./support/app";
 import { createHome } from "./support/home";
 import { waitFor } from "./support/wait";
 
-const LEGACY_CREDENTIALS = "UPDATE settings SET dataforseo_login = 'me', dataforseo_password = 'pässword'";
+const legacyCredentials = "UPDATE settings SET dataforseo_login = 'me', dataforseo_password = 'pässword'";
 
 const logged = (app: App, event: string) =>
   app.home
@@ -32,7 +32,7 @@ test("a corrupt database ends the start with status 1, and is left as it was", a
   mkdirSync(home.dataDir, { recursive: true });
   writeFileSync(home.database, garbage);
 
-  const program = home.spawn(BINARY, []);
+  const program = home.spawn(programPath, []);
 
   expect(await program.exited).toBe(1);
   await expect
@@ -82,7 +82,7 @@ test("credentials wait while there is no keychain, then move into the real one a
   };
   const passwordColumn = () => home.sql("SELECT dataforseo_password AS value FROM settings")[0]?.value;
 
-  home.sql(LEGACY_CREDENTIALS);
+  home.sql(legacyCredentials);
   const without = await restart(first);
   expect(logged(without, "dataforseo_migration_failed")[0]).toContain(
     "The system keychain is not available: ",
@@ -97,12 +97,14 @@ test("credentials wait while there is no keychain, then move into the real one a
   expect(passwordColumn()).toBeNull();
 
   // Older credentials give way only if the program can read the keychain's own.
-  home.sql(LEGACY_CREDENTIALS);
+  home.sql(legacyCredentials);
   expect(logged(await restart(withKeyring), "dataforseo_credentials_discarded")).toHaveLength(1);
 });
 
 test("a service address that is not safe ends the start with a message that names it", async () => {
-  const program = createHome().spawn(BINARY, [], { KORVALUNE_TILES_URL: "http://tiles.example/a.pmtiles" });
+  const program = createHome().spawn(programPath, [], {
+    KORVALUNE_TILES_URL: "http://tiles.example/a.pmtiles",
+  });
   expect(await program.exited).toBe(1);
   await expect.poll(() => program.stderr).toMatch(/Korvalune cannot start:\n.*KORVALUNE_TILES_URL/);
 });

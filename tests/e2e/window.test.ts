@@ -1,6 +1,6 @@
 import { expect, test } from "vitest";
 
-import { BINARY, startApp } from "./support/app";
+import { programPath, startApp } from "./support/app";
 import { startDesktop } from "./support/desktop";
 import { createHome } from "./support/home";
 import { waitFor } from "./support/wait";
@@ -19,7 +19,7 @@ test("closing the window asks, hides or quits as the setting says", async () => 
   await desktop.closeWindow();
   await expect.poll(() => desktop.window()).toBeUndefined();
 
-  expect(await home.spawn(BINARY, []).exited).toBe(0);
+  expect(await home.spawn(programPath, []).exited).toBe(0);
   await app.invoke("set_close_action", { action: "quit" });
   expect(await requests()).toHaveLength(1);
   await desktop.closeWindow();

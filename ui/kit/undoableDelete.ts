@@ -3,7 +3,7 @@ import { toast } from "sonner";
 import { errorText } from "../api";
 import { createStore, useLatest, useStore } from "../state";
 
-const UNDO_TIME_MS = 6000;
+const undoTimeMs = 6000;
 
 interface Operations {
   commit(id: string): Promise<unknown>;
@@ -27,8 +27,8 @@ class UndoableDelete {
     this.pending.set(new Set(this.pending.get()).add(id));
     const undo = () => this.stopWaiting(id) && this.release(id);
     this.waiting.set(id, {
-      timer: setTimeout(() => void this.commit(id), UNDO_TIME_MS),
-      toastId: toast(message, { duration: UNDO_TIME_MS, action: { label: "Undo", onClick: undo } }),
+      timer: setTimeout(() => void this.commit(id), undoTimeMs),
+      toastId: toast(message, { duration: undoTimeMs, action: { label: "Undo", onClick: undo } }),
     });
   };
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import type { MapLogoMode } from "../api";
 import wordmark from "../assets/wordmark.svg";
-import { MISSING } from "../state";
+import { missingValue } from "../state";
 import { absentColor, rankColor, rankLegend } from "./rankColors";
 import { decodeHtmlEntities } from "./scanView";
 
@@ -82,7 +82,7 @@ export function CompanyCard({ name, keyword, scanDate, averageRank }: CompanyCar
             className="text-base font-bold leading-5"
             style={{ color: averageRank === null ? "#9ca3af" : rankColor(averageRank) }}
           >
-            {averageRank?.toFixed(1) ?? MISSING}
+            {averageRank?.toFixed(1) ?? missingValue}
           </span>
         </Fact>
       </dl>

@@ -1,5 +1,5 @@
 import { displayPrefs } from "./displayPrefs";
-import { MISSING } from "./formatText";
+import { missingValue } from "./formatText";
 
 type TimeValue = Date | string | null | undefined;
 
@@ -41,7 +41,7 @@ function yearFirst(date: Date, withYear: boolean): string {
 
 export function formatDate(value: TimeValue, { year = true, weekday, longMonth }: DateOptions = {}): string {
   const date = readDate(value);
-  if (!date) return MISSING;
+  if (!date) return missingValue;
   if (displayPrefs().date === "ymd") {
     const text = yearFirst(date, year);
     return weekday ? `${weekdayName(date.getDay(), "short")} ${text}` : text;
@@ -56,7 +56,7 @@ export function formatDate(value: TimeValue, { year = true, weekday, longMonth }
 
 function formatTime(value: TimeValue, { seconds }: TimeOptions = {}): string {
   const date = readDate(value);
-  if (!date) return MISSING;
+  if (!date) return missingValue;
   const { time } = displayPrefs();
   return localized(date, {
     hour: time === "24h" ? "2-digit" : "numeric",
@@ -68,7 +68,7 @@ function formatTime(value: TimeValue, { seconds }: TimeOptions = {}): string {
 
 export function formatDateTime(value: TimeValue, options: DateOptions & TimeOptions = {}): string {
   const date = readDate(value);
-  if (!date) return MISSING;
+  if (!date) return missingValue;
   const separator = displayPrefs().date === "ymd" ? " " : ", ";
   return formatDate(date, options) + separator + formatTime(date, options);
 }

@@ -1,12 +1,12 @@
 /** Stands for a value that is missing or unreadable. */
-export const MISSING = "—";
+export const missingValue = "—";
 
 export function pluralCount(count: number, one: string, many: string): string {
   return `${count} ${count === 1 ? one : many}`;
 }
 
 export function formatMoney(dollars: number | null | undefined): string {
-  return dollars == null ? MISSING : `$${dollars.toFixed(2)}`;
+  return dollars == null ? missingValue : `$${dollars.toFixed(2)}`;
 }
 
 /** A whole number with thousands separators. */

@@ -1,4 +1,4 @@
-const KEY = "auto_export_pending";
+const storageKey = "auto_export_pending";
 
 /** A finished scan whose picture the scan page is to export as soon as it has drawn it. */
 export interface PendingAutoExport {
@@ -8,14 +8,14 @@ export interface PendingAutoExport {
 }
 
 export function setPendingAutoExport(pending: PendingAutoExport): void {
-  sessionStorage.setItem(KEY, JSON.stringify(pending));
+  sessionStorage.setItem(storageKey, JSON.stringify(pending));
 }
 
 /** Throws when the stored marker is not JSON. */
 export function readPendingAutoExport(): Partial<PendingAutoExport> | null {
-  return JSON.parse(sessionStorage.getItem(KEY) ?? "null");
+  return JSON.parse(sessionStorage.getItem(storageKey) ?? "null");
 }
 
 export function clearPendingAutoExport(): void {
-  sessionStorage.removeItem(KEY);
+  sessionStorage.removeItem(storageKey);
 }

@@ -4,8 +4,8 @@ import { createStore } from "./store";
 
 export const uiScaleSteps = [0.8, 0.9, 1, 1.1, 1.25];
 
-const STORAGE_KEY = "korvalune.uiScale";
-const stored = Number(readStoredText(STORAGE_KEY));
+const storageKey = "korvalune.uiScale";
+const stored = Number(readStoredText(storageKey));
 const store = createStore(uiScaleSteps.includes(stored) ? stored : 1);
 
 function zoomWebView(value: number): void {
@@ -18,7 +18,7 @@ export const UiScaleStore = {
   subscribe: store.subscribe,
 
   set(scale: number): void {
-    writeStored(STORAGE_KEY, String(scale));
+    writeStored(storageKey, String(scale));
     zoomWebView(scale);
     store.set(scale);
   },

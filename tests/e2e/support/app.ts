@@ -7,8 +7,8 @@ import { startKeyring } from "./keyring";
 import { freePort } from "./ports";
 import { waitFor } from "./wait";
 
-export const BINARY = resolve(process.env.KORVALUNE_BINARY ?? "build/release/korvalune");
-export const ORIGIN = "app://korvalune";
+export const programPath = resolve(process.env.KORVALUNE_BINARY ?? "build/release/korvalune");
+export const pageOrigin = "app://korvalune";
 
 interface BridgedWindow {
   __bridge: {
@@ -79,7 +79,7 @@ export class App {
 
   /** Loads the page afresh at a route such as "/settings". */
   async goto(route: string): Promise<void> {
-    await this.page.goto(ORIGIN + route);
+    await this.page.goto(pageOrigin + route);
   }
 
   /** Quits as the page does, and returns the exit status. */
@@ -102,7 +102,9 @@ export async function attach(program: Child): Promise<Page> {
   if (!program.running) throw new Error(`The program ended with ${await program.exited}:\n${program.stderr}`);
 
   const browser = await puppeteer.connect({ browserWSEndpoint: address(), defaultViewport: null });
-  const target = await browser.waitForTarget((each) => each.url().startsWith(ORIGIN), { timeout: 90_000 });
+  const target = await browser.waitForTarget((each) => each.url().startsWith(pageOrigin), {
+    timeout: 90_000,
+  });
   const page = await target.asPage();
   page.setDefaultTimeout(90_000);
   await page.waitForFunction(() => "__bridge" in window && document.readyState === "complete", {
@@ -120,7 +122,7 @@ export async function startApp(options: AppOptions = {}): Promise<App> {
     QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${await freePort()}`,
     ...options.env,
   };
-  const program = home.spawn(options.binary ?? BINARY, options.args ?? [], env);
+  const program = home.spawn(options.binary ?? programPath, options.args ?? [], env);
   const app = new App(home, program, await attach(program), Number(env.KORVALUNE_MCP_PORT));
   // The page loads during start-up, whose end a command has to wait for.
   await app.invoke("get_close_action");

@@ -6,8 +6,8 @@ import { onTestFinished } from "vitest";
 
 import { Child, type Environment } from "./child";
 
-const IDENTIFIER = "app.korvalune.desktop";
-const SCREEN = { screens: [{ name: "screen", x: 0, y: 0, width: 1920, height: 1200 }] };
+const appIdentifier = "app.korvalune.desktop";
+const screenLayout = { screens: [{ name: "screen", x: 0, y: 0, width: 1920, height: 1200 }] };
 
 /** A user account of its own: folders, environment, and the processes that run in it. */
 export class Home {
@@ -16,8 +16,8 @@ export class Home {
   readonly path = join(this.root, "home");
   readonly tmp = join(this.root, "tmp");
   readonly downloads = join(this.path, "Downloads");
-  readonly dataDir = join(this.path, ".local/share", IDENTIFIER);
-  readonly configDir = join(this.path, ".config", IDENTIFIER);
+  readonly dataDir = join(this.path, ".local/share", appIdentifier);
+  readonly configDir = join(this.path, ".config", appIdentifier);
   readonly database = join(this.dataDir, "korvalune.db");
   readonly env: Environment = {
     HOME: this.path,
@@ -34,7 +34,7 @@ export class Home {
     for (const folder of [this.downloads, this.tmp, join(this.root, "run"), join(this.root, "bin")]) {
       mkdirSync(folder, { recursive: true, mode: 0o700 });
     }
-    writeFileSync(join(this.root, "screen.json"), JSON.stringify(SCREEN));
+    writeFileSync(join(this.root, "screen.json"), JSON.stringify(screenLayout));
     const recorder = `#!/bin/sh\nprintf '%s\\n' "$1" >> '${join(this.root, "opened")}'\n`;
     writeFileSync(join(this.root, "bin/xdg-open"), recorder, { mode: 0o755 });
   }

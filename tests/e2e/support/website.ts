@@ -3,12 +3,12 @@ import { createServer } from "node:http";
 import { join } from "node:path";
 import { onTestFinished } from "vitest";
 
-import { BINARY, type AppOptions } from "./app";
+import { programPath, type AppOptions } from "./app";
 import type { Home } from "./home";
 import { closeServer, listen, portOf } from "./servers";
 
 /** An address of the tests' own network that the private-address guard admits. */
-export const PUBLIC_ADDRESS = "203.0.113.10";
+export const publicAddress = "203.0.113.10";
 
 /** Options for `startApp`, by which that program alone finds these files in place of the system's. */
 export function withSystemFiles(
@@ -22,7 +22,7 @@ export function withSystemFiles(
     return `mount --bind '${replacement}' '${path}'`;
   });
   const script = [...mounts, 'exec "$0" "$@"'].join(" && ");
-  return { home, binary: "unshare", args: ["--mount", "sh", "-c", script, BINARY, ...args] };
+  return { home, binary: "unshare", args: ["--mount", "sh", "-c", script, programPath, ...args] };
 }
 
 /** Serves a small business's home page on the public address until the test ends, and returns the port. */
@@ -32,7 +32,7 @@ export async function startWebsite(): Promise<number> {
     if (request.url !== "/") return response.writeHead(404).end();
     return response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(page);
   });
-  await listen(server, PUBLIC_ADDRESS);
+  await listen(server, publicAddress);
   onTestFinished(() => closeServer(server));
   return portOf(server);
 }

@@ -3,9 +3,9 @@ import { useEffect, useState } from "react";
 import { toast } from "sonner";
 import { ignoreFailure, invoke, type MissedScheduleInfo } from "../../api";
 import { Button, useBusy } from "../../kit";
-import { formatDate, MISSING, pluralCount, useEvent } from "../../state";
+import { formatDate, missingValue, pluralCount, useEvent } from "../../state";
 
-const LOCAL_SCAN_THRESHOLD = 30;
+const localScanThreshold = 30;
 
 const explanations = {
   one: "Korvalune was closed when it was due. Each schedule is back on its regular timing; run the missed one now to keep your history unbroken, or skip it.",
@@ -18,7 +18,7 @@ function scanCount(missed: MissedScheduleInfo[]): number {
 
 function summary({ keyword_count, scheduled_at, local }: MissedScheduleInfo): string {
   const date = formatDate(scheduled_at, { year: false, weekday: true });
-  return [pluralCount(keyword_count, "keyword", "keywords"), date !== MISSING && date, !local && "API"]
+  return [pluralCount(keyword_count, "keyword", "keywords"), date !== missingValue && date, !local && "API"]
     .filter(Boolean)
     .join(" · ");
 }
@@ -78,10 +78,10 @@ export function MissedSchedulesBanner() {
         Running now starts {scans}
         {local > 0 && local < total && ` (${local} local)`}, one at a time.
       </p>
-      {local > LOCAL_SCAN_THRESHOLD && (
+      {local > localScanThreshold && (
         <p className="text-amber-400">
-          That is more than {LOCAL_SCAN_THRESHOLD} local scans in a day, so Korvalune will slow down to
-          protect your IP from Google Maps blocking.
+          That is more than {localScanThreshold} local scans in a day, so Korvalune will slow down to protect
+          your IP from Google Maps blocking.
         </p>
       )}
       <div className="flex justify-end gap-2">

@@ -4,10 +4,10 @@ import { toast } from "sonner";
 import { invoke, type ScanProgress } from "../../api";
 import { setPendingAutoExport, useEvent, useHasUnsavedWork, useLatest } from "../../state";
 
-const TAG = "[ScanCompletionHandler]";
-const BUSY_MS = 3000;
+const logTag = "[ScanCompletionHandler]";
+const busyMs = 3000;
 
-const logFailure = (error: unknown) => console.error(`${TAG} Error:`, error);
+const logFailure = (error: unknown) => console.error(`${logTag} Error:`, error);
 
 /**
  * Opens the page of a scan that has completed, for it to export its picture, when the settings ask for that. While
@@ -29,7 +29,7 @@ export function ScanCompletionHandler() {
   useEvent(
     "scan-progress",
     (scan) => scan.status === "completed" && !busy && onCompleted(scan).catch(logFailure),
-    TAG,
+    logTag,
   );
 
   const [next] = waiting;
@@ -38,11 +38,11 @@ export function ScanCompletionHandler() {
     const { project_id: projectId, scan_id: scanId, keyword } = next;
     setWaiting((scans) => scans.slice(1));
     setBusy(true);
-    setTimeout(() => setBusy(false), BUSY_MS);
+    setTimeout(() => setBusy(false), busyMs);
     try {
       setPendingAutoExport({ projectId, scanId, keyword });
       toast("Auto-exporting scan result...", {
-        duration: BUSY_MS,
+        duration: busyMs,
         description: `Navigating to project for "${keyword}" export`,
       });
       void navigate(`/project/${projectId}/scan/${scanId}`);

@@ -5,7 +5,7 @@ import { ignoreFailure, invoke, type DailyScanInfo } from "../../api";
 import { StatusDot } from "../../kit";
 import { useInterval, useScanContext, useWindowFocus } from "../../state";
 
-const REFRESH_MS = 60_000;
+const refreshMs = 60_000;
 
 const looks = {
   green: { card: "border-korva-500/10 bg-korva-500/5 text-gray-400", dot: "text-emerald-400" },
@@ -20,7 +20,7 @@ function useDailyScanInfo(): DailyScanInfo | null {
   // A scan is counted when it begins to run, which its first progress tells of.
   const { activeScanId, progress } = useScanContext();
   useEffect(refresh, [activeScanId, progress?.scan_id]);
-  useInterval(refresh, REFRESH_MS);
+  useInterval(refresh, refreshMs);
   useWindowFocus(refresh);
   return info;
 }

@@ -9,7 +9,7 @@ import { SkillDownloads } from "./SkillDownloads";
 import { TokenBlock } from "./TokenBlock";
 import { useMcpServer } from "./useMcpServer";
 
-const DEFAULT_ENDPOINT = "http://127.0.0.1:1423/mcp";
+const defaultEndpoint = "http://127.0.0.1:1423/mcp";
 
 export function AiMcpPage() {
   const { status, loading, clients, prompt, reload } = useMcpServer();
@@ -25,7 +25,7 @@ export function AiMcpPage() {
           <ServerHeading status={status} reload={reload} />
           <Block title="Endpoint">
             <CopyableLine
-              shown={status?.endpoint ?? DEFAULT_ENDPOINT}
+              shown={status?.endpoint ?? defaultEndpoint}
               text={status?.endpoint}
               name="Endpoint"
             />

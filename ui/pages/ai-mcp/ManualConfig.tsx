@@ -4,7 +4,7 @@ import type { McpClientConfig } from "../../api";
 import { Segmented } from "../../kit";
 import { adviceClass, Block, codeBoxClass, CopyableLine, CopyButton, Disclosure } from "./blocks";
 
-const DEFAULT_CLIENT = "claude-desktop";
+const defaultClient = "claude-desktop";
 
 interface ManualConfigProps {
   clients: McpClientConfig[];
@@ -13,11 +13,9 @@ interface ManualConfigProps {
 }
 
 export function ManualConfig({ clients, display }: ManualConfigProps) {
-  const [chosenId, setChosenId] = useState(DEFAULT_CLIENT);
+  const [chosenId, setChosenId] = useState(defaultClient);
   const client =
-    clients.find(({ id }) => id === chosenId) ??
-    clients.find(({ id }) => id === DEFAULT_CLIENT) ??
-    clients[0];
+    clients.find(({ id }) => id === chosenId) ?? clients.find(({ id }) => id === defaultClient) ?? clients[0];
   if (!client) return null;
 
   const { config_path: path, snippet } = client;

@@ -3,7 +3,7 @@ import { toast } from "sonner";
 import { invoke } from "../../api";
 import { Button, confirm, useBusy } from "../../kit";
 import { Block, codeBoxClass, CopyButton } from "./blocks";
-import { TOKEN_MASK } from "./maskToken";
+import { tokenMask } from "./maskToken";
 
 const rotateQuestion = {
   title: "Rotate the auth token?",
@@ -43,7 +43,7 @@ export function TokenBlock({ token, loading, shown, onShow, reload }: TokenBlock
             <input
               readOnly
               aria-label="Auth token"
-              value={shown ? token : TOKEN_MASK}
+              value={shown ? token : tokenMask}
               className={clsx(codeBoxClass, "flex-1")}
             />
             <Button variant="secondary" onClick={() => onShow(!shown)}>

@@ -1,6 +1,6 @@
-export const TOKEN_MASK = "•".repeat(20);
+export const tokenMask = "•".repeat(20);
 
 /** Hides the token in a text. It is also known by its form, as a text can arrive before the status that names it. */
 export function maskToken(text: string, token: string | null): string {
-  return (token ? text.replaceAll(token, TOKEN_MASK) : text).replace(/\b[0-9a-f]{64}\b/g, TOKEN_MASK);
+  return (token ? text.replaceAll(token, tokenMask) : text).replace(/\b[0-9a-f]{64}\b/g, tokenMask);
 }

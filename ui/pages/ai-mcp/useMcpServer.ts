@@ -2,9 +2,9 @@ import { useEffect, useRef, useState } from "react";
 import { ignoreFailure, invoke, type McpClientConfig, type McpTokenInfo } from "../../api";
 import { useInterval } from "../../state";
 
-const STARTUP_POLL_MS = 2000;
-const STARTUP_POLLS = 15;
-const REFRESH_MS = 10_000;
+const startupPollMs = 2000;
+const startupPolls = 15;
+const refreshMs = 10_000;
 
 /** The server's status and the texts that carry its address and token, kept up to date while the page is shown. */
 export function useMcpServer() {
@@ -44,9 +44,9 @@ export function useMcpServer() {
       setPolls(polls + 1);
       load.status().catch(ignoreFailure);
     },
-    boundPort === null && polls < STARTUP_POLLS ? STARTUP_POLL_MS : null,
+    boundPort === null && polls < startupPolls ? startupPollMs : null,
   );
-  useInterval(() => void load.status().catch(ignoreFailure), REFRESH_MS);
+  useInterval(() => void load.status().catch(ignoreFailure), refreshMs);
 
   return { status, loading, clients, prompt, reload: () => Promise.all([load.status(), load.texts()]) };
 }

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { Card } from "../../kit";
 import { rankColor } from "../../map/rankColors";
-import { formatDate, formatMoney, MISSING, pluralCount } from "../../state";
+import { formatDate, formatMoney, missingValue, pluralCount } from "../../state";
 import { relativeAge, scanDate } from "./history/historyLabels";
 import { isApiScan, movementOf } from "./history/scanRows";
 import type { ScanHistory } from "./useScanHistory";
@@ -49,7 +49,7 @@ export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRu
         color={stats.avgRank === null ? undefined : rankColor(stats.avgRank)}
         detail={<AverageChange change={stats.avgChange} />}
       >
-        {stats.avgRank?.toFixed(1) ?? MISSING}
+        {stats.avgRank?.toFixed(1) ?? missingValue}
       </StatCard>
       <StatCard
         label="Keyword movement"

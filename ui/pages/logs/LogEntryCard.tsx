@@ -3,7 +3,7 @@ import { ChevronDown, Copy } from "lucide-react";
 import { Fragment } from "react";
 import type { LogEntry } from "../../api";
 import { Button, copyText } from "../../kit";
-import { formatDateTime, MISSING } from "../../state";
+import { formatDateTime, missingValue } from "../../state";
 import { detailRows, logEntryText } from "./logEntry";
 import { severities } from "./severities";
 
@@ -46,7 +46,7 @@ export function LogEntryCard({ entry, open, onToggle }: LogEntryCardProps) {
             <span className="rounded border border-dark-700 bg-dark-800 px-1.5 text-[10px] font-bold uppercase leading-4 tracking-wider">
               {entry.category}
             </span>
-            <span className="font-mono text-xs">{time === MISSING ? entry.timestamp : time}</span>
+            <span className="font-mono text-xs">{time === missingValue ? entry.timestamp : time}</span>
           </span>
         </span>
         {details && (

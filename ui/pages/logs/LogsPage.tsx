@@ -10,7 +10,7 @@ import { noFilter, type LogFilter } from "./logFilter";
 import { LogFilterBar } from "./LogFilterBar";
 import { useLogList } from "./useLogList";
 
-const SEARCH_DELAY_MS = 300;
+const searchDelayMs = 300;
 
 function ClearConfirmation({ clear, onClose }: { clear(): Promise<void>; onClose(): void }) {
   const confirm = () =>
@@ -82,7 +82,7 @@ export function LogsPage() {
   const [exporting, runExport] = useBusy();
 
   useEffect(() => {
-    const timer = setTimeout(() => setSearch(typed.search), SEARCH_DELAY_MS);
+    const timer = setTimeout(() => setSearch(typed.search), searchDelayMs);
     return () => clearTimeout(timer);
   }, [typed.search]);
 

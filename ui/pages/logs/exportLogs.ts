@@ -5,15 +5,15 @@ import { pluralCount } from "../../state";
 import { logEntryText } from "./logEntry";
 import { fetchLogs, type LogFilter } from "./logFilter";
 
-const PAGE_SIZE = 200;
-const MAX_ENTRIES = 5000;
+const pageSize = 200;
+const maxEntries = 5000;
 
 async function collect(filter: LogFilter): Promise<LogEntry[]> {
   const entries: LogEntry[] = [];
-  while (entries.length < MAX_ENTRIES) {
-    const page = await fetchLogs(filter, PAGE_SIZE, entries.length);
+  while (entries.length < maxEntries) {
+    const page = await fetchLogs(filter, pageSize, entries.length);
     entries.push(...page);
-    if (page.length < PAGE_SIZE) break;
+    if (page.length < pageSize) break;
   }
   return entries;
 }

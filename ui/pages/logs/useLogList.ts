@@ -3,8 +3,8 @@ import { invoke, type LogEntry } from "../../api";
 import { useInterval } from "../../state";
 import { fetchLogs, type LogFilter } from "./logFilter";
 
-const PAGE_SIZE = 50;
-const REFRESH_MS = 10_000;
+const pageSize = 50;
+const refreshMs = 10_000;
 
 type Mode = "replace" | "append" | "merge";
 
@@ -21,10 +21,10 @@ function withPage(list: LogList, page: LogEntry[], mode: Mode): LogList {
   // Entries written meanwhile shift the offsets, so a further page can repeat some too.
   const shown = new Set(list.entries.map((entry) => entry.id));
   const unseen = page.filter((entry) => !shown.has(entry.id));
-  const hasMore = page.length === PAGE_SIZE;
+  const hasMore = page.length === pageSize;
   if (mode === "append") return { ...list, entries: [...list.entries, ...unseen], hasMore };
   // A whole page of new entries may not reach down to the shown ones, and merging would hide the gap.
-  if (mode === "replace" || list.failed || unseen.length === PAGE_SIZE)
+  if (mode === "replace" || list.failed || unseen.length === pageSize)
     return { entries: page, hasMore, failed: false };
   return unseen.length === 0 ? list : { ...list, entries: [...unseen, ...list.entries] };
 }
@@ -40,7 +40,7 @@ export function useLogList({ category, severity, search }: LogFilter, live: bool
       const request = ++newest.current;
       setRunning(mode);
       try {
-        const page = await fetchLogs({ category, severity, search }, PAGE_SIZE, offset);
+        const page = await fetchLogs({ category, severity, search }, pageSize, offset);
         if (request !== newest.current) return;
         setList((held) => withPage(held, page, mode));
       } catch (error) {
@@ -54,7 +54,7 @@ export function useLogList({ category, severity, search }: LogFilter, live: bool
   );
 
   useEffect(() => void load("replace"), [load]);
-  useInterval(() => running === null && void load("merge"), live ? REFRESH_MS : null);
+  useInterval(() => running === null && void load("merge"), live ? refreshMs : null);
 
   /** Deletes the whole log, whatever the filter. */
   async function clear() {

@@ -5,7 +5,7 @@ import { Link } from "react-router";
 import { ignoreFailure, invoke, type McpTokenInfo } from "../../api";
 import { Button, CardTitle, copyText, IconButton, linkClass, SiteLink } from "../../kit";
 
-const FIRST_TASK =
+const firstTask =
   "This user is brand new to Korvalune: create their first project and run a single grid scan, then explain what the heatmap shows.";
 
 function AgentHandOff() {
@@ -22,7 +22,7 @@ function AgentHandOff() {
       <Button
         size="sm"
         disabled={!prompt || !server?.token}
-        onClick={() => copyText(`${prompt}\n\n${FIRST_TASK}`, "Agent setup prompt copied")}
+        onClick={() => copyText(`${prompt}\n\n${firstTask}`, "Agent setup prompt copied")}
       >
         Copy agent setup prompt
       </Button>

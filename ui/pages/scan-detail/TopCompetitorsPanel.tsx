@@ -3,7 +3,7 @@ import { useState, type ReactNode } from "react";
 import type { CompetitorSummary, ScanCompetitors } from "../../api";
 import { Card, linkClass, StatusDot } from "../../kit";
 import { decodeHtmlEntities } from "../../map/scanView";
-import { formatCount, MISSING } from "../../state";
+import { formatCount, missingValue } from "../../state";
 
 const shortListLength = 8;
 
@@ -37,7 +37,7 @@ function figures({ presence_pct, avg_rank, avg_rating, avg_review_count }: Compe
   const reviews = avg_review_count === null ? "" : ` (${formatCount(avg_review_count)})`;
   return [
     `${Math.round(presence_pct)}%`,
-    avg_rank === null ? MISSING : `#${avg_rank.toFixed(1)}`,
+    avg_rank === null ? missingValue : `#${avg_rank.toFixed(1)}`,
     ...(avg_rating === null ? [] : [`${avg_rating.toFixed(1)}★${reviews}`]),
   ].join(" · ");
 }

@@ -1,7 +1,7 @@
 import type { AppSettings } from "../../api";
 
-const MIN_DELAY_GAP_MS = 1000;
-const MAX_KEEP_LAST = 100;
+const minDelayGapMs = 1000;
+const maxKeepLast = 100;
 
 function clamp(value: number, lowest: number, highest: number): number {
   return Number.isFinite(value) ? Math.min(Math.max(value, lowest), highest) : lowest;
@@ -23,8 +23,8 @@ export function normalizeSettingsRecord(settings: AppSettings): AppSettings {
     ...settings,
     concurrency,
     min_delay_ms: minDelay,
-    max_delay_ms: Math.max(settings.max_delay_ms, minDelay + MIN_DELAY_GAP_MS),
-    keep_last_scans_per_keyword: clamp(settings.keep_last_scans_per_keyword, 0, MAX_KEEP_LAST),
+    max_delay_ms: Math.max(settings.max_delay_ms, minDelay + minDelayGapMs),
+    keep_last_scans_per_keyword: clamp(settings.keep_last_scans_per_keyword, 0, maxKeepLast),
     dataforseo_monthly_cap_usd: cap !== null && isCap(cap) ? cap : null,
     report_contact_name: settings.report_contact_name?.trim() || null,
     report_contact_phone: settings.report_contact_phone?.trim() || null,
@@ -40,7 +40,7 @@ function isCap(dollars: number): boolean {
 /** Undefined for a text that is not a valid count. */
 export function readKeepLast(text: string): number | undefined {
   const count = Number(text);
-  return text.trim() && Number.isInteger(count) && count >= 0 && count <= MAX_KEEP_LAST ? count : undefined;
+  return text.trim() && Number.isInteger(count) && count >= 0 && count <= maxKeepLast ? count : undefined;
 }
 
 /** Null for an empty text, which means no cap, and undefined for an invalid one. */

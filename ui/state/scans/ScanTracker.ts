@@ -4,8 +4,8 @@ import { createStore } from "../store";
 import { appendLiveResult, pruneLiveResults } from "./liveResults";
 import { idleScanState, noActiveScan, noOutcome, noProject, noRun, type ScanState } from "./scanState";
 
-const NEXT_KEYWORD_PAUSE_MS = 3000;
-const ADOPTED_SCAN_LINGER_MS = 5000;
+const nextKeywordPauseMs = 3000;
+const adoptedScanLingerMs = 5000;
 
 /** A Scan All: every keyword of a project, each started when the one before has completed. */
 interface Run {
@@ -208,7 +208,7 @@ export class ScanTracker {
     } else if (scanId === this.startedHere) {
       this.clearProject();
     } else {
-      this.after(ADOPTED_SCAN_LINGER_MS, () => this.clearProject());
+      this.after(adoptedScanLingerMs, () => this.clearProject());
     }
   }
 
@@ -218,7 +218,7 @@ export class ScanTracker {
     if (keyword === undefined) return this.endRun();
     run.scanId = null;
     this.update({ scanAllCurrentIndex: index, scanAllCurrentKeyword: keyword });
-    this.after(NEXT_KEYWORD_PAUSE_MS, () => {
+    this.after(nextKeywordPauseMs, () => {
       if (this.run !== run) return;
       this.launch(run.projectId, keyword, run.projectName, run).catch((error) => {
         console.error("[ScanContext] Scan All next-keyword launch failed:", error);

@@ -1,6 +1,6 @@
 import clsx from "clsx";
 import { Button } from "../../../kit";
-import { MISSING, pluralCount } from "../../../state";
+import { missingValue, pluralCount } from "../../../state";
 import { formatShare, relativeAge, scanDate } from "./historyLabels";
 import { keepFromRow, KeywordScanRows, type ScanRowControls } from "./KeywordScanRows";
 import type { KeywordSummary } from "./keywordSummaries";
@@ -81,7 +81,7 @@ function UntrackedRow({ summary, controls }: RowProps) {
           `No scans in this range${lastEver ? ` · last scanned ${scanDate(lastEver)}` : ""}`
         )}
       </td>
-      <td>{lastEver ? relativeAge(lastEver.completed_at, controls.now) : MISSING}</td>
+      <td>{lastEver ? relativeAge(lastEver.completed_at, controls.now) : missingValue}</td>
       <td className="text-right">
         <ScanButton summary={summary} controls={controls} label="Scan now" />
       </td>

@@ -1,7 +1,7 @@
 import { Trash2 } from "lucide-react";
 import type { MouseEvent } from "react";
 import { IconButton } from "../../../kit";
-import { formatSpacing, MISSING } from "../../../state";
+import { formatSpacing, missingValue } from "../../../state";
 import { formatShare, scanDateTime, sourceLabel } from "./historyLabels";
 import { HistoryTag, MapRankValue, RankChange, runKindLabels } from "./marks";
 import { runKind } from "./runs";
@@ -64,7 +64,7 @@ export function KeywordScanRows({ history, controls }: { history: RankedScan[]; 
         <RankChange {...compareWithPrevious(history, index)} />
       </td>
       <td className="font-mono text-gray-400">
-        {scan.found_pct === null ? MISSING : `${formatShare(scan.found_pct)} found`}
+        {scan.found_pct === null ? missingValue : `${formatShare(scan.found_pct)} found`}
         {scan.top3_pct !== null && ` · ${formatShare(scan.top3_pct)} top 3`}
       </td>
       <td>

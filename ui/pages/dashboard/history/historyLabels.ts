@@ -1,15 +1,15 @@
 import type { ScanHistoryRow } from "../../../api";
 import { notFoundRank } from "../../../map/rankColors";
-import { formatDate, formatDateTime, MISSING, scanTime } from "../../../state";
+import { formatDate, formatDateTime, missingValue, scanTime } from "../../../state";
 import { isApiScan } from "./scanRows";
 
 export function formatMapRank(rank: number | null): string {
-  if (rank === null) return MISSING;
+  if (rank === null) return missingValue;
   return rank >= notFoundRank ? "Not found" : rank.toFixed(1);
 }
 
 export function formatShare(percent: number | null): string {
-  return percent === null ? MISSING : `${Math.round(percent)}%`;
+  return percent === null ? missingValue : `${Math.round(percent)}%`;
 }
 
 export function sourceLabel(row: ScanHistoryRow): string {
@@ -39,7 +39,7 @@ const ageUnits = [
 
 export function relativeAge(time: string | null | undefined, now: number): string {
   let age = Math.floor((now - Date.parse(time ?? "")) / 60_000);
-  if (Number.isNaN(age)) return MISSING;
+  if (Number.isNaN(age)) return missingValue;
   if (age < 1) return "just now";
   for (const [unit, perNextUnit] of ageUnits) {
     if (age < perNextUnit) return `${age}${unit} ago`;

@@ -4,7 +4,7 @@ import clsx from "clsx";
 import { ChevronRight } from "lucide-react";
 import type { ReactNode } from "react";
 import { absentColor, notFoundRank, rankColor } from "../../../map/rankColors";
-import { MISSING } from "../../../state";
+import { missingValue } from "../../../state";
 import { formatMapRank, scanDate, sourceLabel } from "./historyLabels";
 import type { RunKind } from "./runs";
 import { movementOf, type RankComparison, type RankedScan } from "./scanRows";
@@ -69,7 +69,7 @@ export function RankChange({ delta, gridChanged }: RankComparison) {
         title="No earlier scan on the same grid and source to compare with"
         className={`${markClass} text-gray-500`}
       >
-        {MISSING}
+        {missingValue}
       </span>
     );
   }
@@ -103,7 +103,7 @@ const sparkline = { width: 112, height: 26, margin: 3 };
 /** A keyword's ranks on one scale for all keywords: rank 1 at the top, not found at the bottom. */
 export function RankSparkline({ history }: { history: RankedScan[] }) {
   const { width, height, margin } = sparkline;
-  if (history.length < 2) return <span className="text-xs text-gray-500">{MISSING}</span>;
+  if (history.length < 2) return <span className="text-xs text-gray-500">{missingValue}</span>;
   const points = history.map((scan, index) => ({
     scan,
     x: (margin + ((width - 2 * margin) * index) / (history.length - 1)).toFixed(1),

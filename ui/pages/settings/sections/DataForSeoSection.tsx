@@ -8,7 +8,7 @@ import type { DataForSeoAccount } from "../useDataForSeoAccount";
 import type { SettingsDraft } from "../useSettingsDraft";
 import { CredentialsRow, SpendRows } from "./accountRows";
 
-const SIGN_UP_URL = "https://app.dataforseo.com/register";
+const signUpUrl = "https://app.dataforseo.com/register";
 
 const pricePerPoint: Record<ApiMode, number> = { standard: 0.0006, priority: 0.0012, live: 0.002 };
 
@@ -26,7 +26,7 @@ const description = (
       Use the DataForSEO API for all scans instead of local browser scanning. Requires a DataForSEO account
       (api.dataforseo.com). Pay-as-you-go, ~$0.0006 to $0.002 per grid point.
     </p>
-    <button type="button" className={clsx(linkClass, "mt-1.5")} onClick={() => openUrl(SIGN_UP_URL)}>
+    <button type="button" className={clsx(linkClass, "mt-1.5")} onClick={() => openUrl(signUpUrl)}>
       Need an account? Sign up at DataForSEO →
     </button>
   </>

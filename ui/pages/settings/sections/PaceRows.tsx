@@ -4,7 +4,7 @@ import { hintClass, SettingRow, warningBoxClass } from "../SettingRow";
 import { defaultDelays } from "../settingsRules";
 import type { SettingsDraft } from "../useSettingsDraft";
 
-const CONCURRENCY_HINT =
+const concurrencyHint =
   "Grid points scanned in parallel within a batch. Higher = faster scans, slightly higher blocking risk. Default 1 = safest. After 40 scans in a day, concurrency auto-reduces to 1 to protect your IP from blocking (resets at midnight).";
 
 const riskWarnings: Record<number, string> = {
@@ -98,7 +98,7 @@ export function PaceRows({ draft: { settings, edit, normalize } }: { draft: Sett
         }}
         below={
           <>
-            <p className={hintClass}>{CONCURRENCY_HINT}</p>
+            <p className={hintClass}>{concurrencyHint}</p>
             <p className={warning ? warningBoxClass : hintClass}>
               {warning ?? "Safest mode for avoiding IP bans."}
             </p>

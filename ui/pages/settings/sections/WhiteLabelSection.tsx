@@ -5,8 +5,8 @@ import { Button, choiceCardClass, Input } from "../../../kit";
 import { hintClass, SettingRow, SettingsSection } from "../SettingRow";
 import type { SettingsDraft } from "../useSettingsDraft";
 
-const CONTACT_MAX_LENGTH = 120;
-const ADDRESS_ERROR =
+const contactMaxLength = 120;
+const addressError =
   "Enter the full address starting with http:// or https://. Other formats aren't stored, so the link would be left off reports.";
 
 const logoModes = [
@@ -112,8 +112,8 @@ export function WhiteLabelSection({ draft }: { draft: SettingsDraft }) {
               key={field}
               label={label}
               placeholder={placeholder}
-              maxLength={CONTACT_MAX_LENGTH}
-              error={field === "report_contact_url" && invalid.contactUrl ? ADDRESS_ERROR : null}
+              maxLength={contactMaxLength}
+              error={field === "report_contact_url" && invalid.contactUrl ? addressError : null}
               value={settings[field] ?? ""}
               onChange={({ target }) => edit({ [field]: target.value || null })}
             />

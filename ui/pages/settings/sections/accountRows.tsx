@@ -1,6 +1,6 @@
 import clsx from "clsx";
 import { Badge, Button, Input } from "../../../kit";
-import { formatMoney, MISSING } from "../../../state";
+import { formatMoney, missingValue } from "../../../state";
 import { hintClass, SettingRow } from "../SettingRow";
 import type { DataForSeoAccount } from "../useDataForSeoAccount";
 
@@ -68,7 +68,7 @@ export function SpendRows({
     "Total spend": formatMoney(spend?.total_usd),
     "This month": formatMoney(spend?.month_usd),
     "Last scan": formatMoney(spend?.last_scan_usd),
-    "DataForSEO scans": spend?.scan_count ?? MISSING,
+    "DataForSEO scans": spend?.scan_count ?? missingValue,
     "Account balance": formatMoney(balance),
   };
   return (

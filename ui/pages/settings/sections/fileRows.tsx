@@ -4,12 +4,12 @@ import { Button, Input, useBusy } from "../../../kit";
 import { SettingRow } from "../SettingRow";
 import type { SettingsDraft } from "../useSettingsDraft";
 
-const APP_IDENTIFIER = "app.korvalune.desktop";
+const appIdentifier = "app.korvalune.desktop";
 
 const usualDataFolders = [
-  `macOS: ~/Library/Application Support/${APP_IDENTIFIER}/`,
-  `Windows: %APPDATA%\\${APP_IDENTIFIER}\\`,
-  `Linux: ~/.local/share/${APP_IDENTIFIER}/`,
+  `macOS: ~/Library/Application Support/${appIdentifier}/`,
+  `Windows: %APPDATA%\\${appIdentifier}\\`,
+  `Linux: ~/.local/share/${appIdentifier}/`,
 ];
 
 const pathClass =
