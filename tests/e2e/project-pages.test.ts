@@ -138,6 +138,7 @@ test("a scan fills the map, a point and a competitor are opened, and the picture
   const rival = competitors[2]?.name ?? "";
   await app.page.click(`button [title="${rival}"]`);
   await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("3"));
+  await user.sees(`Map shows ${rival}`);
   await user.click("Export Image");
   await user.sees("Map exported");
   const [path = "", ...more] = exportsIn(app, "Perth", "blocked drains");

@@ -2,6 +2,7 @@ import { expect, test } from "vitest";
 
 import type { Schedule } from "../../ui/api";
 import { startApp } from "./support/app";
+import { createProject, startAppWithDataforseo } from "./support/scans";
 import { User } from "./support/user";
 
 test("a schedule is made, found, paused, edited, deleted, brought back and deleted for good", async () => {
@@ -54,5 +55,26 @@ test("a schedule is made, found, paused, edited, deleted, brought back and delet
   await user.click("Delete schedule", "Instructions");
   await user.sees("Follow these 7 simple steps");
   await expect.poll(stored).toEqual([]);
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a missed schedule is offered at the next start, and its waiting scan is taken off the queue", async () => {
+  const { app: earlier, service } = await startAppWithDataforseo();
+  const { id } = await createProject(earlier);
+  await earlier.quit();
+  earlier.home.sql(`
+    INSERT INTO schedules (id, project_id, frequency, day_of_week, time_of_day, enabled, scan_all_keywords, next_run_at, created_at)
+    VALUES ('missed', '${id}', 'weekly', strftime('%w', 'now', '-3 days'), '09:00', 1, 1,
+            strftime('%Y-%m-%dT09:00:00Z', 'now', '-3 days'), '2020-01-01T00:00:00Z')`);
+  service.fault = ({ endpoint }) => (endpoint === "live" ? "silence" : undefined);
+
+  const app = await startApp({ home: earlier.home, env: service.env });
+  const user = new User(app.page);
+  await user.sees(/1 scheduled scan was missed.*Perth 2 keywords · .* · API/);
+  await user.click("Run now");
+  await user.sees(/Perth plumber • 0\/9 points Queued \(1\) blocked drains/i);
+  await user.click("Remove from queue");
+  await user.seesNo(/Queued|was missed/i);
+  await user.sees("plumber • 0/9 points");
   expect(app.consoleErrors).toEqual([]);
 });

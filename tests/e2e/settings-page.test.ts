@@ -2,6 +2,8 @@ import { readdirSync } from "node:fs";
 import { expect, test } from "vitest";
 
 import { startApp } from "./support/app";
+import { account } from "./support/dataforseo";
+import { startAppWithDataforseo } from "./support/scans";
 import { User } from "./support/user";
 
 test("settings are edited across sections, guarded until saved, and there after a restart", async () => {
@@ -64,6 +66,24 @@ test("the interface size, start at sign-in, the backup and the help links act at
   expect(await user.valueOf("Interface size")).toBe("1.25");
   await user.press("Control+0");
   await expect.poll(zoom).toBe(100);
+  await user.seesNo("Unsaved changes");
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("DataForSEO credentials are saved and tested at once, and a wrong password is told", async () => {
+  const { app } = await startAppWithDataforseo();
+  const user = new User(app.page);
+  const saveAndTest = async (password: string) => {
+    await user.fill("API Password (stored locally, never displayed again)", password);
+    await user.click("Save & Test");
+  };
+
+  await user.click("Settings", "DataForSEO");
+  await user.sees("Account balance $50.00");
+  await saveAndTest("mistyped");
+  await user.sees(/✗ invalid DataForSEO credentials.*Account balance —/);
+  await saveAndTest(account.password);
+  await user.sees("✓ Connected. Account balance: $50.00");
   await user.seesNo("Unsaved changes");
   expect(app.consoleErrors).toEqual([]);
 });

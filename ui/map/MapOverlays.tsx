@@ -67,9 +67,11 @@ interface CompanyCardProps {
   keyword: string;
   scanDate?: string;
   averageRank: number | null;
+  /** The business whose ranks the markers show, when that is not the company. */
+  competitorName?: string;
 }
 
-export function CompanyCard({ name, keyword, scanDate, averageRank }: CompanyCardProps) {
+export function CompanyCard({ name, keyword, scanDate, averageRank, competitorName }: CompanyCardProps) {
   return (
     <div data-overlay className={`origin-top-right right-3 top-3 w-[280px] ${boxClass}`}>
       <h3 className={headingClass}>Company Info</h3>
@@ -85,6 +87,7 @@ export function CompanyCard({ name, keyword, scanDate, averageRank }: CompanyCar
             {averageRank?.toFixed(1) ?? missingValue}
           </span>
         </Fact>
+        {competitorName && <Fact label="Map shows">{decodeHtmlEntities(competitorName)}</Fact>}
       </dl>
     </div>
   );

@@ -123,6 +123,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
           name={displayName}
           keyword={keyword}
           scanDate={props.scanDate}
+          competitorName={prospectOverride ? undefined : competitor?.name}
           averageRank={averageRank(prospectOverride ? points : points.map(({ result }) => result))}
         />
       </div>

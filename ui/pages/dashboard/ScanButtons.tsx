@@ -59,6 +59,7 @@ function KeywordMenu({ keywords, starter }: ScanButtonsProps) {
               key={keyword}
               type="button"
               role="menuitem"
+              title={keyword}
               autoFocus={index === 0}
               className="block w-full truncate rounded-lg px-3 py-2 text-left text-sm text-gray-200 !ring-offset-0 hover:bg-dark-700"
               onClick={() => {

@@ -94,7 +94,9 @@ export function ScanToolbar({ pointCount, exporting, onExport, ...choice }: Scan
       <KeywordSwitcher {...choice} />
       <ScanStepper {...choice} />
       {pointCount > 0 && (
-        <span className="shrink-0 font-mono text-sm text-gray-400">{pointCount} points</span>
+        <span className="shrink-0 font-mono text-sm text-gray-400 max-[1150px]:hidden">
+          {pointCount} points
+        </span>
       )}
       <Button
         variant="secondary"

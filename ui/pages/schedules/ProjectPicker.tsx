@@ -1,8 +1,6 @@
 import { useState } from "react";
 import type { Project } from "../../api";
-import { Button, Modal, ModalTitle, Select } from "../../kit";
-
-const alphabet = new Intl.Collator(undefined, { sensitivity: "base" });
+import { Button, compareNames, Modal, ModalTitle, Select } from "../../kit";
 
 interface ProjectPickerProps {
   projects: Project[];
@@ -13,7 +11,7 @@ interface ProjectPickerProps {
 export function ProjectPicker({ projects, onPick, onClose }: ProjectPickerProps) {
   const options = projects
     .map(({ id, name }) => ({ value: id, label: name }))
-    .sort((first, second) => alphabet.compare(first.label, second.label));
+    .sort((first, second) => compareNames(first.label, second.label));
   const [chosenId, setChosenId] = useState(options[0]?.value ?? "");
   const chosen = projects.find((project) => project.id === chosenId);
 

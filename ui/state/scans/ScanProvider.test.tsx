@@ -160,7 +160,7 @@ test("a refused cancel changes nothing and is shown, unless the scan is gone any
     lastScanEnded: null,
     queuedScans: [queued("q")],
   });
-  expect(shown).toHaveBeenCalledWith("Failed to cancel scan", { description: refusal });
+  expect(shown).toHaveBeenCalledWith("Couldn't cancel the scan", { description: refusal });
 
   refusal = "Scan not found";
   await cancelBoth();

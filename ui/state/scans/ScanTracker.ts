@@ -136,7 +136,7 @@ export class ScanTracker {
     } catch (error) {
       console.error(`${failure}:`, error);
       if (error === "Scan not found") return true;
-      toast.error(failure, { description: errorText(error, "") });
+      toast.error("Couldn't cancel the scan", { description: errorText(error, "") });
       return false;
     }
   }
