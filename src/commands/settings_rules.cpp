@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "exports/export_folder.h"
 #include "net/url.h"
+#include "reports/agent/extras_rules.h"
 
 namespace korvalune {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr std::array<uint64_t, 3> delay_floors_ms = {2000, 3000, 4500};
 constexpr uint64_t min_delay_spread_ms = 1000;
 constexpr int64_t max_scans_kept = 100;
-constexpr size_t max_contact_characters = 120;
 
 /// The first choice is the default.
 void keep_one_of(std::string& word, std::initializer_list<std::string_view> choices) {

@@ -1,27 +1,11 @@
 #include "exports/scan_csv.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "base/numbers.h"
 #include "base/text.h"
+#include "ranking/grid.h"
 
 namespace korvalune {
 namespace {
-
-constexpr double earth_radius_meters = 6'371'000;
-
-double radians(double degrees) {
-    return degrees * (std::numbers::pi / 180);
-}
-
-double haversine_meters(const Project& from, const ScanResult& to) {
-    const double north = std::sin(radians(to.latitude - from.latitude) / 2);
-    const double east = std::sin(radians(to.longitude - from.longitude) / 2);
-    const double a =
-        north * north + std::cos(radians(from.latitude)) * std::cos(radians(to.latitude)) * east * east;
-    return earth_radius_meters * (2 * std::atan2(std::sqrt(a), std::sqrt(1 - a)));
-}
 
 std::string escape_csv_field(const std::string& text) {
     if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
@@ -49,7 +33,7 @@ std::string scan_csv(const Project& project, const std::vector<ScanResult>& resu
     for (const ScanResult& point : results) {
         csv += fmt::format(
             "{},{},{},{},{:.2f},{},{}\n", format_float(point.latitude), format_float(point.longitude),
-            point.rank ? std::to_string(*point.rank) : "", point.found, haversine_meters(project, point),
+            point.rank ? std::to_string(*point.rank) : "", point.found, meters_from_center(project, point),
             escape_csv_field(listings_cell(point.top_results)), escape_csv_field(point.scanned_at));
     }
     return csv;

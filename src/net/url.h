@@ -41,7 +41,6 @@ public:
     /// These three are still percent-encoded.
     const std::string& path() const { return path_; }
     const std::optional<std::string>& query() const { return query_; }
-    const std::optional<std::string>& fragment() const { return fragment_; }
 
     /// The query's names and values in order, decoded as form data.
     std::vector<std::pair<std::string, std::string>> query_pairs() const;

@@ -22,6 +22,10 @@ struct Cell {
     int32_t col = 0;
 };
 
+double radians(double degrees) {
+    return degrees * (pi / 180);
+}
+
 void add_row(std::vector<Cell>& cells, int32_t row, int32_t count, double north) {
     for (int32_t col = 0; col < count; ++col) {
         cells.push_back({col - (count - 1) / 2.0, north, row, col});
@@ -78,6 +82,14 @@ std::vector<GridPoint> generate_grid(double latitude, double longitude, int32_t 
 std::vector<GridPoint> generate_grid(const Project& project) {
     return generate_grid(project.latitude, project.longitude, project.grid_size, project.grid_spacing_meters,
                          project.grid_shape);
+}
+
+double meters_from_center(const Project& project, const ScanResult& point) {
+    const double north = std::sin(radians(point.latitude - project.latitude) / 2);
+    const double east = std::sin(radians(point.longitude - project.longitude) / 2);
+    const double haversine =
+        north * north + std::cos(radians(project.latitude)) * std::cos(radians(point.latitude)) * east * east;
+    return earth_radius_meters * (2 * std::atan2(std::sqrt(haversine), std::sqrt(1 - haversine)));
 }
 
 }  // namespace korvalune

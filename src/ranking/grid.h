@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/project.h"
+#include "models/scan.h"
 
 namespace korvalune {
 
@@ -14,5 +15,8 @@ std::vector<GridPoint> generate_grid(double latitude, double longitude, int32_t 
                                      GridShape shape);
 
 std::vector<GridPoint> generate_grid(const Project& project);
+
+/// Along the great circle.
+double meters_from_center(const Project& project, const ScanResult& point);
 
 }  // namespace korvalune

@@ -10,7 +10,6 @@
 namespace korvalune {
 namespace {
 
-constexpr size_t max_contact_characters = 120;
 constexpr size_t max_prose_characters = 1600;
 
 /// An absent text passes.

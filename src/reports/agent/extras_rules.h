@@ -6,6 +6,8 @@
 /// is refused rather than cut.
 namespace korvalune {
 
+/// Also of the contact details in the settings, for which a report's own stand in.
+inline constexpr size_t max_contact_characters = 120;
 inline constexpr size_t max_goal_characters = 200;
 inline constexpr size_t max_market_keyword_characters = 200;
 

@@ -12,8 +12,8 @@ struct CollectionBlocker {
     std::string section;  ///< See `section_key`.
     std::string reason;   ///< One word, such as "bot_wall" or "timeout".
     std::string detail;   ///< A sentence for people.
-    std::optional<std::string>
-        asset_slot;  ///< "grid", "competitor", "mobile" or "desktop"; none for the section's data.
+    /// "grid", "competitor", "mobile" or "desktop"; none for the section's data.
+    std::optional<std::string> asset_slot;
     std::optional<std::string> resolved_by;  ///< "agent", once an assistant has supplied what was missing.
 
     static Record<CollectionBlocker> record();

@@ -5,6 +5,7 @@
 
 #include "ranking/competitors.h"
 #include "reports/pipeline/stored.h"
+#include "reports/render/formatting.h"
 
 namespace korvalune {
 namespace {
@@ -12,18 +13,12 @@ namespace {
 enum class Better { Higher, Lower };
 
 std::string out_of_100(double score) {
-    return fmt::format("{:.0f}/100", score);
-}
-std::string whole_number(double number) {
-    return fmt::format("{:.0f}", number);
-}
-std::string one_decimal(double number) {
-    return fmt::format("{:.1f}", number);
+    return fmt_int(score) + "/100";
 }
 
 std::string percentage(double share) {
     const bool is_whole = std::abs(share - std::trunc(share)) < std::numeric_limits<double>::epsilon();
-    return (is_whole ? whole_number(share) : one_decimal(share)) + "%";
+    return (is_whole ? fmt_int(share) : fmt1(share)) + "%";
 }
 
 ComparisonRow compare(const char* label, std::optional<double> before, std::optional<double> after,
@@ -107,10 +102,10 @@ Result<ReportComparison> get_report_comparison_impl(Database& db, const std::str
     const std::vector<ComparisonRow> rows = {
         compare("Overall score", before.overall_score, after.overall_score, out_of_100),
         compare("Top 3 map presence", before.top3_pct, after.top3_pct, percentage),
-        compare("Average map rank", before.avg_rank, after.avg_rank, one_decimal, Better::Lower),
+        compare("Average map rank", before.avg_rank, after.avg_rank, fmt1, Better::Lower),
         compare("Grid coverage", before.found_pct, after.found_pct, percentage),
-        compare("Rating", before.rating, after.rating, one_decimal),
-        compare("Reviews", before.review_count, after.review_count, whole_number),
+        compare("Rating", before.rating, after.rating, fmt1),
+        compare("Reviews", before.review_count, after.review_count, fmt_int),
     };
     return ReportComparison{later.business_name, before, after, rows};
 }

@@ -1,7 +1,7 @@
 #include "reports/pipeline/render_input.h"
 
-#include "base/text.h"
 #include "reports/agent/edits.h"
+#include "reports/model/address.h"
 #include "reports/model/scoring.h"
 #include "reports/pipeline/assets.h"
 #include "reports/pipeline/images.h"
@@ -14,12 +14,9 @@ constexpr int inline_grid_width = 1200;
 
 /// The town of "street, town, region", or an address's only part.
 std::optional<std::string> location_of(std::string_view address) {
-    std::vector<std::string> parts;
-    for (const std::string_view part : split(address, ",")) {
-        if (const auto text = non_blank(part)) parts.push_back(*text);
-    }
+    const std::vector<std::string_view> parts = address_parts(address);
     if (parts.empty()) return std::nullopt;
-    return parts[std::min<size_t>(1, parts.size() - 1)];
+    return std::string(parts[std::min<size_t>(1, parts.size() - 1)]);
 }
 
 ReportMeta meta_of(Database& db, const ReportRecord& report, const ReportSections& sections) {

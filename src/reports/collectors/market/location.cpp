@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "base/text.h"
+#include "reports/model/address.h"
 
 namespace korvalune {
 namespace {
@@ -37,16 +38,14 @@ const std::map<std::string_view, std::string_view>& us_states() {
 }  // namespace
 
 std::string derive_location(std::optional<std::string_view> address) {
-    std::vector<std::string_view> pieces = split(address.value_or(""), ",");
-    std::ranges::transform(pieces, pieces.begin(), trim);
-    std::erase(pieces, "");
-    if (pieces.size() < 2) return whole_country;
+    const std::vector<std::string_view> parts = address_parts(address.value_or(""));
+    if (parts.size() < 2) return whole_country;
 
-    const std::u32string last = decode_utf8(pieces.back());
+    const std::u32string last = decode_utf8(parts.back());
     if (std::ranges::find_if_not(last, is_letter) - last.begin() != 2) return whole_country;
-    const auto state = us_states().find(to_upper(first_characters(pieces.back(), 2)));
+    const auto state = us_states().find(to_upper(first_characters(parts.back(), 2)));
     if (state == us_states().end()) return whole_country;
-    return fmt::format("{},{},{}", pieces[pieces.size() - 2], state->second, whole_country);
+    return fmt::format("{},{},{}", parts[parts.size() - 2], state->second, whole_country);
 }
 
 }  // namespace korvalune
