@@ -1,6 +1,7 @@
 #include "reports/agent/agent_data.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/text.h"
 #include "reports/model/section_sources.h"
@@ -15,31 +16,27 @@ struct SlotPlace {
     const char* file_name;
     const char* section;
     const char* field;
-    std::optional<std::string>& (*member)(ReportSections&);
 };
 
 const SlotPlace& place_of(AssetSlot slot) {
     static constexpr SlotPlace places[] = {
-        {"screenshot-desktop.jpg", "website_speed", "desktop_screenshot",
-         [](ReportSections & all) -> auto& {return all.website_speed.desktop_screenshot;
+        {"screenshot-desktop.jpg", "website_speed", "desktop_screenshot"},
+        {"screenshot-mobile.jpg", "website_speed", "mobile_screenshot"},
+        {"grid.jpg", "map_visibility", "grid_asset"},
+        {"grid-competitor.jpg", "map_visibility", "competitor_grid_asset"},
+    };
+    return places[static_cast<size_t>(slot)];
 }
-}  // namespace
-, {"screenshot-mobile.jpg", "website_speed", "mobile_screenshot",
-   [](ReportSections& all) -> auto& {return all.website_speed.mobile_screenshot;
-}  // namespace korvalune
-}
-, {"grid.jpg", "map_visibility", "grid_asset",
-   [](ReportSections& all) -> auto& {return all.map_visibility.grid_asset;
-}
-}
-, {"grid-competitor.jpg", "map_visibility", "competitor_grid_asset",
-   [](ReportSections& all) -> auto& {return all.map_visibility.competitor_grid_asset;
-}
-}
-,
-}
-;
-return places[static_cast<size_t>(slot)];
+
+/// The field that names the slot's file, and is empty while the slot is.
+std::optional<std::string>& file_in(ReportSections& sections, AssetSlot slot) {
+    const std::array fields{
+        &sections.website_speed.desktop_screenshot,
+        &sections.website_speed.mobile_screenshot,
+        &sections.map_visibility.grid_asset,
+        &sections.map_visibility.competitor_grid_asset,
+    };
+    return *fields[static_cast<size_t>(slot)];
 }
 
 bool concerns(const CollectionBlocker& blocker, AssetSlot slot) {
@@ -110,9 +107,9 @@ Enumeration enumeration(AssetSlot) {
 
 Result<std::string> claim_asset_slot(ReportSections& sections, AssetSlot slot, const Provenance& provenance) {
     const SlotPlace& place = place_of(slot);
-    if (place.member(sections))
+    if (file_in(sections, slot))
         return fail("the {} image was already captured by the app, so it cannot be replaced", word_of(slot));
-    place.member(sections) = place.file_name;
+    file_in(sections, slot) = place.file_name;
     for (CollectionBlocker& blocker : sections.blockers) {
         if (concerns(blocker, slot)) blocker.resolved_by = by_agent;
     }
@@ -122,7 +119,7 @@ Result<std::string> claim_asset_slot(ReportSections& sections, AssetSlot slot, c
 
 void release_asset_slot(ReportSections& sections, AssetSlot slot) {
     const SlotPlace& place = place_of(slot);
-    place.member(sections).reset();
+    file_in(sections, slot).reset();
     std::erase_if(sections.agent_supplied, [&](const AgentSupplied& supplied) {
         return supplied.section == place.section && supplied.fields == std::vector<std::string>{place.field};
     });
