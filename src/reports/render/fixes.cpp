@@ -23,6 +23,7 @@ const std::map<std::string_view, std::string_view> plain_sentences{
 
 /// Printed alone, these labels would say the opposite of what was found ("Site loads over HTTPS.").
 const std::set<std::string_view> labelled_as_a_pass{
+    "gbp_unclaimed",       "gbp_no_hours",       "gbp_no_recent_owner_replies",  "seo_missing_h1",
     "gbp_single_category", "gbp_no_description", "gbp_rating_below_competitors", "gbp_low_review_count",
     "gbp_missing_phone",   "seo_no_canonical",   "seo_viewport_zoom_blocked",    "seo_nap_inconsistent",
     "conv_no_analytics",   "trust_no_https",     "trust_no_www_redirect",        "ai_robots_blocks_crawlers",
@@ -44,6 +45,10 @@ std::string first_fix_sentence(const std::vector<Finding>& failing, const MapVis
 }
 
 }  // namespace
+
+std::string fix_title(const Finding& failing) {
+    return labelled_as_a_pass.contains(failing.id) ? failing.observation : failing.label;
+}
 
 std::vector<FixPlanView> fix_plan_view(const RenderInput& input) {
     std::vector<FixPlanView> plan;

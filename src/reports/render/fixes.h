@@ -25,6 +25,9 @@ struct FirstFix {
     std::string sub;
 };
 
+/// Heads a failed check where no "Fail" stands beside it: its label, unless that would read as a pass.
+std::string fix_title(const Finding& failing);
+
 /// Every item of the assistant's fix plan; empty without one.
 std::vector<FixPlanView> fix_plan_view(const RenderInput& input);
 

@@ -25,7 +25,7 @@ std::vector<FixCard> cards_from(std::span<const Finding> failing) {
     uint32_t number = 0;
     for (const Finding& finding : failing.first(std::min(failing.size(), cards_on_a_sheet))) {
         const FindingView shown = FindingView::of(finding);
-        cards.push_back({.title = shown.title,
+        cards.push_back({.title = fix_title(finding),
                          .fix = shown.fix,
                          .severity_class = shown.severity_class,
                          .severity_label = shown.severity_label,

@@ -158,6 +158,16 @@ TEST_F(View, MoneyNeedsPositiveFiguresThatFit) {
     }
 }
 
+TEST_F(View, AFixCardIsNeverHeadedAsAPass) {
+    sections = {.google_profile = {.claimed = false}, .trust_security = {.https = false, .spf = false}};
+    std::vector<std::string> titles;
+    for (const FixCard& card : view().lb.fix_cards) {
+        titles.push_back(card.title);
+    }
+    EXPECT_THAT(titles,
+                ElementsAre("Profile is not claimed.", "Site does not load over HTTPS.", "SPF email record"));
+}
+
 TEST_F(View, TheCloseNeedsAContactAndItsQrCodeALink) {
     input.contact_name = input.contact_phone = std::nullopt;
     input.contact_url = "  HTTPS://northlight.example";
