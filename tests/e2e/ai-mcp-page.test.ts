@@ -33,7 +33,9 @@ test("a token is made, hidden, copied and rotated, and a skill is downloaded", a
   expect(await user.valueOf("Auth token")).toBe(await storedToken());
   expect(await storedToken()).not.toBe(token);
 
-  await user.click("Skills (offline copies)", "Download Rank diagnostics");
+  await user.click("Skills (offline copies)");
+  for (const { title } of await app.invoke<{ title: string }[]>("list_mcp_skills")) await user.sees(title);
+  await user.click("Download Rank diagnostics");
   const file = join(app.home.downloads, "korvalune-rank-diagnostics.md");
   await expect
     .poll(() => existsSync(file) && readFileSync(file, "utf8"))
