@@ -9,25 +9,14 @@
 #include "base/json.h"
 
 namespace korvalune::bench {
-namespace {
 
-void report(std::string_view name, double measured, const char* kind_of_bound, double bound) {
-    const Json figure = Json::object({{"name", name}, {"measured", measured}, {kind_of_bound, bound}});
+void report_at_most(std::string_view name, double measured, double bound) {
+    const Json figure = Json::object({{"name", name}, {"measured", measured}, {"at_most", bound}});
     if (const auto table = environment_variable("KORVALUNE_FIGURES")) {
         std::ofstream(*table, std::ios::app) << figure.dump() << '\n';
     } else {
         fmt::print("{}\n", figure.dump());
     }
-}
-
-}  // namespace
-
-void report_at_most(std::string_view name, double measured, double bound) {
-    report(name, measured, "at_most", bound);
-}
-
-void report_at_least(std::string_view name, double measured, double bound) {
-    report(name, measured, "at_least", bound);
 }
 
 double seconds(const std::function<void()>& work) {

@@ -6,10 +6,8 @@
 /// A figure is a ratio of two things measured in one run, so that it means the same on any machine.
 namespace korvalune::bench {
 
-/// These add a row to the table that scripts/bench prints. Run on its own, a benchmark prints the row
-/// instead.
+/// Adds a row to the table that scripts/bench prints. Run on its own, a benchmark prints the row instead.
 void report_at_most(std::string_view name, double measured, double bound);
-void report_at_least(std::string_view name, double measured, double bound);
 
 double seconds(const std::function<void()>& work);
 
