@@ -49,10 +49,19 @@ void Window::fit_and_show_main_window(bool started_minimized) {
     if (monitor && frameSize().expandedTo(monitor->size()) != monitor->size()) {
         setWindowState(Qt::WindowMaximized);
     }
-    if (!started_minimized) show_main_window();
+    if (!started_minimized) return show_main_window();
+
+    // In a window that is simply never shown, the web view keeps a size of 640 x 480, and the engine's
+    // compositor wakes sixty times a second to see whether its first frame has been taken.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    setVisible(true);
 }
 
 void Window::show_main_window() {
+    if (testAttribute(Qt::WA_DontShowOnScreen)) {
+        hide();
+        setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setVisible(true);
     raise();

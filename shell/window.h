@@ -23,7 +23,8 @@ public:
     void restore(const WindowState& state);
     WindowState state() const;
 
-    /// For start-up: maximises a window that is larger than its screen, then shows it unless told otherwise.
+    /// For start-up: maximises a window that is larger than its screen, then shows it. Started minimised,
+    /// it is laid out and drawn off the screen instead: Qt calls it visible, but nobody sees it.
     void fit_and_show_main_window(bool started_minimized);
     void show_main_window();
 

@@ -25,6 +25,12 @@ void WebView::load_front_end() {
     page_.load(QUrl(config::page_url));
 }
 
+// A page that nobody sees should not animate.
+void WebView::showEvent(QShowEvent* event) {
+    QWebEngineView::showEvent(event);
+    if (window()->testAttribute(Qt::WA_DontShowOnScreen)) page_.setVisible(false);
+}
+
 // Input goes to a child widget that the web engine creates.
 void WebView::childEvent(QChildEvent* event) {
     if (event->added()) event->child()->installEventFilter(this);

@@ -33,9 +33,12 @@ test("started minimised it shows only its tray icon, which brings the window and
   const app = await startApp({ home, args: ["--minimized"] });
   expect(await app.invoke("get_close_action")).toBe("ask");
   expect(desktop.window()).toBeUndefined();
+  const pageState = () => app.page.evaluate(() => [document.visibilityState, innerWidth]);
+  await expect.poll(pageState, { message: "an automatic export's size" }).toEqual(["hidden", 1920]);
 
   const hide = async () => {
     await desktop.waitForWindow();
+    await expect.poll(pageState).toEqual(["visible", 1920]);
     await app.invoke("hide_to_tray");
     await expect.poll(() => desktop.window()).toBeUndefined();
   };
