@@ -16,8 +16,9 @@ void prepare_web_engine() {
 
     // The page draws maps for reports while its window is hidden, and it sets its own zoom.
     constexpr char flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-    qputenv(flags,
-            QByteArray("--disable-background-timer-throttling --disable-pinch " + qgetenv(flags)).trimmed());
+    const QByteArray own =
+        "--disable-background-timer-throttling --disable-renderer-backgrounding --disable-pinch ";
+    qputenv(flags, QByteArray(own + qgetenv(flags)).trimmed());
 
     // Chromium's sandbox refuses to start for root.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

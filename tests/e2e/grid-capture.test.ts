@@ -16,7 +16,8 @@ async function hiddenProgramWithScan() {
     const row = Math.round((latitude - business.latitude) / 0.0045);
     return listingsWithRank(row > 0 ? 2 : row === 0 ? 7 : null);
   };
-  const scan = await runScan(app, await createProject(app));
+  // The picture's foreground is XML, which allows no control character.
+  const scan = await runScan(app, await createProject(app, { keywords: ["plumber\u0008"] }));
   const assistant = await connectAssistant(app);
 
   async function capture(options: object = {}) {

@@ -1,7 +1,7 @@
-import { LayerGroup, type Layer } from "leaflet";
+import { LayerGroup, type GridLayer, type TileEvent } from "leaflet";
 import { PMTiles } from "pmtiles";
 import { leafletLayer } from "protomaps-leaflet";
-import { tilesUrl } from "../api";
+import { ignoreFailure, tilesUrl } from "../api";
 import { mapThemeEarthColor, type Flavor } from "./mapTheme";
 
 export const basemapCredit = "© OpenStreetMap contributors · Protomaps";
@@ -21,6 +21,14 @@ function finishLoadingWithoutAFrame(layer: LoadingLayer): void {
     if (hasAllTiles()) layer._loading = false;
     return false;
   };
+}
+
+/**
+ * A canvas out of sight only records what is drawn on it, and paints when its pixels are first needed. Asking for
+ * them at once moves that work from the photograph into the wait before it.
+ */
+function paintNow({ tile }: TileEvent): void {
+  createImageBitmap(tile).then((bitmap) => bitmap.close(), ignoreFailure);
 }
 
 /** The background of every map: vector tiles of one archive, drawn in the page. */
@@ -45,6 +53,6 @@ export class Basemap extends LayerGroup {
     });
     tiles.backgroundColor = mapThemeEarthColor(this.flavor);
     finishLoadingWithoutAFrame(tiles as unknown as LoadingLayer);
-    this.clearLayers().addLayer(tiles as unknown as Layer);
+    this.clearLayers().addLayer((tiles as unknown as GridLayer).on("tileload", paintNow));
   }
 }

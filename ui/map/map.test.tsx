@@ -97,15 +97,14 @@ describe("links", () => {
 describe("the basemap", () => {
   /** A tile of 10 by 10 samples, of which the last few stand out by so much. */
   function pixels(differing: number, by = 7) {
-    const data = new Uint8ClampedArray(80 * 80 * 4).fill(100);
-    for (let sample = 0; sample < differing; sample++) data[(72 * 80 + sample * 8) * 4 + 2] = 100 + by;
+    const data = new Uint8ClampedArray(100 * 4).fill(100);
+    for (let sample = 100 - differing; sample < 100; sample++) data[sample * 4 + 2] = 100 + by;
     return data;
   }
 
   function layerOf(tiles: Uint8ClampedArray[]): TileLayer {
     const entries = tiles.map((data, key) => {
-      const el = Object.assign(document.createElement("canvas"), { width: 80, height: 80 });
-      Object.assign(el, { getContext: () => ({ getImageData: () => ({ data }) }) });
+      const el = Object.assign(document.createElement("canvas"), { width: 80, height: 80, data });
       return [key, { el, current: true, loaded: 1 }];
     });
     return { isLoading: () => false, _tiles: Object.fromEntries(entries) };
@@ -121,8 +120,10 @@ describe("the basemap", () => {
   });
 
   it("counts as drawn from three tiles in ten with more than a trace of content", () => {
-    const hasContent = (data: Uint8ClampedArray) => tileHasContent(data, 80, 80);
-    expect([pixels(3), pixels(2), pixels(10, 6)].map(hasContent)).toEqual([true, false, false]);
+    let drawn: unknown;
+    const reader = { drawImage: (tile: unknown) => (drawn = tile), getImageData: () => drawn };
+    vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(reader as never);
+    expect([pixels(3), pixels(2), pixels(10, 6)].map(tileHasContent)).toEqual([true, false, false]);
     const withDrawn = (count: number) => [
       layerOf(Array.from({ length: 10 }, (_, at) => pixels(at < count ? 5 : 0))),
     ];

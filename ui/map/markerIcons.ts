@@ -16,6 +16,7 @@ export function markerSizeForSpacing(spacingMeters?: number | null): number {
   return spacing >= 1000 ? 56 : spacing >= 500 ? 50 : 42;
 }
 
+/** Styled inline only: an exported picture copies the inside of a marker without any style sheet. */
 function square(left: number, top: number, size: number, style: string, content = ""): string {
   const box = `position:absolute;box-sizing:border-box;left:${left}px;top:${top}px;width:${size}px;height:${size}px`;
   return `<div style="${box};${style}">${content}</div>`;

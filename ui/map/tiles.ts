@@ -42,26 +42,26 @@ export async function waitForTilesReady(getLayers: () => TileLayer[], timeoutMs:
 }
 
 /** Whether RGBA pixels show anything but one flat colour. */
-export function tileHasContent(pixels: Uint8ClampedArray, width: number, height: number): boolean {
-  if (pixels.length < 4) return false;
+export function tileHasContent(samples: Uint8ClampedArray): boolean {
   const differs = (offset: number) =>
-    [0, 1, 2].some((channel) => Math.abs(pixels[offset + channel]! - pixels[channel]!) > colorTolerance);
-  let sampled = 0;
+    [0, 1, 2].some((channel) => Math.abs(samples[offset + channel]! - samples[channel]!) > colorTolerance);
   let differing = 0;
-  for (let y = 0; y < height; y += sampleStep) {
-    for (let x = 0; x < width; x += sampleStep) {
-      sampled += 1;
-      if (differs((y * width + x) * 4)) differing += 1;
-    }
-  }
-  return sampled > 0 && differing / sampled > differingShare;
+  for (let offset = 0; offset < samples.length; offset += 4) if (differs(offset)) differing += 1;
+  return differing > (samples.length / 4) * differingShare;
 }
 
-function canvasHasContent(canvas: HTMLCanvasElement): boolean {
-  const { width, height } = canvas;
-  const context = canvas.getContext("2d");
+/** Every eighth pixel of every eighth row. Shrinking the tile to them is far quicker than reading all of it. */
+function samplesOf(tile: HTMLCanvasElement): Uint8ClampedArray {
+  const width = Math.ceil(tile.width / sampleStep);
+  const height = Math.ceil(tile.height / sampleStep);
+  const canvas = Object.assign(document.createElement("canvas"), { width, height });
+  const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context) throw new Error("The tile cannot be read");
-  return tileHasContent(context.getImageData(0, 0, width, height).data, width, height);
+  // Puts the middle of the tile's first pixel on the middle of the first sample.
+  const shift = 0.5 - 0.5 / sampleStep;
+  context.imageSmoothingEnabled = false;
+  context.drawImage(tile, shift, shift, tile.width / sampleStep, tile.height / sampleStep);
+  return context.getImageData(0, 0, width, height).data;
 }
 
 export function tileStatus(layers: TileLayer[]): TileStatus {
@@ -74,7 +74,9 @@ export function tileStatus(layers: TileLayer[]): TileStatus {
   try {
     // Reading pixels is slow, so it stops as soon as enough tiles have shown content.
     let drawn = 0;
-    return canvases.some((canvas) => canvasHasContent(canvas) && ++drawn / canvases.length >= drawnShare)
+    return canvases.some(
+      (canvas) => tileHasContent(samplesOf(canvas)) && ++drawn / canvases.length >= drawnShare,
+    )
       ? "ok"
       : "missing";
   } catch {

@@ -1,4 +1,4 @@
-import { domToCanvas } from "modern-screenshot";
+import { domToForeignObjectSvg } from "modern-screenshot";
 import { embeddedMapFont, fileAsDataUrl } from "./embeddedFiles";
 
 const scale = 2;
@@ -8,6 +8,9 @@ const paperColor = "#f8fafc";
 const densityChunk = "AAAACXBIWXMAAB2HAAAdhwGP5fFl";
 /** The PNG's signature and header. Their 33 bytes, like the chunk's 21, fill whole groups of Base64. */
 const headerCharacters = 44;
+
+/** Control characters and halves of surrogate pairs, which a business's name may hold. */
+const notAllowedInXml = /(?![\t\n\r])[\p{Cc}\p{Cs}\uFFFE\uFFFF]/gu;
 
 export interface MapImage {
   pngBase64: string;
@@ -29,46 +32,64 @@ const drawnProperties = `
   .trim()
   .split(/\s+/);
 
-const hasClass = (node: Node, name: string) => node instanceof HTMLElement && node.classList.contains(name);
+const markerClass = "grid-cell";
+const markerShadow = "--grid-marker-shadow";
+
+const hasClass = (node: Node | null, name: string) =>
+  node instanceof HTMLElement && node.classList.contains(name);
+
+/** What is inside a marker has all its styles written on it, so a plain copy does, at a fraction of the cost. */
+function fillMarkers(element: HTMLElement, copy: HTMLElement): void {
+  const markers = element.getElementsByClassName(markerClass);
+  [...copy.getElementsByClassName(markerClass)].forEach((marker, index) =>
+    marker.append(...markers[index]!.cloneNode(true).childNodes),
+  );
+  copy.style.setProperty(markerShadow, getComputedStyle(element).getPropertyValue(markerShadow));
+}
 
 /** Everything that lies over the basemap, on a clear ground. */
-async function drawForeground(element: HTMLElement): Promise<HTMLCanvasElement> {
+async function foregroundOf(element: HTMLElement): Promise<HTMLImageElement> {
   // The library waits for every <img> to be decoded, which in a hidden window never happens to a PNG or JPEG logo.
   for (const image of element.querySelectorAll("img")) image.decode = async () => {};
-  return domToCanvas(element, {
-    scale,
+  const drawing = await domToForeignObjectSvg(element, {
     includeStyleProperties: drawnProperties,
     font: { cssText: await embeddedMapFont() },
     fetchFn: fileAsDataUrl,
-    filter: (node) => !hasClass(node, "leaflet-tile-pane"),
+    filter: (node) => !hasClass(node, "leaflet-tile-pane") && !hasClass(node.parentNode, markerClass),
     onCloneEachNode(node) {
       if (hasClass(node, "leaflet-container")) (node as HTMLElement).style.background = "none";
     },
+    onCloneNode: (copy) => fillMarkers(element, copy as HTMLElement),
   });
+  const markup = new XMLSerializer().serializeToString(drawing).replace(notAllowedInXml, "");
+  const image = new Image();
+  image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(markup)}`;
+  await image.decode();
+  return image;
 }
 
 /** The tiles are canvases already. Copying them is far quicker than encoding each one into the foreground. */
-function drawBasemapBehind(element: HTMLElement, picture: CanvasRenderingContext2D): void {
+function drawBasemap(element: HTMLElement, picture: CanvasRenderingContext2D): void {
   const origin = element.getBoundingClientRect();
   const pixel = (offset: number) => Math.round(offset * scale);
-  picture.globalCompositeOperation = "destination-over";
-  for (const tile of [
-    ...element.querySelectorAll<HTMLCanvasElement>("canvas.leaflet-tile-loaded"),
-  ].reverse()) {
-    const { x, y, width, height } = tile.getBoundingClientRect();
-    picture.drawImage(tile, pixel(x - origin.x), pixel(y - origin.y), pixel(width), pixel(height));
-  }
   picture.fillStyle =
     element.querySelector<HTMLElement>(".leaflet-container")?.style.background || paperColor;
   picture.fillRect(0, 0, picture.canvas.width, picture.canvas.height);
+  for (const tile of element.querySelectorAll<HTMLCanvasElement>("canvas.leaflet-tile-loaded")) {
+    const { x, y, width, height } = tile.getBoundingClientRect();
+    picture.drawImage(tile, pixel(x - origin.x), pixel(y - origin.y), pixel(width), pixel(height));
+  }
 }
 
 /** A PNG of a map's element at twice its size, or null when the browser gives none. */
 export async function photograph(element: HTMLElement): Promise<MapImage | null> {
-  const canvas = await drawForeground(element);
+  const foreground = await foregroundOf(element);
+  const [width, height] = [foreground.width * scale, foreground.height * scale];
+  const canvas = Object.assign(document.createElement("canvas"), { width, height });
   const picture = canvas.getContext("2d");
   if (!picture) return null;
-  drawBasemapBehind(element, picture);
+  drawBasemap(element, picture);
+  picture.drawImage(foreground, 0, 0, width, height);
   // Not `toBlob`, which waits for idle time that a hidden window is seldom given.
   const [, png] = canvas.toDataURL("image/png").split(",");
   // Hands the pixels back now, not at some later garbage collection.
