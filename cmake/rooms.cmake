@@ -40,3 +40,21 @@ function(korvalune_room)
     target_link_libraries(${name} PUBLIC ${room_USES} ${room_PUBLIC_LIBRARIES} PRIVATE ${room_LIBRARIES})
     set_property(GLOBAL APPEND PROPERTY KORVALUNE_ROOMS ${path})
 endfunction()
+
+# korvalune_filter(<name> ROOM <room> SOURCES <file>... LIBRARIES <library>...)
+#
+# A small program that a room runs with run_filter. It is looked for beside whichever program is running, so the
+# folders of the tests and the benchmarks get a link to it.
+function(korvalune_filter name)
+    cmake_parse_arguments(PARSE_ARGV 1 filter "" "ROOM" "SOURCES;LIBRARIES")
+    add_executable(${name} ${filter_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/include/${filter_ROOM})
+    target_link_libraries(${name} PRIVATE base ${filter_LIBRARIES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+    add_dependencies(${filter_ROOM} ${name})
+
+    foreach(folder IN ITEMS tests bench)
+        file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
+        file(CREATE_LINK ../${name} ${PROJECT_BINARY_DIR}/${folder}/${name} SYMBOLIC)
+    endforeach()
+endfunction()

@@ -1,13 +1,14 @@
 # `cmake --install`: an application bundle on macOS; elsewhere the program with its desktop entry and icon.
 # The executables that the program starts are installed beside it, where it looks for them.
 include(GNUInstallDirs)
+set(programs korvalune korvalune-html korvalune-image)
 
 if(APPLE)
     set(program_folder Korvalune.app/Contents/MacOS)
     configure_file(packaging/Info.plist.in Info.plist @ONLY)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Info.plist DESTINATION Korvalune.app/Contents)
     install(FILES icons/icon.icns DESTINATION Korvalune.app/Contents/Resources)
-    set_target_properties(korvalune korvalune-html PROPERTIES INSTALL_RPATH_USE_LINK_PATH ON)
+    set_target_properties(${programs} PROPERTIES INSTALL_RPATH_USE_LINK_PATH ON)
 else()
     set(program_folder ${CMAKE_INSTALL_BINDIR})
     set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -23,4 +24,4 @@ else()
     install(FILES icons/128x128@2x.png DESTINATION ${icons}/256x256/apps RENAME app.korvalune.desktop.png)
 endif()
 
-install(TARGETS korvalune korvalune-html RUNTIME DESTINATION ${program_folder})
+install(TARGETS ${programs} RUNTIME DESTINATION ${program_folder})

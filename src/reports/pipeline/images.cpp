@@ -1,136 +1,43 @@
 #include "reports/pipeline/images.h"
 
-#include <memory>
 #include <mutex>
 
-#include <vips/vips8>
-
+#include "base/child_process.h"
+#include "base/own_program.h"
 #include "base/png.h"
-#include "base/text.h"
 
 namespace korvalune {
 namespace {
 
-using vips::VImage;
-
-constexpr int max_side = 8000;
-constexpr int64_t max_pixels = 32'000'000;
 constexpr int stored_width = 1280;
-constexpr int jpeg_quality = 82;
-constexpr size_t max_metadata_chunk = 65'536;
-constexpr size_t max_metadata_total = 262'144;
+constexpr size_t max_answer_bytes = 128 << 20;
 
-/// These chunks are compressed, and a decoder inflates them before anything else.
-Result<> scan_png_ancillary_chunks(std::string_view bytes) {
-    if (!has_png_signature(bytes)) return {};
-    constexpr size_t framing = 12;  // Length, type and checksum.
-    size_t total = 0;
-    for (bytes.remove_prefix(8); bytes.size() >= framing;) {
-        size_t length = 0;
-        for (const unsigned char byte : bytes.substr(0, 4)) {
-            length = length << 8 | byte;
-        }
-        const std::string_view type = bytes.substr(4, 4);
-        if (type == "IEND" || length > bytes.size() - framing) break;
-        if ((type == "iCCP" || type == "zTXt" || type == "iTXt") &&
-            (length > max_metadata_chunk || (total += length) > max_metadata_total)) {
-            return fail(
-                "carries oversized iCCP/zTXt/iTXt metadata (over {} bytes in one chunk or {} "
-                "bytes combined); strip the embedded color profile and text metadata and retry",
-                max_metadata_chunk, max_metadata_total);
-        }
-        bytes.remove_prefix(length + framing);
-    }
-    return {};
-}
-
-/// Runs work that uses libvips; what that throws becomes the error.
-template <class Work>
-auto with_vips(Work work) -> Result<decltype(work())> {
-    // libvips keeps one error text for all threads. Taking turns also bounds the memory of decoding.
+Result<std::string> run_converter(std::string_view bytes, const char* format, int max_width) {
+    // Taking turns bounds the memory of decoding.
     static std::mutex turn;
     const std::scoped_lock lock(turn);
-    static const bool is_ready = [] {
-        const bool started = VIPS_INIT("korvalune") == 0;
-        vips_cache_set_max(0);
-        return started;
-    }();
-    if (!is_ready) return fail("the image library could not start");
-    try {
-        vips_error_clear();
-        return work();
-    } catch (const vips::VError& error) {
-        return fail(std::string(split(trim(error.what()), "\n").front()));
-    }
+    const fs::path converter = TRY(own_program()).replace_filename("korvalune-image");
+    return run_filter({converter, {format, std::to_string(max_width)}}, bytes, max_answer_bytes,
+                      deadline_in(image_time_limit));
 }
 
-/// Reads only the header; pixels are decoded when they are needed, from `bytes`.
-Result<VImage> open_within_bounds(std::string_view bytes) {
-    TRY(scan_png_ancillary_chunks(bytes));
-    const auto load = [&] {
-        // The loaders are named, since libvips would also sniff out SVG, PDF and more.
-        const vips::VSource source(vips_source_new_from_memory(bytes.data(), bytes.size()));
-        vips::VOption* const options =
-            VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR)->set("memory", true);
-        return has_png_signature(bytes) ? VImage::pngload_source(source, options)
-                                        : VImage::jpegload_source(source, options);
-    };
-    const VImage image = TRY(explain(with_vips(load), "is not a decodable PNG or JPEG image: {}"));
-
-    const int64_t width = image.width();
-    const int64_t height = image.height();
-    if (width > max_side || height > max_side)
-        return fail("is {}x{}px; each side must be at most {}px", width, height, max_side);
-    if (width * height > max_pixels) {
-        return fail("is {}x{}px ({} pixels); images must stay under {} pixels in total", width, height,
-                    width * height, max_pixels);
-    }
-    return image;
-}
-
-VImage flatten_alpha_to_white(const VImage& image) {
-    const VImage rgb = image.colourspace(VIPS_INTERPRETATION_sRGB);
-    return rgb.has_alpha() ? rgb.flatten(VImage::option()->set("background", std::vector<double>(3, 255)))
-                           : rgb;
-}
-
-VImage no_wider_than(const VImage& image, int width) {
-    if (image.width() <= width) return image;
-    const double height = std::max(1, image.height() * width / image.width());
-    return image.resize(
-        static_cast<double>(width) / image.width(),
-        VImage::option()->set("vscale", height / image.height())->set("kernel", VIPS_KERNEL_LANCZOS3));
-}
-
-std::string encode(const VImage& image, const char* format, vips::VOption* options) {
-    void* data = nullptr;
-    size_t size = 0;
-    image.write_to_buffer(format, &data, &size, options->set("strip", true));
-    const std::unique_ptr<void, decltype(&g_free)> owner(data, g_free);
-    return {static_cast<const char*>(data), size};
+Result<std::string> convert(std::string_view bytes, const char* format, int max_width) {
+    const std::string answer =
+        TRY(explain(run_converter(bytes, format, max_width), "could not be read (image converter: {})"));
+    if (answer.empty()) return fail("could not be read (image converter: gave no answer)");
+    if (answer.front() != '+') return fail(answer.substr(1));
+    return answer.substr(1);
 }
 
 }  // namespace
 
 Result<std::string> decode_downscale_jpeg(std::string_view bytes) {
-    const VImage source = TRY(open_within_bounds(bytes));
-    const auto normalise = [&] {
-        return no_wider_than(flatten_alpha_to_white(source.autorot()), stored_width).copy_memory();
-    };
-    const VImage picture = TRY(explain(with_vips(normalise), "is not a decodable PNG or JPEG image: {}"));
-    const auto to_jpeg = [&] { return encode(picture, ".jpg", VImage::option()->set("Q", jpeg_quality)); };
-    return explain(with_vips(to_jpeg), "could not be re-encoded as JPEG: {}");
+    return convert(bytes, "jpeg", stored_width);
 }
 
 std::string downscale_png_for_inline(std::string bytes, int max_width) {
     if (!has_png_signature(bytes) || max_width <= 0) return bytes;
-    const Result<VImage> source = open_within_bounds(bytes);
-    if (!source || source->width() <= max_width) return bytes;
-    const auto shrink = [&] {
-        return encode(no_wider_than(*source, max_width), ".png",
-                      VImage::option()->set("filter", VIPS_FOREIGN_PNG_FILTER_ALL)->set("compression", 3));
-    };
-    return with_vips(shrink).value_or(bytes);
+    return convert(bytes, "png", max_width).value_or(bytes);
 }
 
 }  // namespace korvalune

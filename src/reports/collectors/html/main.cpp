@@ -1,15 +1,14 @@
 // korvalune-html: reads an HTML document from standard input and prints its PageFacts as JSON.
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
 
 #include <gumbo.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 
+#include "base/filter_program.h"
 #include "base/text.h"
 #include "reports/collectors/html/page_facts.h"
 
@@ -183,31 +182,13 @@ private:
     bool is_in_body_ = false;
 };
 
-/// Whoever started us keeps the time, but may itself be killed while we work.
-void limit_this_process() {
-    const rlim_t seconds = parser_time_limit.count() + 1;
-    const rlimit processor_time{seconds, seconds};
-    const rlimit no_core_file{0, 0};
-    ::setrlimit(RLIMIT_CPU, &processor_time);
-    ::setrlimit(RLIMIT_CORE, &no_core_file);
-}
-
-std::string read_input() {
-    std::string input;
-    char chunk[64 * 1024];
-    while (const size_t count = std::fread(chunk, 1, sizeof chunk, stdin)) {
-        input.append(chunk, count);
-    }
-    return input;
-}
-
 }  // namespace
 }  // namespace korvalune
 
 int main() {
     using namespace korvalune;
-    limit_this_process();
-    const std::string input = read_input();
+    limit_this_process(parser_time_limit);
+    const std::string input = read_standard_input();
     const std::string_view html = without_byte_order_mark(input);
 
     Arena arena;
@@ -218,9 +199,6 @@ int main() {
     options.max_errors = 0;
     const GumboOutput* const document = gumbo_parse_with_options(&options, html.data(), html.size());
 
-    const std::string answer = to_json_text(FactFinder().read(*document->root));
-    const bool is_written =
-        std::fwrite(answer.data(), answer.size(), 1, stdout) == 1 && std::fflush(stdout) == 0;
     // The tree is left to the system: gumbo frees it recursively, which a deep one does not survive.
-    return is_written ? EXIT_SUCCESS : EXIT_FAILURE;
+    return print_answer(to_json_text(FactFinder().read(*document->root)));
 }
