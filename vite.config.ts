@@ -18,7 +18,5 @@ export default defineConfig({
     emptyOutDir: true,
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
-    // The script is read from inside the program, so splitting it would gain nothing.
-    chunkSizeWarningLimit: 2000,
   },
 });

@@ -1,41 +1,44 @@
-import type { ComponentType } from "react";
+import { Suspense, type ComponentType } from "react";
 import { Route, Routes, useLocation } from "react-router";
-import { AiMcpPage } from "../pages/ai-mcp/AiMcpPage";
-import { ProjectDashboardPage } from "../pages/dashboard/ProjectDashboardPage";
-import { InstructionsPage } from "../pages/instructions/InstructionsPage";
-import { LogsPage } from "../pages/logs/LogsPage";
+import { onDemand } from "../kit";
 import { ProjectsPage } from "../pages/projects/ProjectsPage";
-import { ScanDetail } from "../pages/scan-detail/ScanDetail";
-import { SchedulesPage } from "../pages/schedules/SchedulesPage";
-import { SettingsPage } from "../pages/settings/SettingsPage";
 import { ErrorBoundary } from "./ErrorBoundary";
 
+// Only the page that the program opens with is part of the first script.
 const pages: Record<string, ComponentType> = {
   "/": ProjectsPage,
-  "/project/:id": ProjectDashboardPage,
-  "/project/:id/scan/:scanId?": ScanDetail,
-  "/instructions": InstructionsPage,
-  "/schedules": SchedulesPage,
-  "/logs": LogsPage,
-  "/aimcp": AiMcpPage,
-  "/settings": SettingsPage,
+  "/project/:id": onDemand(
+    async () => (await import("../pages/dashboard/ProjectDashboardPage")).ProjectDashboardPage,
+  ),
+  "/project/:id/scan/:scanId?": onDemand(
+    async () => (await import("../pages/scan-detail/ScanDetail")).ScanDetail,
+  ),
+  "/instructions": onDemand(
+    async () => (await import("../pages/instructions/InstructionsPage")).InstructionsPage,
+  ),
+  "/schedules": onDemand(async () => (await import("../pages/schedules/SchedulesPage")).SchedulesPage),
+  "/logs": onDemand(async () => (await import("../pages/logs/LogsPage")).LogsPage),
+  "/aimcp": onDemand(async () => (await import("../pages/ai-mcp/AiMcpPage")).AiMcpPage),
+  "/settings": onDemand(async () => (await import("../pages/settings/SettingsPage")).SettingsPage),
 };
 
 export function PageRoutes() {
   const { pathname } = useLocation();
   return (
-    <Routes>
-      {Object.entries(pages).map(([path, Page]) => (
-        <Route
-          key={path}
-          path={path}
-          element={
-            <ErrorBoundary resetKeys={[pathname]}>
-              <Page />
-            </ErrorBoundary>
-          }
-        />
-      ))}
-    </Routes>
+    <Suspense>
+      <Routes>
+        {Object.entries(pages).map(([path, Page]) => (
+          <Route
+            key={path}
+            path={path}
+            element={
+              <ErrorBoundary resetKeys={[pathname]}>
+                <Page />
+              </ErrorBoundary>
+            }
+          />
+        ))}
+      </Routes>
+    </Suspense>
   );
 }

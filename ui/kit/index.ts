@@ -9,6 +9,7 @@ export * from "./Input";
 export * from "./lists";
 export * from "./MascotIcon";
 export * from "./Modal";
+export * from "./onDemand";
 export * from "./Page";
 export * from "./placeholders";
 export * from "./SearchField";

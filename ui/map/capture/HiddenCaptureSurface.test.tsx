@@ -1,4 +1,4 @@
-import { render } from "@testing-library/react";
+import { act, render } from "@testing-library/react";
 import { beforeEach, expect, it, vi } from "vitest";
 import type { ReportCaptureRequest, Scan } from "../../api";
 import { installFakeBridge } from "../../testing/fakeBridge";
@@ -30,6 +30,7 @@ function mountSurface(slowScan?: Promise<Scan>) {
       for (const payload of payloads) {
         await bridge.emit("report-asset-request", { scan_id: "scan", ...payload } as ReportCaptureRequest);
       }
+      await act(vi.dynamicImportSettled);
     },
     answers: () =>
       (bridge.argumentsOf("resolve_report_asset") as Record<string, string>[]).map(

@@ -1,8 +1,7 @@
-import { useEffect, useRef, useState, type ComponentProps, type FormEvent } from "react";
+import { Suspense, useEffect, useRef, useState, type ComponentProps, type FormEvent } from "react";
 import { refusalReason, thrownMessage, type ProjectKind } from "../../api";
-import { Button, helpClass, Input, labelClass, Select, useBusy, type Option } from "../../kit";
+import { Button, helpClass, Input, labelClass, onDemand, Select, useBusy, type Option } from "../../kit";
 import { isOnEarth } from "../../map/geometry";
-import { GridPreview } from "../../map/GridPreview";
 import { useSettings } from "../useSettings";
 import { GridFields } from "./GridFields";
 import { KeywordChips } from "./KeywordChips";
@@ -16,6 +15,8 @@ import {
   type ProjectValues,
 } from "./projectValues";
 import { useLocationLookups } from "./useLocationLookups";
+
+const GridPreview = onDemand(async () => (await import("../../map/GridPreview")).GridPreview);
 
 const kinds: Option<ProjectKind>[] = [
   { value: "client", label: "Client" },
@@ -74,14 +75,16 @@ function PreviewField({ draft, values, mapTheme }: PreviewFieldProps) {
     <div className="space-y-2">
       <p className={labelClass}>Grid Preview</p>
       {isOnEarth(draft) && hasLocation(draft) ? (
-        <GridPreview
-          latitude={values.latitude}
-          longitude={values.longitude}
-          gridSize={values.grid_size}
-          gridSpacingMeters={values.grid_spacing_meters}
-          gridShape={values.grid_shape}
-          mapTheme={mapTheme}
-        />
+        <Suspense>
+          <GridPreview
+            latitude={values.latitude}
+            longitude={values.longitude}
+            gridSize={values.grid_size}
+            gridSpacingMeters={values.grid_spacing_meters}
+            gridShape={values.grid_shape}
+            mapTheme={mapTheme}
+          />
+        </Suspense>
       ) : (
         <p className="rounded-xl border border-dashed border-dark-600 p-6 text-center text-sm text-gray-400">
           Set the business location above to see the scan points on a map.
