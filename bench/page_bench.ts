@@ -7,14 +7,13 @@ import { startAppWithMaps } from "../tests/e2e/support/pictures";
 import { createProject, runScan } from "../tests/e2e/support/scans";
 import { User } from "../tests/e2e/support/user";
 import { median, reportFigure } from "./support/figures";
-import { memoryKib, processorSeconds } from "./support/processes";
+import { memoryKib, processorSeconds, settlingSeconds } from "./support/processes";
 
 const allKeywords = ["a", "b", "c", "d", "e"];
 const roundCount = 15;
 const captureCount = 50;
 const warmUpCaptures = 10;
 const captureSettleSeconds = 2.5;
-const settlingSeconds = 15;
 const idleSeconds = 30;
 
 /** A project whose scans of 49 points all lie within the 90 days that its page shows at first. */

@@ -7,18 +7,17 @@ import { createHome, type Home } from "../tests/e2e/support/home";
 import { freePort } from "../tests/e2e/support/ports";
 import { waitFor } from "../tests/e2e/support/wait";
 import { median, reportFigure } from "./support/figures";
-import { memoryKib } from "./support/processes";
+import { memoryKib, settlingSeconds } from "./support/processes";
 
 const emptyView = join(dirname(programPath), "bench/empty_view");
-const roundCount = 7;
-const settlingMs = 5000;
+const roundCount = 5;
 
 async function measure(home: Home, binary: string) {
   const env = { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${await freePort()}` };
   const started = Date.now();
   const program = home.spawn(binary, [], env);
   // Attaching would cost time and memory, so it comes last; the page remembers when it painted.
-  await pause(settlingMs);
+  await pause(settlingSeconds * 1000);
   const kib = memoryKib(program.pid);
   const page = await attach(program);
   const painted = await waitFor("the first paint", () =>

@@ -2,6 +2,9 @@ import { readFileSync, readdirSync } from "node:fs";
 
 const ticksPerSecond = 100;
 
+/** A program counts as idle this long after its start, when the web engine has let go of its first frames. */
+export const settlingSeconds = 15;
+
 /** A process and all below it. */
 function processTree(pid: number): number[] {
   const children = readdirSync(`/proc/${pid}/task`).flatMap(
