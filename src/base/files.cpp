@@ -13,9 +13,7 @@
 namespace korvalune {
 namespace {
 
-Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess access) {
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+Result<> write_to_disk(const FileDescriptor& file, std::string_view bytes) {
     if (!file) return fail(last_system_error());
     while (!bytes.empty()) {
         const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
@@ -24,6 +22,21 @@ Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess
     }
     if (::fsync(file.get()) != 0) return fail(last_system_error());
     return {};
+}
+
+Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess access) {
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+#ifdef O_TMPFILE
+    // Where the file system allows, the file has no name until it is whole, so a crash leaves no half of it.
+    if (const FileDescriptor unnamed{
+            ::open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)}) {
+        TRY(write_to_disk(unnamed, bytes));
+        const std::string handle = fmt::format("/proc/self/fd/{}", unnamed.get());
+        if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    }
+#endif
+    return write_to_disk(FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)),
+                         bytes);
 }
 
 }  // namespace

@@ -95,9 +95,12 @@ Result<int> Database::prune_scans(const std::string& project_id, const std::stri
 
 Result<int> Database::recover_interrupted_scans() {
     return run([](Connection& db) {
-        return db.execute(
-            "UPDATE scans SET status = 'failed', completed_at = ?1 WHERE status IN ('running', 'pending')",
-            now_rfc3339());
+        // The end may have come between storing a point and counting it.
+        return db.execute(R"sql(
+            UPDATE scans SET status = 'failed', completed_at = ?1,
+                completed_points = MAX(completed_points, (SELECT COUNT(*) FROM scan_results WHERE scan_id = scans.id))
+            WHERE status IN ('running', 'pending'))sql",
+                          now_rfc3339());
     });
 }
 

@@ -1,3 +1,7 @@
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "base/child_process.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -31,6 +35,19 @@ TEST(Files, WritingReplacesALinkAndLeavesNoDraft) {
     EXPECT_FALSE(write_file(home() / std::string("a\0.csv", 6), "x"));
     EXPECT_EQ(entries_of(home()).size(), 2u);
 }
+
+#ifdef __linux__
+TEST(Files, ACrashInMidWriteLeavesNothing) {
+    const auto crash = [] {
+        const rlimit small_files{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &small_files);
+        ::signal(SIGXFSZ, [](int) { ::raise(SIGKILL); });
+        must(write_file(home() / "export", std::string(2000, 'x')));
+    };
+    EXPECT_EXIT(crash(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_TRUE(fs::is_empty(home()));
+}
+#endif
 
 TEST(Log, KeepsEveryLineWhenItRotates) {
     must(start_file_log(home() / "logs", 100));

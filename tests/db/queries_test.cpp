@@ -110,6 +110,13 @@ TEST_F(Store, AScanOnlyMovesForward) {
     EXPECT_EQ(scan.completed_points, 4);
 }
 
+TEST_F(Store, AnInterruptedScanCountsEveryStoredPoint) {
+    must(db->create_scan({"s", project.id, "plumber", ScanStatus::Running, 9, 0}));
+    must(db->save_scan_result({.id = "point", .scan_id = "s"}));
+    EXPECT_EQ(must(db->recover_interrupted_scans()), 1);
+    EXPECT_EQ(must(db->get_scan("s"))->completed_points, 1);
+}
+
 TEST_F(Store, TheDashboardSumsUpEachScan) {
     const Scan older = store_scan(*db, project, {{own}, {rival, rival, rival, rival, own}, {rival}, {}});
     const Scan newer = store_scan(*db, project, {{rival}}, "drains", "2026-03-02T10:00:00+00:00");
