@@ -22,6 +22,7 @@ export default defineConfig({
         },
       },
       { test: { ...realProgram, name: "e2e", include: ["tests/e2e/**/*.test.ts"] } },
+      { test: { ...realProgram, name: "faults", include: ["tests/faults/*.test.ts"], testTimeout: 900_000 } },
       { test: { ...realProgram, name: "bench", include: ["bench/*_bench.ts"], testTimeout: 900_000 } },
     ],
   },

@@ -77,6 +77,16 @@ export class App {
       );
   }
 
+  /** Hands each payload of an event over at once, so that what was heard outlives the program. */
+  async relay<Payload>(event: string, handler: (payload: Payload) => void): Promise<void> {
+    await this.page.exposeFunction(`relay ${event}`, handler);
+    await this.page.evaluate(async (event) => {
+      const own = window as unknown as BridgedWindow;
+      own.__bridge.listen(event, Reflect.get(window, `relay ${event}`));
+      await own.__bridge.invoke("plugin:app|version", {});
+    }, event);
+  }
+
   /** Loads the page afresh at a route such as "/settings". */
   async goto(route: string): Promise<void> {
     await this.page.goto(pageOrigin + route);

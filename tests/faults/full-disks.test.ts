@@ -1,0 +1,56 @@
+import { expect, test } from "vitest";
+
+import { chromeLeftovers } from "../e2e/support/chrome";
+import { makeReadOnly, SmallDisk } from "../e2e/support/disks";
+import { createHome } from "../e2e/support/home";
+import { Trial } from "../e2e/support/trial";
+
+test("a report job whose disk fills up fails, and the next one completes once there is room", async () => {
+  const home = createHome();
+  const disk = new SmallDisk(home.dataDir);
+  const trial = await Trial.start(home);
+  const stages: string[] = [];
+  await trial.app.relay<{ stage: string }>("report-progress", ({ stage }) => {
+    if (stages.push(stage) === 2) disk.fill();
+  });
+  // The store cannot take the failure either, so only the next start ends this wait.
+  trial.runReport().catch(() => {});
+  await expect.poll(() => stages).toContain("failed");
+
+  disk.free();
+  expect(await trial.runReport()).toMatchObject({ status: "complete" });
+  await trial.app.kill();
+  await trial.expectRecovery();
+});
+
+test("without room for temporary files Chrome's work fails, and nothing of it stays", async () => {
+  const home = createHome();
+  const disk = new SmallDisk(home.tmp);
+  const trial = await Trial.start(home);
+  const { id } = await trial.runReport();
+  disk.fill();
+  await expect(trial.exportReport(id, "pdf")).rejects.toThrow();
+  await expect.poll(() => chromeLeftovers(home)).toEqual([]);
+
+  disk.free();
+  await trial.exportReport(id, "pdf");
+  trial.expectWholeExports();
+});
+
+test("a report exported to a full or read-only folder says why it failed, and leaves nothing", async () => {
+  const trial = await Trial.start();
+  const { id } = await trial.runReport();
+  const expectRefusals = async (reason: string) => {
+    await expect(trial.exportReport(id, "html")).rejects.toThrow(reason);
+    await expect(trial.exportReport(id, "pdf")).rejects.toThrow(reason);
+  };
+
+  const disk = new SmallDisk(trial.home.downloads);
+  disk.fill();
+  await expectRefusals("No space left on device");
+  disk.free();
+  trial.expectWholeExports();
+
+  makeReadOnly(trial.home.downloads);
+  await expectRefusals("Read-only file system");
+});
