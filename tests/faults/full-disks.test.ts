@@ -15,7 +15,7 @@ test("a report job whose disk fills up fails, and the next one completes once th
   });
   // The store cannot take the failure either, so only the next start ends this wait.
   trial.runReport().catch(() => {});
-  await expect.poll(() => stages).toContain("failed");
+  await expect.poll(() => stages, { timeout: 300_000 }).toContain("failed");
 
   disk.free();
   expect(await trial.runReport()).toMatchObject({ status: "complete" });

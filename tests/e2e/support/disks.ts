@@ -25,7 +25,7 @@ export class SmallDisk {
   }
 
   fill(): void {
-    expect(() => writeFileSync(this.ballast, Buffer.alloc(SmallDisk.bytes))).toThrow("ENOSPC");
+    expect(() => writeFileSync(this.ballast, Buffer.alloc(SmallDisk.bytes + 1))).toThrow("ENOSPC");
   }
 
   free(): void {
