@@ -23,6 +23,10 @@ void RawConnection::send(std::string_view bytes) {
     }
 }
 
+void RawConnection::finish_sending() {
+    ::shutdown(socket_.get(), SHUT_WR);
+}
+
 std::string RawConnection::read_until(std::string_view awaited) {
     while (!contains(received_, awaited) && receive_some(socket_, received_)) {
     }

@@ -13,6 +13,8 @@ public:
     explicit RawConnection(uint16_t port);
 
     void send(std::string_view bytes);
+    /// Tells the other side that no more is coming; answers can still be read.
+    void finish_sending();
     /// All that has arrived once it contains `awaited`, or once the other side has closed.
     std::string read_until(std::string_view awaited);
     std::string read_to_end() { return read_until({"\0", 1}); }
