@@ -16,7 +16,7 @@ import { MapSite } from "./maps";
 import { business } from "./market";
 import { changeSettings, createProject, runScan, useDataforseo } from "./scans";
 import { startTileServer } from "./tile-server";
-import { PUBLIC_ADDRESS, startWebsite } from "./website";
+import { publicAddress, startWebsite } from "./website";
 
 const logText = "A line of the log.\n".repeat(20_000);
 
@@ -61,7 +61,7 @@ export class Trial {
     for (const standIn of [service, maps, tiles]) onTestFinished(() => standIn.close());
     maps.placePage = maps.placePage.replace(
       `http://${new URL(business.website).hostname}/`,
-      `http://${PUBLIC_ADDRESS}:${await startWebsite()}/`,
+      `http://${publicAddress}:${await startWebsite()}/`,
     );
 
     const env = { ...service.env, ...maps.env, KORVALUNE_TILES_URL: tiles.url };
