@@ -1,3 +1,4 @@
+import { setTimeout as pause } from "node:timers/promises";
 import { expect, test } from "vitest";
 
 import { programPath, startApp } from "./support/app";
@@ -41,6 +42,10 @@ test("started minimised it shows only its tray icon, which brings the window and
     await expect.poll(pageState).toEqual(["visible", 1920]);
     await app.invoke("hide_to_tray");
     await expect.poll(() => desktop.window()).toBeUndefined();
+    // A tenth of a second after it hears of a lost focus, Qt closes any menu, also one opened since.
+    await app.invoke("get_close_action");
+    await pause(500);
+    await app.invoke("get_close_action");
   };
   await desktop.clickTrayIcon(1);
   await hide();
