@@ -18,5 +18,6 @@ export function loopbackUrl(server: Server): string {
 /** Also cuts the requests that are still held back. */
 export async function closeServer(server: Server): Promise<void> {
   server.closeAllConnections();
-  await once(server.close(), "close");
+  server.close();
+  await once(server, "close");
 }

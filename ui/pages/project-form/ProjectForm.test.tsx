@@ -87,7 +87,7 @@ it("keeps a project's own grid, and all input when the save is refused", async (
     grid_size: 9,
     grid_shape: "square",
   });
-  expect(screen.getByRole("alert").textContent).toBe("Failed to save projectThe disk is full");
+  expect((await screen.findByRole("alert")).textContent).toBe("Failed to save projectThe disk is full");
   expect(onClose).not.toHaveBeenCalled();
 });
 
