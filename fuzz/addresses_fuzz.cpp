@@ -26,7 +26,7 @@ TEST(Fuzz, Urls) {
     };
     const Url base = must(Url::parse("https://example.com/a/b?c"));
     fuzz_bytes(seeds, [&](const std::string& text) {
-        parse_place_link(text);
+        EXPECT_TRUE(is_valid_utf8(parse_place_link(text).place_id.value_or("")));
         looks_like_maps_url(text);
         if (const auto listing = parse_maps_url_bounded(text)) {
             EXPECT_LE(std::abs(listing->latitude), 90);

@@ -10,12 +10,14 @@
 namespace korvalune {
 namespace {
 
-/// The last field with that tag: a place that was reached from another comes after it.
+/// The last field with that tag: a place that was reached from another comes after it. A field that does not
+/// decode to UTF-8 is taken as missing, since it would travel on into stored rows and JSON.
 std::optional<std::string> data_field(std::string_view data, std::string_view tag) {
     const size_t position = data.rfind(tag);
     if (position == data.npos) return std::nullopt;
     const std::string_view rest = data.substr(position + tag.size());
-    return non_blank(percent_decode(rest.substr(0, rest.find('!'))));
+    const std::string field = percent_decode(rest.substr(0, rest.find('!')));
+    return is_valid_utf8(field) ? non_blank(field) : std::nullopt;
 }
 
 std::optional<double> degrees(const std::optional<std::string>& text, double limit) {

@@ -42,5 +42,18 @@ TEST(PlaceLink, WorksOutAPlaceIdFromTheFeatureId) {
     EXPECT_EQ(parse_place_link("/data=!1s0xzz:0x1!3d91").place_id, std::nullopt);
 }
 
+TEST(PlaceLink, TakesAFieldThatIsNotUtf8AsMissing) {
+    const std::string feature = "!1s0x6b12ae37b47f5b37:0x8eaddfcd1b32ca52";
+    for (const auto& [link, place_id] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+             {"/data=!19sCaf%C3%A9", "Café"},
+             {"/data=!19sCaf%C3", std::nullopt},
+             {"/data=!19s%FF%FE", std::nullopt},
+             {"/data=!19s\xC3(", std::nullopt},
+             {"/data=" + feature + "!19s%ED%A0%80", "ChIJN1t_tDeuEmsRUsoyG83frY4"},
+         }) {
+        EXPECT_EQ(parse_place_link(link).place_id, place_id) << link;
+    }
+}
+
 }  // namespace
 }  // namespace korvalune::test
