@@ -48,6 +48,9 @@ TEST(Fuzz, StoredReports) {
         std::tie(report.sections, report.extras) = *stored;
         rescore(report);
         EXPECT_LE(report.score.overall, 100);
+        for (const CategoryScore& category : report.score.categories) {
+            EXPECT_LE(category.score.value_or(0), 100) << to_json_text(category);
+        }
         for (const bool leave_behind : {false, true}) {
             const std::string html = must(render_report_with(report, {.leave_behind = leave_behind}));
             EXPECT_FALSE(contains(html, "<script>"));

@@ -15,9 +15,10 @@ uint32_t round_half_up(double score) {
     return static_cast<uint32_t>(std::clamp(std::floor(score + 0.5), 0.0, double{UINT32_MAX}));
 }
 
+/// Stored or imported sections can hold shares above 100 %, which would lift the score above 100.
 uint32_t map_score(const MapVisibilitySection& map) {
-    const double top_part = map.top3_pct * 0.65;
-    const double found_part = rules::found_pct(map) * 0.2;
+    const double top_part = std::min(map.top3_pct, 100.0) * 0.65;
+    const double found_part = std::min(rules::found_pct(map), 100.0) * 0.2;
     const double rank_part =
         map.avg_rank ? std::clamp(100 - 12 * (*map.avg_rank - 1), 0.0, 100.0) * 0.15 : 7.5;
     return round_half_up(top_part + found_part + rank_part);

@@ -67,6 +67,20 @@ TEST(Scoring, WhatWasNotCollectedCountsNeitherForNorAgainst) {
     }
 }
 
+TEST(Scoring, KeepsTheMapScoreWithinAHundredWhateverTheStoredShares) {
+    const std::pair<MapVisibilitySection, uint32_t> maps[] = {
+        {{.found_points = 9, .total_points = 9, .top3_pct = 250, .avg_rank = 1}, 100},
+        {{.found_points = 30, .total_points = 9, .top3_pct = 100, .avg_rank = 1}, 100},
+        {{.found_points = 90, .total_points = 9, .top3_pct = 1e300}, 93},
+        {{.total_points = 9, .top3_pct = -40}, 0},
+    };
+    for (const auto& [map, score] : maps) {
+        const ReportScore scored = compute_score({.map_visibility = map});
+        EXPECT_EQ(scored.categories.front().score, score) << map.top3_pct;
+        EXPECT_EQ(scored.overall, score) << map.top3_pct;
+    }
+}
+
 TEST(Scoring, AValueOnAThresholdGetsTheMilderStatus) {
     struct Scale {
         std::string id, section, pattern;
