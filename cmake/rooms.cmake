@@ -1,14 +1,18 @@
 # korvalune_sources(<variable> <folder>)
 #
-# The C++ sources below a folder, less those of the other system (*_macos.cpp, *_linux.cpp) and the
-# entry points (main.cpp) of executables.
+# The C++ sources below a folder, less those of the other system (*_macos.cpp, *_linux.cpp), the
+# entry points (main.cpp) of executables, and the folders of small programs (*_tool/), which are built
+# with the libraries that only they need.
 function(korvalune_sources variable folder)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    # Relative, so that the folders above have no say.
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "(^|/)[^/]*_tool/")
     if(APPLE)
-        list(FILTER sources EXCLUDE REGEX "(_linux|/main)\\.cpp$")
+        list(FILTER sources EXCLUDE REGEX "(_linux|(^|/)main)\\.cpp$")
     else()
-        list(FILTER sources EXCLUDE REGEX "(_macos|/main)\\.cpp$")
+        list(FILTER sources EXCLUDE REGEX "(_macos|(^|/)main)\\.cpp$")
     endif()
+    list(TRANSFORM sources PREPEND ${folder}/)
     set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 

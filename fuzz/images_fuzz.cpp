@@ -3,7 +3,7 @@
 
 #include "base/png.h"
 #include "fuzzer.h"
-#include "reports/pipeline/images.h"
+#include "reports/pipeline/image_tool/conversion.h"
 #include "support/pictures.h"
 
 namespace korvalune::test {
@@ -37,9 +37,14 @@ TEST(Fuzz, Images) {
         if (has_png_signature(bytes)) mend_checksums(bytes);
         return bytes;
     };
+    // Here, and not in the tool's own process, a fault of the conversion is seen and not taken for a refusal.
+    ASSERT_TRUE(start_conversion("fuzz"));
     fuzz(make_picture, [](const std::string& bytes) {
-        EXPECT_EQ(has_png_signature(downscale_png_for_inline(bytes, 8)), has_png_signature(bytes));
-        const Result<std::string> jpeg = decode_downscale_jpeg(bytes);
+        if (has_png_signature(bytes)) {
+            const Result<std::string> png = convert_to_png(bytes, 8);
+            EXPECT_TRUE(!png || has_png_signature(*png));
+        }
+        const Result<std::string> jpeg = convert_to_jpeg(bytes, 1280);
         if (!jpeg) return;
         const std::string description = describe_picture(*jpeg);
         ASSERT_THAT(description, testing::StartsWith("jpeg "));
