@@ -5,7 +5,7 @@ import { formatExtent } from "../state";
 import { basemapCredit } from "./Basemap";
 import { gridExtent, positionNear } from "./geometry";
 import { flavorOf } from "./mapTheme";
-import { useLeafletMap } from "./useLeafletMap";
+import { isOnPage, useLeafletMap } from "./useLeafletMap";
 
 interface GridPreviewProps extends Coordinates {
   gridSize: number;
@@ -62,8 +62,10 @@ function PreviewMap({ latitude, longitude, mapTheme, points }: GridPreviewProps 
     const dots = featureGroup(
       points.map((point) => circleMarker(positionNear(center, point), point === center ? centerDot : dot)),
     ).addTo(map);
-    const fit = () =>
+    const fit = () => {
+      if (!isOnPage(map)) return;
       map.invalidateSize().fitBounds(dots.getBounds(), { padding: [28, 28], animate: false, maxZoom: 17 });
+    };
     const timer = setTimeout(fit, fitDelayMs);
     return () => {
       clearTimeout(timer);

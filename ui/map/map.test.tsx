@@ -1,4 +1,5 @@
-import { render } from "@testing-library/react";
+import { render, renderHook } from "@testing-library/react";
+import { Map as LeafletMap } from "leaflet";
 import { describe, expect, it, vi } from "vitest";
 import type { BusinessResult, CompetitorSummary } from "../api";
 import { sampleResults } from "../testing/sampleRecords";
@@ -9,7 +10,9 @@ import { flavorOf } from "./mapTheme";
 import { cappedRankLabel, rankColor } from "./rankColors";
 import { RankThumbnail } from "./RankThumbnail";
 import { averageRank, competitorForResult, mapPoints, prospectAsCompetitor, topResultsCap } from "./scanView";
+import { elapse } from "../testing/timers";
 import { tileHasContent, tileStatus, waitForTilesReady, type TileLayer } from "./tiles";
+import { useGridFitter } from "./useGridFitter";
 
 describe("grids", () => {
   it.each([
@@ -41,6 +44,37 @@ describe("grids", () => {
       { latitude: 0.009, longitude: -179.991 },
     ]);
     expect([width, height].map(Math.round)).toEqual([2002, 2002]);
+  });
+});
+
+describe("fitting the view", () => {
+  /** A map of 800 x 600 pixels while its element is in the document, which jsdom does not lay out. */
+  function mapOnPage(): LeafletMap {
+    const container = document.body.appendChild(document.createElement("div"));
+    const measure = (pixels: number) => ({ get: () => (container.isConnected ? pixels : 0) });
+    Object.defineProperties(container, { clientWidth: measure(800), clientHeight: measure(600) });
+    return new LeafletMap(container, { center: [-31.92, 115.8], zoom: 14 });
+  }
+
+  // Leaving a page takes its map off and removes it, and cleans up the page's effects only in a later task.
+  it.each([
+    ["fits a map that is on the page", () => {}, 1],
+    [
+      "leaves alone a map that was removed before the fit fell due",
+      (map: LeafletMap) => {
+        map.getContainer().remove();
+        map.remove();
+      },
+      0,
+    ],
+  ])("%s", async (_, leave, fits) => {
+    vi.useFakeTimers();
+    const map = mapOnPage();
+    const fit = vi.fn();
+    renderHook(() => useGridFitter(map, { canFit: true, fitKey: "a", resultsKey: "a", fit }));
+    leave(map);
+    await elapse(100);
+    expect(fit).toHaveBeenCalledTimes(fits);
   });
 });
 

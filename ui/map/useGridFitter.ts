@@ -1,6 +1,7 @@
 import type { Map as LeafletMap } from "leaflet";
 import { useEffect, useRef } from "react";
 import { useLatest } from "../state";
+import { isOnPage } from "./useLeafletMap";
 
 interface GridFit {
   /** There are enough points to fit the view to. */
@@ -30,6 +31,7 @@ export function useGridFitter(map: LeafletMap | null, { canFit, fitKey, resultsK
   useEffect(() => {
     if (!map || !canFit) return;
     const timer = setTimeout(() => {
+      if (!isOnPage(map)) return;
       const size = map.invalidateSize().getSize();
       if (movedByUser.current || size.x === 0 || size.y === 0) return;
       latestFit.current(map);

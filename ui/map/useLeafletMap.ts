@@ -60,6 +60,14 @@ export function useLeafletMap(flavor: Flavor, initialOptions: MapOptions) {
   return { containerRef, map };
 }
 
+/**
+ * Whether the map is still on the page. Leaving a page removes its map as the page is taken down, but a navigation's
+ * effects are cleaned up in a later task, so a timer of the page's may still fall due for the removed map.
+ */
+export function isOnPage(map: LeafletMap): boolean {
+  return map.getContainer().isConnected;
+}
+
 /** A figure of the map that changes with the given event. */
 export function useMapValue<Value>(map: LeafletMap | null, event: string, read: () => Value): Value {
   const subscribe = useCallback(

@@ -88,6 +88,9 @@ export async function startDesktop(home: Home, size = "2200x1400"): Promise<Desk
   home.env.DISPLAY = `:${await waitFor("the display", () => /(\d+)\n/.exec(server.stdout)?.[1])}`;
   home.env.QT_QPA_PLATFORM = "xcb";
 
+  // xdotool's first key changes the keyboard map, and the window manager then reloads its bindings, losing any key
+  // pressed meanwhile. A harmless key now settles the map before the window manager and the tests' keys.
+  home.run("xdotool", ["key", "shift"]);
   const manager = home.spawn("openbox", ["--startup", "echo ready"]);
   await waitFor("the window manager", () => manager.stdout.includes("ready"));
   return new Desktop(home);
