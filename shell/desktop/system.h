@@ -24,6 +24,9 @@ extern const char* const opener_program;
 /// Asks the file manager to show the file selected. False when there is none to ask. For any thread.
 bool select_in_file_manager(const fs::path& file);
 
+/// Chooses how the web engine's processes, which start after this call, give freed memory back to the system.
+void tune_web_engine_memory();
+
 /// Main thread only. It does not wait, and a failure goes unnoticed.
 void show_notification(QSystemTrayIcon& tray, const QString& title, const QString& body);
 

@@ -50,6 +50,16 @@ bool select_in_file_manager(const fs::path& file) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+// Each picture of a map takes and frees buffers of many megabytes. Left to itself, the C library raises its
+// bar for mapping a buffer of its own each time one is freed; later ones come from its heap and stay there,
+// and the renderer keeps tens of megabytes that it no longer uses.
+void tune_web_engine_memory() {
+    constexpr char bar[] = "131072";
+    for (const char* setting : {"MALLOC_MMAP_THRESHOLD_", "MALLOC_TRIM_THRESHOLD_"}) {
+        if (!qEnvironmentVariableIsSet(setting)) qputenv(setting, bar);
+    }
+}
+
 // Straight to the notification service: through the tray icon, a desktop without a tray would show nothing.
 void show_notification(QSystemTrayIcon& /*tray*/, const QString& title, const QString& body) {
     constexpr uint replaces_none = 0;

@@ -31,6 +31,9 @@ bool select_in_file_manager(const fs::path& file) {
     return QProcess::startDetached(opener_program, {"-R", path_to_qt(file)});
 }
 
+// The system's allocator maps each large buffer by itself and gives it back when it is freed.
+void tune_web_engine_memory() {}
+
 void show_notification(QSystemTrayIcon& tray, const QString& title, const QString& body) {
     tray.showMessage(title, body, QSystemTrayIcon::NoIcon);
 }

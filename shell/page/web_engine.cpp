@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "shell/config.h"
+#include "shell/desktop/system.h"
 
 namespace korvalune::shell {
 
@@ -19,6 +20,8 @@ void prepare_web_engine() {
     const QByteArray own =
         "--disable-background-timer-throttling --disable-renderer-backgrounding --disable-pinch ";
     qputenv(flags, QByteArray(own + qgetenv(flags)).trimmed());
+
+    system::tune_web_engine_memory();
 
     // Chromium's sandbox refuses to start for root.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -1,5 +1,7 @@
 // A photograph is rendered as an image of its own, which can load nothing: its fonts and pictures go inside it.
 
+import mapFontRules from "./mapFont.css?inline";
+
 /** The shell's scheme serves XMLHttpRequest but not `fetch`. */
 function download(url: string): Promise<Blob> {
   return new Promise((resolve, reject) => {
@@ -22,18 +24,14 @@ export async function fileAsDataUrl(url: string): Promise<string> {
   });
 }
 
-async function inlined(rule: CSSFontFaceRule): Promise<string> {
-  const url = /url\("(.+?)"\)/.exec(rule.cssText)?.[1];
-  return url ? rule.cssText.replace(url, await fileAsDataUrl(url)) : rule.cssText;
-}
-
 let mapFont: string | undefined;
 
 /** The style rules of the one font that maps use, with its files inside them. */
 export async function embeddedMapFont(): Promise<string> {
-  const faces = [...document.styleSheets]
-    .flatMap((sheet) => [...sheet.cssRules])
-    .filter((rule) => rule instanceof CSSFontFaceRule)
-    .filter((rule) => rule.style.getPropertyValue("font-family").includes("Inter"));
-  return (mapFont ??= (await Promise.all(faces.map(inlined))).join("\n"));
+  if (mapFont === undefined) {
+    const urls = [...mapFontRules.matchAll(/url\("?([^")]+)"?\)/g)].map(([, url]) => url!);
+    const files = await Promise.all(urls.map(fileAsDataUrl));
+    mapFont = urls.reduce((rules, url, index) => rules.replace(url, files[index]!), mapFontRules);
+  }
+  return mapFont;
 }
