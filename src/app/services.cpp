@@ -85,6 +85,7 @@ Services::~Services() {
 
 void Services::request_stop() {
     engine_.request_stop();
+    browser_cleanup_.request_stop();
     quitting_.request_stop();
 }
 

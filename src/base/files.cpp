@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -13,10 +14,14 @@
 namespace korvalune {
 namespace {
 
-Result<> write_to_disk(const FileDescriptor& file, std::string_view bytes) {
+/// Small enough that a stop is heard soon, even on a slow disk.
+constexpr size_t write_piece_bytes = 1 << 20;
+
+Result<> write_to_disk(const FileDescriptor& file, std::string_view bytes, const std::stop_token& stop) {
     if (!file) return fail(last_system_error());
     while (!bytes.empty()) {
-        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+        if (stop.stop_requested()) return fail("the write was stopped");
+        const ssize_t written = ::write(file.get(), bytes.data(), std::min(bytes.size(), write_piece_bytes));
         if (written < 0 && errno != EINTR) return fail(last_system_error());
         if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
     }
@@ -24,19 +29,20 @@ Result<> write_to_disk(const FileDescriptor& file, std::string_view bytes) {
     return {};
 }
 
-Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess access) {
+Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess access,
+                        const std::stop_token& stop) {
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
 #ifdef O_TMPFILE
     // Where the file system allows, the file has no name until it is whole, so a crash leaves no half of it.
     if (const FileDescriptor unnamed{
             ::open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)}) {
-        TRY(write_to_disk(unnamed, bytes));
+        TRY(write_to_disk(unnamed, bytes, stop));
         const std::string handle = fmt::format("/proc/self/fd/{}", unnamed.get());
         if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
     }
 #endif
     return write_to_disk(FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)),
-                         bytes);
+                         bytes, stop);
 }
 
 }  // namespace
@@ -79,10 +85,11 @@ Result<uint64_t> size_of_file(const fs::path& path) {
     return size;
 }
 
-Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access) {
+Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access,
+                    const std::stop_token& stop) {
     TRY(refuse_nul(path));
     const TemporaryPath draft(draft_beside(path));
-    TRY(write_new_file(draft.path(), bytes, access));
+    TRY(write_new_file(draft.path(), bytes, access, stop));
     if (::rename(draft.path().c_str(), path.c_str()) != 0) return fail(last_system_error());
     return {};
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ Result<std::string> read_file(const fs::path& path, size_t max_bytes = SIZE_MAX)
 Result<uint64_t> size_of_file(const fs::path& path);
 
 /// Writes beside `path` and renames, so a failure leaves an older file whole and no new one. A link at
-/// `path` is replaced, not followed.
-Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access = FileAccess::Usual);
+/// `path` is replaced, not followed. A stop fails the write between two of its 1 MiB pieces.
+Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access = FileAccess::Usual,
+                    const std::stop_token& stop = {});
 
 /// Creates a folder and its parents. With OwnerOnly the folder itself is closed to others, even if it
 /// existed.

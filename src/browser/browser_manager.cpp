@@ -119,7 +119,7 @@ void BrowserManager::shutdown(std::string_view label) {
 
 Result<BrowserManager> launch_browser(const std::optional<std::string>& chrome_path,
                                       const std::stop_token& stop) {
-    clean_up_stale_browsers(scanner_role);
+    clean_up_stale_browsers(scanner_role, stop);
     Result<BrowserManager> first = BrowserManager::launch(scanner_role, chrome_path, stop);
     if (first) return first;
     print_diagnostic("Initial browser launch failed: {}. Retrying...", first.error());

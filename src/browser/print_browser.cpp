@@ -23,7 +23,7 @@ Result<> with_print_browser(const std::optional<std::string>& chrome_path, Print
     }
     const Deadline overall_end = deadline_in(limits.overall);
 
-    clean_up_stale_browsers(print_role);
+    clean_up_stale_browsers(print_role, stop);
     Result<BrowserManager> browser = BrowserManager::launch(print_role, chrome_path, stop);
     if (!browser) {
         return fail(

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -62,23 +63,52 @@ bool runs_on_stale_profile(const std::string& command_line, const BrowserRole& r
     constexpr std::string_view option = " --user-data-dir=";
     const std::string start = temporary_folder() / role.profile_prefix;
     const size_t position = command_line.find(std::string(option) + start);
-    if (position == command_line.npos || !contains(command_line, role.marker)) return false;
+    if (position == command_line.npos) return false;
     const fs::path profile = command_line.substr(position + option.size(), start.size() + uuid_length);
     std::error_code ignored;
     return !fs::exists(profile, ignored) || claim(profile);
 }
 
-void kill_stale_chrome_matching(const BrowserRole& role) {
-    int matched = 0;
-    int signalled = 0;
+/// The main process carries the role's marker; its helpers (renderers, the network service and the like)
+/// carry only their type and the profile.
+bool is_stale_chrome(const std::string& command_line, const BrowserRole& role) {
+    const bool is_chrome = contains(command_line, role.marker) || contains(command_line, " --type=");
+    return is_chrome && runs_on_stale_profile(command_line, role);
+}
+
+std::vector<int> stale_chrome_processes(const BrowserRole& role) {
+    std::vector<int> ids;
     for (const RunningProcess& process : running_processes()) {
-        if (!runs_on_stale_profile(process.command_line, role)) continue;
-        ++matched;
-        signalled += ::kill(process.id, SIGKILL) == 0;
+        if (is_stale_chrome(process.command_line, role)) ids.push_back(process.id);
     }
-    if (matched == 0) return;
-    print_diagnostic("[ScanEngine] Killed stale {} Chrome processes: matched={} signalled={}", role.label,
-                     matched, signalled);
+    return ids;
+}
+
+/// Helpers outlive a killed main process, and the network service makes its cache folder again, so the
+/// folders may go only once none is left. False when the program is asked to stop meanwhile.
+bool kill_stale_chrome_matching(const BrowserRole& role, const std::stop_token& stop) {
+    constexpr auto most_wait = 5s;
+    const Deadline end = deadline_in(most_wait);
+    std::set<int> matched;
+    std::set<int> signalled;
+    std::vector<int> left = stale_chrome_processes(role);
+    while (!left.empty() && !has_passed(end) && !stop.stop_requested()) {
+        for (const int id : left) {
+            matched.insert(id);
+            if (::kill(id, SIGKILL) == 0) signalled.insert(id);
+        }
+        if (!sleep_for(20ms, stop)) break;
+        left = stale_chrome_processes(role);
+    }
+    if (!matched.empty()) {
+        print_diagnostic("[ScanEngine] Killed stale {} Chrome processes: matched={} signalled={}", role.label,
+                         matched.size(), signalled.size());
+    }
+    if (!left.empty() && !stop.stop_requested()) {
+        print_diagnostic("[ScanEngine] {} stale {} Chrome processes still run after {}s", left.size(),
+                         role.label, most_wait.count());
+    }
+    return !stop.stop_requested();
 }
 
 void sweep_stale_profile_dirs(const BrowserRole& role) {
@@ -110,15 +140,14 @@ void Profile::keep_socket_link() const {
     fs::copy_symlink(path_ / socket_name, path_ / kept_link_name, ignored);
 }
 
-void clean_up_stale_browsers(const BrowserRole& role) {
+void clean_up_stale_browsers(const BrowserRole& role, const std::stop_token& stop) {
     const std::scoped_lock lock(claims_mutex);
-    kill_stale_chrome_matching(role);
-    sweep_stale_profile_dirs(role);
+    if (kill_stale_chrome_matching(role, stop)) sweep_stale_profile_dirs(role);
 }
 
-void startup_cleanup() {
-    clean_up_stale_browsers(scanner_role);
-    clean_up_stale_browsers(print_role);
+void startup_cleanup(const std::stop_token& stop) {
+    clean_up_stale_browsers(scanner_role, stop);
+    clean_up_stale_browsers(print_role, stop);
 }
 
 }  // namespace korvalune

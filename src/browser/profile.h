@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stop_token>
+
 #include "base/file_descriptor.h"
 #include "base/files.h"
 #include "browser/browser_role.h"
@@ -28,11 +30,12 @@ private:
     FileDescriptor claim_;
 };
 
-/// Ends the Chrome processes of that role whose profile is ours and belongs to no running job, then removes
-/// such folders. Prints what it did, and never fails. For any thread.
-void clean_up_stale_browsers(const BrowserRole& role);
+/// Ends the Chrome processes of that role whose profile is ours and belongs to no running job, helpers
+/// included, waits up to 5 s until they are gone, then removes such folders. A stop ends the wait and leaves
+/// the folders for the next clean-up. Prints what it did, and never fails. For any thread.
+void clean_up_stale_browsers(const BrowserRole& role, const std::stop_token& stop);
 
 /// The same for both roles.
-void startup_cleanup();
+void startup_cleanup(const std::stop_token& stop);
 
 }  // namespace korvalune

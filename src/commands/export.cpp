@@ -34,7 +34,7 @@ Result<std::string> save_scan_image(AppState& app, const std::string& scan_id, c
     const ExportRoot root = TRY(current_export_root(app));
     const std::string path =
         scan_image_path(root.path, project.name, scan, project_scans, variant, app.desktop.clock.now());
-    TRY(write_export(path, image));
+    TRY(write_export(path, image, app.quitting));
     app.db.log(LogCategory::Export, LogSeverity::Info, "scan_image_exported",
                "Map image exported to " + path);
     return path;
@@ -45,7 +45,7 @@ Result<std::string> save_project_csv(AppState& app, const std::string& project_i
     const Project project = TRY(require_project(app.db, project_id));
     const ExportRoot root = TRY(current_export_root(app));
     const std::string path = project_csv_path(root.path, project.name, app.desktop.clock.now());
-    TRY(write_export(path, csv));
+    TRY(write_export(path, csv, app.quitting));
     app.db.log(LogCategory::Export, LogSeverity::Info, "scans_csv_exported", "Scans exported to " + path);
     return path;
 }
@@ -54,7 +54,7 @@ Result<std::string> save_log_export(AppState& app, const std::string& text) {
     TRY(check_size(text));
     const ExportRoot root = TRY(current_export_root(app));
     const std::string path = log_export_path(root.path, app.desktop.clock.now());
-    TRY(write_export(path, text));
+    TRY(write_export(path, text, app.quitting));
     return path;
 }
 
@@ -74,7 +74,7 @@ Result<> export_csv_impl(AppState& app, const std::string& scan_id, const std::s
     const Project project = TRY(require_project(app.db, scan.project_id));
     const std::vector<ScanResult> results = TRY(app.db.get_scan_results(scan_id));
     const fs::path target = TRY(validate_export_path(app.desktop.folders, path, "csv"));
-    return write_file(target, scan_csv(project, results));
+    return write_file(target, scan_csv(project, results), FileAccess::Usual, app.quitting);
 }
 
 }  // namespace korvalune

@@ -76,10 +76,10 @@ Result<> create_export_folder(const fs::path& folder) {
     return {};
 }
 
-Result<> write_export(const fs::path& path, std::string_view bytes) {
+Result<> write_export(const fs::path& path, std::string_view bytes, const std::stop_token& stop) {
     if (!path.has_parent_path()) return fail("Export path has no parent folder");
     TRY(create_export_folder(path.parent_path()));
-    const Result<> written = write_file(path, bytes);
+    const Result<> written = write_file(path, bytes, FileAccess::Usual, stop);
     if (!written) return fail("Couldn't write {}: {}", path.string(), written.error());
     return {};
 }

@@ -36,7 +36,7 @@ fs::path log_export_path(const fs::path& root, Instant now);
 
 /// Creates a folder and its parents.
 Result<> create_export_folder(const fs::path& folder);
-/// Creates the missing folders and writes the file. A failure leaves an older file whole.
-Result<> write_export(const fs::path& path, std::string_view bytes);
+/// Creates the missing folders and writes the file. A failure, or a stop, leaves an older file whole.
+Result<> write_export(const fs::path& path, std::string_view bytes, const std::stop_token& stop);
 
 }  // namespace korvalune

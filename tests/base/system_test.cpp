@@ -1,6 +1,9 @@
 #include <csignal>
+#include <thread>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include "base/child_process.h"
 #include "base/log.h"
@@ -46,6 +49,51 @@ TEST(Files, ACrashInMidWriteLeavesNothing) {
     };
     EXPECT_EXIT(crash(), testing::KilledBySignal(SIGKILL), "");
     EXPECT_TRUE(fs::is_empty(home()));
+}
+
+/// An empty file system in memory, mounted on a new folder until destruction.
+class MemoryDisk {
+public:
+    explicit MemoryDisk(fs::path folder) : folder_(std::move(folder)) {
+        fs::create_directory(folder_);
+        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=512m") != 0)
+            throw std::runtime_error("cannot mount a tmpfs: " + last_system_error());
+    }
+    MemoryDisk(const MemoryDisk&) = delete;
+    ~MemoryDisk() { ::umount2(folder_.c_str(), MNT_DETACH); }
+
+    const fs::path& folder() const { return folder_; }
+
+    uint64_t used_bytes() const {
+        struct statvfs status {};
+        if (::statvfs(folder_.c_str(), &status) != 0) return 0;
+        return (status.f_blocks - status.f_bfree) * status.f_frsize;
+    }
+
+private:
+    fs::path folder_;
+};
+
+TEST(Files, AStopEndsABigWriteInMidCourseAndKeepsTheOlderFile) {
+    const MemoryDisk disk(home() / "disk");
+    const fs::path file = disk.folder() / "export";
+    must(write_file(file, "older"));
+    const uint64_t before = disk.used_bytes();
+
+    std::stop_source quitting;
+    const std::jthread quitter([&] {
+        // As soon as the first piece is on the disk.
+        const Deadline end = deadline_in(1min);
+        while (disk.used_bytes() < before + (1 << 20) && !has_passed(end)) {
+        }
+        quitting.request_stop();
+    });
+    EXPECT_EQ(
+        error_of(write_file(file, std::string(256 << 20, 'x'), FileAccess::Usual, quitting.get_token())),
+        "the write was stopped");
+
+    EXPECT_EQ(must(read_file(file)), "older");
+    EXPECT_EQ(entries_of(disk.folder()).size(), 1u);
 }
 #endif
 

@@ -18,6 +18,15 @@ ChildProcess lookalike(const fs::path& profile) {
                                       "--user-data-dir=" + profile.string()}}));
 }
 
+/// One of that browser's helpers which, like the network service, keeps making its cache folder again.
+ChildProcess helper_lookalike(const fs::path& profile) {
+    return must(ChildProcess::start(
+        {"/usr/bin/perl",
+         {"-e", "while (1) { mkdir $_ for @ARGV[0, 1, 2]; select undef, undef, undef, 0.005 }",
+          profile.string(), (profile / "Default").string(), (profile / "Default/Cache").string(),
+          "--type=utility", "--user-data-dir=" + profile.string()}}));
+}
+
 TEST(BrowserLifeCycle, NothingOutlivesTheBrowserClosedOrNot) {
     for (const bool in_order : {true, false}) {
         {
@@ -56,14 +65,17 @@ TEST(BrowserLifeCycle, CleanUpEndsOnlyWhatACrashedRunLeft) {
     must(create_folder(stale / "Default"));
     must(create_folder(unrelated));
     const Profile live = must(Profile::create(scanner_role));
-    ChildProcess left_behind = lookalike(stale);
-    ChildProcess spared[] = {lookalike(live.path()), lookalike(unrelated),
-                             lookalike(home() / stale.filename())};
-    ASSERT_TRUE(eventually([] { return chrome_processes().size() >= 3; }));
+    ChildProcess left_behind[] = {lookalike(stale), helper_lookalike(stale), helper_lookalike(stale)};
+    ChildProcess spared[] = {lookalike(live.path()), helper_lookalike(live.path()), lookalike(unrelated),
+                             helper_lookalike(unrelated), lookalike(home() / stale.filename())};
+    ASSERT_TRUE(eventually([] { return chrome_processes().size() >= 7; }));
 
-    startup_cleanup();
+    startup_cleanup({});
 
-    EXPECT_EQ(left_behind.wait_until(deadline_in(1min)), 128 + 9);
+    // Already ended: a helper left running would make the folder again.
+    for (ChildProcess& process : left_behind) {
+        EXPECT_EQ(process.wait_until(deadline_in(0ms)), 128 + 9);
+    }
     for (ChildProcess& process : spared) {
         EXPECT_EQ(process.wait_until(deadline_in(50ms)), std::nullopt);
     }
@@ -76,7 +88,7 @@ TEST(PrintBrowser, ServesOneCallerAtATimeAndOutlastsAJobsCleanUp) {
     const auto print = [&] {
         EXPECT_TRUE(with_print_browser({}, {}, {}, [&](BrowserManager& browser) -> Result<> {
             EXPECT_EQ(++users, 1);
-            startup_cleanup();
+            startup_cleanup({});
             EXPECT_TRUE(must(browser.new_page()).print_to_pdf());
             --users;
             return {};

@@ -99,6 +99,24 @@ TEST_F(Exports, ThePagesFilesLandInTheExportFolder) {
     EXPECT_THAT(logged(), ElementsAre("scans_csv_exported", "scans_csv_exported", "scan_image_exported"));
 }
 
+TEST_F(Exports, QuittingStopsEachExportAndLeavesNoFile) {
+    app.request_stop();
+    const Result<std::string> outcomes[] = {
+        save_image(encode_base64(png), scan.id),
+        save("save_project_csv", {{"projectId", project.id}, {"csv", "rows"}}),
+        save("save_log_export", {{"text", "entries"}}),
+        save("export_csv", {{"scanId", scan.id}, {"path", (downloads / "scan.csv").string()}}),
+    };
+
+    for (const Result<std::string>& outcome : outcomes) {
+        EXPECT_THAT(error_of(outcome), testing::EndsWith("the write was stopped"));
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(downloads)) {
+        EXPECT_TRUE(entry.is_directory()) << entry.path();
+    }
+    EXPECT_THAT(logged(), ElementsAre());
+}
+
 TEST_F(Exports, AFolderThatCannotBeMadeIsNamedInTheError) {
     must(write_file(home() / "file", ""));
     must(app.db().update_settings({.download_path = home() / "file/exports"}));

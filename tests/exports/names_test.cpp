@@ -63,7 +63,7 @@ TEST(ScanImagePath, NamesOfWideCharactersFitTheFileSystem) {
     const std::string wide = replace_all(std::string(100, 'x'), "x", "🍕");
     const fs::path path = scan_image_path(home(), wide, {.keyword = wide}, {}, wide, {});
 
-    must(write_export(path, "image"));
+    must(write_export(path, "image", {}));
 
     EXPECT_TRUE(is_valid_utf8(path.native()));
     EXPECT_EQ(path.extension(), ".png");

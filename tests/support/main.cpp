@@ -30,8 +30,17 @@ class FreshFolders : public testing::EmptyTestEventListener {
     std::optional<TemporaryPath> root_;
 };
 
+/// The thread sanitizer reads its options as a program starts, so this must come before the restart; the
+/// helper programs that the tests run inherit them.
+void suppress_races_in_picture_libraries() {
+    const std::string own = "suppressions=" + (tests_folder() / "support/thread_sanitizer.supp").string();
+    const char* const given = std::getenv("TSAN_OPTIONS");
+    ::setenv("TSAN_OPTIONS", given == nullptr ? own.c_str() : (own + ":" + given).c_str(), 1);
+}
+
 /// Starts this program again inside tests/support/isolate. Returns only if that fails.
 int restart_isolated(int argc, char** argv) {
+    suppress_races_in_picture_libraries();
     std::string script = tests_folder() / "support/isolate";
     std::vector<char*> command(argv, argv + argc + 1);
     command.insert(command.begin(), script.data());

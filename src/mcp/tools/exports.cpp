@@ -108,7 +108,8 @@ ToolResult export_scan_image(AppState& app, const ExportScanImageParam& argument
         app.asset_broker.request_capture(request, deadline_in(ReportAssetBroker::usual_wait), app.quitting);
     if (!picture)
         return fail("image export timed out — is Korvalune running, and does the scan have results?");
-    TRY(explain(write_file(path, picture->png), "failed to write the PNG: {}"));
+    TRY(explain(write_file(path, picture->png, FileAccess::Usual, app.quitting),
+                "failed to write the PNG: {}"));
 
     Json reply = Json::object({
         {"exported", true},

@@ -27,7 +27,8 @@ public:
             settle_if_possible();
             outcome_.pages = count_sheets(html_);
         }
-        TRY(explain(write_file(outcome_.path, html_), "failed to write report HTML: {}"));
+        TRY(explain(write_file(outcome_.path, html_, FileAccess::Usual, stop_),
+                    "failed to write report HTML: {}"));
         TRY(check_footers(outcome_.overflow, ExportFormat::Html, outcome_.path));
         return outcome_;
     }
@@ -42,7 +43,8 @@ public:
             pdf = TRY(explain(print_pdf(browser, html_), "report PDF print failed: {}"));
             return {};
         }));
-        TRY(explain(write_file(outcome_.path, pdf), "failed to write report PDF: {}"));
+        TRY(explain(write_file(outcome_.path, pdf, FileAccess::Usual, stop_),
+                    "failed to write report PDF: {}"));
         outcome_.pages = count_pdf_pages(pdf);
         return outcome_;
     }

@@ -17,18 +17,33 @@ export function makeReadOnly(folder: string): void {
 /** An empty folder that is a disk of its own, small enough to fill. */
 export class SmallDisk {
   private static readonly bytes = 64 << 20;
-  private readonly ballast: string;
+  private static readonly pieceBytes = 8 << 20;
+  private readonly folder: string;
+  private pieces = 0;
 
   constructor(folder: string) {
     mount(folder, "--types", "tmpfs", "--options", `size=${SmallDisk.bytes}`, "tmpfs");
-    this.ballast = join(folder, "ballast");
+    this.folder = folder;
   }
 
+  /** Tops the disk up with ballast files until one of them no longer fits, however full it was. */
   fill(): void {
-    expect(() => writeFileSync(this.ballast, Buffer.alloc(SmallDisk.bytes + 1))).toThrow("ENOSPC");
+    for (;;) {
+      expect(this.pieces, "ballast files").toBeLessThanOrEqual(SmallDisk.bytes / SmallDisk.pieceBytes);
+      try {
+        writeFileSync(this.piece(this.pieces++), Buffer.alloc(SmallDisk.pieceBytes));
+      } catch (error) {
+        expect(error).toMatchObject({ code: "ENOSPC" });
+        return;
+      }
+    }
   }
 
   free(): void {
-    rmSync(this.ballast);
+    while (this.pieces > 0) rmSync(this.piece(--this.pieces), { force: true });
+  }
+
+  private piece(index: number): string {
+    return join(this.folder, `ballast-${index}`);
   }
 }
