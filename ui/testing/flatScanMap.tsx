@@ -12,7 +12,9 @@ export function ScanMap({ ref, results, prospectOverride }: ScanMapProps) {
       map: {
         invalidateMap() {},
         redrawTiles() {},
-        async waitForTilesReady() {},
+        async waitForTilesReady() {
+          if (tileLoading.ms > 0) await new Promise((loaded) => setTimeout(loaded, tileLoading.ms));
+        },
         tileStatus: () => "ok" as const,
       },
     }),
@@ -26,7 +28,11 @@ export function ScanMap({ ref, results, prospectOverride }: ScanMapProps) {
   );
 }
 
-/** Stands in for the photograph: its bytes are the element's text. */
+/** Tiles that take this long to load, in milliseconds; none by default. */
+export const tileLoading = { ms: 0 };
+
+/** Stands in for the photograph: its bytes are the element's text. A map that is gone cannot be taken. */
 export async function photograph(element: HTMLElement) {
+  if (!element.isConnected) throw new Error("the map is gone");
   return { pngBase64: btoa(element.textContent ?? ""), size: 1 };
 }

@@ -75,7 +75,10 @@ export function CaptureJob({ request, onFinished }: { request: CaptureRequest; o
       finish();
     }, watchdogMs);
     serve()
-      .catch((error) => console.error("[HiddenCaptureSurface] Report grid capture failed:", error))
+      .catch((error) => {
+        // What was given up on may well fail once its map is gone.
+        if (!signal.aborted) console.error("[HiddenCaptureSurface] Report grid capture failed:", error);
+      })
       .finally(finish);
 
     return () => {

@@ -3,6 +3,7 @@ import { beforeEach, expect, it, vi } from "vitest";
 import type { ReportCaptureRequest, Scan } from "../../api";
 import { installFakeBridge } from "../../testing/fakeBridge";
 import { sampleProject, sampleResults, sampleScan } from "../../testing/sampleRecords";
+import { tileLoading } from "../../testing/flatScanMap";
 import { elapse } from "../../testing/timers";
 import { HiddenCaptureSurface } from "./HiddenCaptureSurface";
 
@@ -10,6 +11,7 @@ vi.mock("../ScanMap", () => import("../../testing/flatScanMap"));
 vi.mock("./photograph", () => import("../../testing/flatScanMap"));
 
 beforeEach(() => {
+  tileLoading.ms = 0;
   vi.useFakeTimers();
   vi.spyOn(console, "info").mockImplementation(() => {});
   vi.spyOn(console, "warn").mockImplementation(() => {});
@@ -92,4 +94,17 @@ it("gives up on a request that hangs, whose late end does not disturb the next",
   answerLate(sampleScan("slow", 1));
   await elapseSeconds(5);
   expect(surface.answers()).toEqual(["next: 1 2 - ok dark close"]);
+});
+
+it("says nothing of a capture that it gave up on when that capture fails later", async () => {
+  vi.spyOn(console, "error");
+  tileLoading.ms = 30_000;
+  const surface = mountSurface();
+  await surface.request({ request_id: "slow tiles" });
+  await elapseSeconds(34);
+  tileLoading.ms = 0;
+  await surface.request({ request_id: "next" });
+  await elapseSeconds(3);
+  expect(surface.answers()).toEqual(["next: 1 2 - ok dark close"]);
+  expect(console.error).not.toHaveBeenCalled();
 });
