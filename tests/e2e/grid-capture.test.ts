@@ -40,6 +40,9 @@ test("a window that was never shown draws markers over the basemap", async () =>
   expect(picture.share(basemapColors.dark.water)).toBeGreaterThan(0.35);
   expect(picture.share(basemapColors.dark.land)).toBeGreaterThan(0.35);
   expect(picture.markers()).toEqual(rowsOf("green", "yellow", "red"));
+  expect(Math.min(...picture.inkInMarkers("#ffffff")), "each marker's white rank, in pixels").toBeGreaterThan(
+    50,
+  );
 
   const logo = new PNG({ width: 1, height: 1 });
   logo.data = Buffer.from("ff00ffff", "hex");

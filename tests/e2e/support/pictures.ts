@@ -39,13 +39,40 @@ export class Picture {
 
   /** The names of the markers' colours, from the top down. A marker is a patch far larger than a legend's dot. */
   markers(): string[] {
-    const tops = Object.entries(markerColors).flatMap(([name, color]) => {
-      const unvisited = new Set(this.pixelsOf(color));
-      return [...unvisited]
-        .filter((pixel) => this.takePatch(unvisited, pixel) > 2000)
-        .map((top) => ({ name, top }));
+    return this.markerPatches().map(({ name }) => name);
+  }
+
+  /** For each marker, from the top down, how many pixels of the given colour lie inside the box around it. */
+  inkInMarkers(color: string): number[] {
+    const { width } = this.image;
+    const ink = this.pixelsOf(color);
+    return this.markerPatches().map(({ pixels }) => {
+      const [columns, rows] = [
+        pixels.map((pixel) => pixel % width),
+        pixels.map((pixel) => Math.floor(pixel / width)),
+      ];
+      const [left, right, top, bottom] = [
+        Math.min(...columns),
+        Math.max(...columns),
+        Math.min(...rows),
+        Math.max(...rows),
+      ];
+      return ink.filter((pixel) => {
+        const [column, row] = [pixel % width, Math.floor(pixel / width)];
+        return column > left && column < right && row > top && row < bottom;
+      }).length;
     });
-    return tops.sort((a, b) => a.top - b.top).map(({ name }) => name);
+  }
+
+  private markerPatches(): { name: string; pixels: number[] }[] {
+    const patches = Object.entries(markerColors).flatMap(([name, color]) => {
+      const unvisited = new Set(this.pixelsOf(color));
+      return [...unvisited].flatMap((pixel) => {
+        const pixels = this.takePatch(unvisited, pixel);
+        return pixels.length > 2000 ? [{ name, pixels }] : [];
+      });
+    });
+    return patches.sort((a, b) => a.pixels[0]! - b.pixels[0]!);
   }
 
   private pixelsOf(color: string): number[] {
@@ -57,14 +84,14 @@ export class Picture {
     return pixels;
   }
 
-  /** Removes the pixels that are connected to the given one, and counts them. */
-  private takePatch(pixels: Set<number>, start: number): number {
+  /** Removes the pixels that are connected to the given one, and gives them, the given one first. */
+  private takePatch(pixels: Set<number>, start: number): number[] {
     const { width } = this.image;
     const patch = pixels.delete(start) ? [start] : [];
     for (const pixel of patch)
       patch.push(
         ...[pixel - 1, pixel + 1, pixel - width, pixel + width].filter((next) => pixels.delete(next)),
       );
-    return patch.length;
+    return patch;
   }
 }

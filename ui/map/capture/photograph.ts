@@ -1,5 +1,6 @@
 import { domToForeignObjectSvg } from "modern-screenshot";
-import { embeddedMapFont, fileAsDataUrl } from "./embeddedFiles";
+import { fileAsDataUrl } from "./embeddedFiles";
+import { isLettering, paintLettering, removeLettering } from "./lettering";
 
 const scale = 2;
 const paperColor = "#f8fafc";
@@ -20,15 +21,14 @@ export interface MapImage {
 
 /**
  * The style properties that markers, legend and card are drawn with; no other reaches the picture. Copying all
- * of the browser's hundreds for each element would take longer than the rest of a capture.
+ * of the browser's hundreds for each element would take longer than the rest of a capture. Their texts are not
+ * drawn in the foreground, so no property of text is needed.
  */
 const drawnProperties = `
   display position top right bottom left z-index width height min-width max-width box-sizing overflow-x overflow-y
   margin-top margin-right margin-bottom margin-left padding-top padding-right padding-bottom padding-left
   flex align-items justify-content gap transform transform-origin filter object-fit object-position
-  background-color background-image border border-radius box-shadow list-style-type
-  color font-family font-size font-weight line-height letter-spacing
-  text-align text-transform text-shadow white-space overflow-wrap`
+  background-color background-image border border-radius box-shadow list-style-type color`
   .trim()
   .split(/\s+/);
 
@@ -41,21 +41,25 @@ const hasClass = (node: Node | null, name: string) =>
 /** What is inside a marker has all its styles written on it, so a plain copy does, at a fraction of the cost. */
 function fillMarkers(element: HTMLElement, copy: HTMLElement): void {
   const markers = element.getElementsByClassName(markerClass);
-  [...copy.getElementsByClassName(markerClass)].forEach((marker, index) =>
-    marker.append(...markers[index]!.cloneNode(true).childNodes),
-  );
+  [...copy.getElementsByClassName(markerClass)].forEach((marker, index) => {
+    const inside = markers[index]!.cloneNode(true);
+    removeLettering(inside);
+    marker.append(...inside.childNodes);
+  });
   copy.style.setProperty(markerShadow, getComputedStyle(element).getPropertyValue(markerShadow));
 }
 
-/** Everything that lies over the basemap, on a clear ground. */
+const isBasemap = (node: Node) => hasClass(node, "leaflet-tile-pane");
+
+/** Everything that lies over the basemap but its texts, on a clear ground. */
 async function foregroundOf(element: HTMLElement): Promise<HTMLImageElement> {
   // The library waits for every <img> to be decoded, which in a hidden window never happens to a PNG or JPEG logo.
   for (const image of element.querySelectorAll("img")) image.decode = async () => {};
   const drawing = await domToForeignObjectSvg(element, {
     includeStyleProperties: drawnProperties,
-    font: { cssText: await embeddedMapFont() },
+    font: false,
     fetchFn: fileAsDataUrl,
-    filter: (node) => !hasClass(node, "leaflet-tile-pane") && !hasClass(node.parentNode, markerClass),
+    filter: (node) => !isBasemap(node) && !hasClass(node.parentNode, markerClass) && !isLettering(node),
     onCloneEachNode(node) {
       if (hasClass(node, "leaflet-container")) (node as HTMLElement).style.background = "none";
     },
@@ -90,6 +94,7 @@ export async function photograph(element: HTMLElement): Promise<MapImage | null>
   if (!picture) return null;
   drawBasemap(element, picture);
   picture.drawImage(foreground, 0, 0, width, height);
+  await paintLettering(picture, element, scale, isBasemap);
   // Not `toBlob`, which waits for idle time that a hidden window is seldom given.
   const [, png] = canvas.toDataURL("image/png").split(",");
   // Hands the pixels back now, not at some later garbage collection.
