@@ -2,6 +2,8 @@
 // which the web engine renders as a document of its own, they would make it load its fonts anew for every
 // picture, and the engine never gives those back.
 
+import { castShadow, shadowOf } from "./paintingStyle";
+
 /** The boxes that lie above the map's panes. A marker's label under one of them is hidden with the marker. */
 const coveringSelector = "[data-overlay], .leaflet-control";
 
@@ -10,14 +12,6 @@ const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 /** A text that the page lays out as words: the foreground leaves it out and the canvas paints it. */
 export const isLettering = (node: Node): node is Text =>
   node.nodeType === Node.TEXT_NODE && node.parentNode instanceof HTMLElement;
-
-/** Takes the lettering out of a copy, which then draws no text. */
-export function removeLettering(copy: Node): void {
-  const walker = document.createTreeWalker(copy, NodeFilter.SHOW_TEXT);
-  const texts: Text[] = [];
-  while (walker.nextNode()) if (isLettering(walker.currentNode)) texts.push(walker.currentNode);
-  texts.forEach((text) => text.remove());
-}
 
 interface Line {
   text: string;
@@ -51,21 +45,6 @@ const casings: Record<string, (text: string) => string> = {
   uppercase: (text) => text.toUpperCase(),
   lowercase: (text) => text.toLowerCase(),
 };
-
-interface Shadow {
-  color: string;
-  x: number;
-  y: number;
-  blur: number;
-}
-
-/** The first of the shadows in a computed `text-shadow`, which the browser writes as "color x y blur". */
-function shadowOf(textShadow: string): Shadow | null {
-  if (textShadow === "none") return null;
-  const [first = ""] = textShadow.split(/,(?![^(]*\))/);
-  const [x = 0, y = 0, blur = 0] = [...first.matchAll(/(-?[\d.]+)px/g)].map(([, length]) => Number(length));
-  return { color: first.replace(/-?[\d.]+px/g, "").trim(), x, y, blur };
-}
 
 /** What the page's compositing does to an element's text: its ancestors' opacity and filters, innermost first. */
 function compositingOf(element: Element, root: Element): { opacity: number; filter: string } {
@@ -101,12 +80,7 @@ function takeStyle(context: CanvasRenderingContext2D, style: CSSStyleDeclaration
   context.textBaseline = "alphabetic";
   context.fillStyle = style.color;
   const shadow = shadowOf(style.textShadow);
-  if (!shadow) return;
-  // Unlike what is painted, shadows are measured in the canvas's own pixels.
-  context.shadowColor = shadow.color;
-  context.shadowOffsetX = shadow.x * size;
-  context.shadowOffsetY = shadow.y * size;
-  context.shadowBlur = shadow.blur * size;
+  if (shadow) castShadow(context, shadow, size);
 }
 
 interface Lines {

@@ -1,6 +1,7 @@
 import { domToForeignObjectSvg } from "modern-screenshot";
 import { fileAsDataUrl } from "./embeddedFiles";
-import { isLettering, paintLettering, removeLettering } from "./lettering";
+import { isLettering, paintLettering } from "./lettering";
+import { isMarker, paintMarkers } from "./markerPainting";
 
 const scale = 2;
 const paperColor = "#f8fafc";
@@ -20,7 +21,7 @@ export interface MapImage {
 }
 
 /**
- * The style properties that markers, legend and card are drawn with; no other reaches the picture. Copying all
+ * The style properties that legend, card and controls are drawn with; no other reaches the picture. Copying all
  * of the browser's hundreds for each element would take longer than the rest of a capture. Their texts are not
  * drawn in the foreground, so no property of text is needed.
  */
@@ -32,26 +33,12 @@ const drawnProperties = `
   .trim()
   .split(/\s+/);
 
-const markerClass = "grid-cell";
-const markerShadow = "--grid-marker-shadow";
-
 const hasClass = (node: Node | null, name: string) =>
   node instanceof HTMLElement && node.classList.contains(name);
 
-/** What is inside a marker has all its styles written on it, so a plain copy does, at a fraction of the cost. */
-function fillMarkers(element: HTMLElement, copy: HTMLElement): void {
-  const markers = element.getElementsByClassName(markerClass);
-  [...copy.getElementsByClassName(markerClass)].forEach((marker, index) => {
-    const inside = markers[index]!.cloneNode(true);
-    removeLettering(inside);
-    marker.append(...inside.childNodes);
-  });
-  copy.style.setProperty(markerShadow, getComputedStyle(element).getPropertyValue(markerShadow));
-}
-
 const isBasemap = (node: Node) => hasClass(node, "leaflet-tile-pane");
 
-/** Everything that lies over the basemap but its texts, on a clear ground. */
+/** Everything that lies over the basemap but its markers and texts, on a clear ground. */
 async function foregroundOf(element: HTMLElement): Promise<HTMLImageElement> {
   // The library waits for every <img> to be decoded, which in a hidden window never happens to a PNG or JPEG logo.
   for (const image of element.querySelectorAll("img")) image.decode = async () => {};
@@ -59,11 +46,10 @@ async function foregroundOf(element: HTMLElement): Promise<HTMLImageElement> {
     includeStyleProperties: drawnProperties,
     font: false,
     fetchFn: fileAsDataUrl,
-    filter: (node) => !isBasemap(node) && !hasClass(node.parentNode, markerClass) && !isLettering(node),
+    filter: (node) => !isBasemap(node) && !isMarker(node) && !isLettering(node),
     onCloneEachNode(node) {
       if (hasClass(node, "leaflet-container")) (node as HTMLElement).style.background = "none";
     },
-    onCloneNode: (copy) => fillMarkers(element, copy as HTMLElement),
   });
   const markup = new XMLSerializer().serializeToString(drawing).replace(notAllowedInXml, "");
   const image = new Image();
@@ -93,6 +79,7 @@ export async function photograph(element: HTMLElement): Promise<MapImage | null>
   const picture = canvas.getContext("2d");
   if (!picture) return null;
   drawBasemap(element, picture);
+  paintMarkers(picture, element, scale);
   picture.drawImage(foreground, 0, 0, width, height);
   await paintLettering(picture, element, scale, isBasemap);
   // Not `toBlob`, which waits for idle time that a hidden window is seldom given.
