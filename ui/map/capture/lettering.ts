@@ -142,7 +142,8 @@ interface Surface {
   root: HTMLElement;
   origin: DOMPoint;
   scale: number;
-  coverings: Element[];
+  /** The boxes that lie above the map's panes, with where each lies. */
+  coverings: { covering: Element; box: DOMRect }[];
 }
 
 /** Paints one text node's lines where the page shows them. */
@@ -155,10 +156,10 @@ function paintText({ picture, root, origin, scale, coverings }: Surface, text: T
   const { opacity, filter } = compositingOf(element, root);
 
   picture.save();
-  const above = coverings.filter((covering) => !covering.contains(text));
+  const above = coverings.filter(({ covering }) => !covering.contains(text));
   clipOut(
     picture,
-    above.map((covering) => covering.getBoundingClientRect()),
+    above.map(({ box }) => box),
     origin,
     scale,
   );
@@ -210,7 +211,10 @@ export async function paintLettering(
     root,
     origin: DOMPoint.fromPoint(root.getBoundingClientRect()),
     scale,
-    coverings: [...root.querySelectorAll(coveringSelector)],
+    coverings: [...root.querySelectorAll(coveringSelector)].map((covering) => ({
+      covering,
+      box: covering.getBoundingClientRect(),
+    })),
   };
   for (const text of texts) paintText(surface, text);
 }
