@@ -29,7 +29,7 @@ constexpr const char* insert_history = R"sql(
 
     INSERT INTO scan_usage SELECT id, date(started_at), 'gui' FROM scans WHERE project_id = '{project}';
 
-    INSERT INTO scan_results
+    INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, error, scanned_at, is_center, top_results)
     SELECT lower(hex(randomblob(18))), id, -31.9, 115.8, IIF(n % 7, 1 + n % 20, NULL), n % 7 > 0, NULL,
            completed_at, n = 0, '{listings}'
     FROM scans CROSS JOIN (SELECT n FROM numbers LIMIT 49) WHERE project_id = '{project}')sql";

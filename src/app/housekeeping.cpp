@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "base/deadline.h"
 #include "base/log.h"
 #include "base/time.h"
 #include "credentials/credentials.h"
@@ -10,6 +11,10 @@ namespace korvalune {
 namespace {
 
 constexpr std::chrono::days log_retention{90};
+
+// A batch holds the store for some tens of milliseconds; the pause lets waiting commands go first.
+constexpr int64_t points_per_conversion_batch = 64;
+constexpr std::chrono::milliseconds pause_between_conversion_batches{5};
 
 /// A link counts by its own age, not its target's.
 bool is_file_older_than(const fs::path& path, Instant cutoff) {
@@ -70,6 +75,18 @@ void move_legacy_credentials(Database& db, SecretStore& secrets) {
         log_info("[Credentials] Migrated DataForSEO credentials to the OS keychain");
         db.log(LogCategory::System, LogSeverity::Info, "dataforseo_credentials_migrated",
                "DataForSEO credentials migrated from the database to the OS keychain");
+    }
+}
+
+void convert_legacy_listings(Database& db, const std::stop_token& stop) {
+    while (sleep_for(pause_between_conversion_batches, stop)) {
+        const Result<bool> more = db.convert_legacy_listings(points_per_conversion_batch);
+        if (!more) {
+            // What is left reads as it is, and the next start tries again.
+            log_error("[Startup] Failed to convert stored listings: {}", more.error());
+            return;
+        }
+        if (!*more) return;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stop_token>
+
 #include "credentials/secret_store.h"
 #include "db/database.h"
 
@@ -11,6 +13,10 @@ void recover_interrupted_work(Database& db);
 
 void delete_removed_features_keys(SecretStore& secrets);
 void move_legacy_credentials(Database& db, SecretStore& secrets);
+
+/// Converts, batch by batch, the points that an older version stored with their listings in full, until
+/// none are left or a stop is requested. Other work takes its turns between the batches.
+void convert_legacy_listings(Database& db, const std::stop_token& stop);
 
 /// Deletes log entries, and the files beside the log file now in use, that are more than 90 days old.
 void prune_old_logs(Database& db, const fs::path& open_log_file);

@@ -56,6 +56,7 @@ Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, Secret
 Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUrls& urls,
                    std::unique_ptr<Database> db)
     : db_(std::move(db)),
+      listing_conversion_([this](const std::stop_token& stop) { convert_legacy_listings(*db_, stop); }),
       urls_(urls),
       asset_broker_(desktop.events),
       notifier_(*db_, desktop.notifications, desktop.clock),
@@ -86,6 +87,7 @@ Services::~Services() {
 void Services::request_stop() {
     engine_.request_stop();
     browser_cleanup_.request_stop();
+    listing_conversion_.request_stop();
     quitting_.request_stop();
 }
 

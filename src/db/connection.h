@@ -13,6 +13,11 @@
 /// In a column an enumeration is its word, a list is JSON text, and none is NULL.
 namespace korvalune {
 
+/// Bytes for a BLOB column, which a std::string would store as text.
+struct Blob {
+    std::string bytes;
+};
+
 /// The columns of the current row, read from left to right.
 class Row {
 public:
@@ -37,6 +42,8 @@ private:
             target = column.getDouble();
         } else if constexpr (std::same_as<T, std::string>) {
             target = column.getString();
+        } else if constexpr (std::same_as<T, Blob>) {
+            target.bytes.assign(static_cast<const char*>(column.getBlob()), column.getBytes());
         } else {
             auto list = from_json_text<T>(column.getString());
             if (!list)
@@ -115,6 +122,8 @@ private:
             statement.bind(index, value);
         } else if constexpr (std::convertible_to<T, std::string_view>) {
             statement.bind(index, std::string(value));
+        } else if constexpr (std::same_as<T, Blob>) {
+            statement.bind(index, value.bytes.data(), static_cast<int>(value.bytes.size()));
         } else {
             statement.bind(index, to_json_text(value));
         }

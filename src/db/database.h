@@ -116,9 +116,14 @@ public:
     /// Whether a scan is running or a report collecting.
     Result<bool> has_in_flight_job();
 
+    /// Stores each of its listings once for the whole store: a point refers to those that it shares.
     Result<> save_scan_result(const ScanResult& result);
     /// Ordered by result id. That is not the grid's order, but it is what a `point_index` refers to.
     Result<std::vector<ScanResult>> get_scan_results(const std::string& scan_id);
+    /// Converts up to `points` (at least 1) points that an older version stored with their listings in
+    /// full, in one transaction; answers whether any are left. Those points read the same before and after,
+    /// so the conversion can stop at any time and resume where it stopped.
+    Result<bool> convert_legacy_listings(int64_t points);
 
     // Statistics, none of which reads a point's listings
 

@@ -14,11 +14,6 @@ void read_scan(Row& row, Scan& scan) {
              scan.grid_spacing_meters, scan.started_at, scan.completed_at);
 }
 
-void read_result(Row& row, ScanResult& result) {
-    row.read(result.id, result.scan_id, result.latitude, result.longitude, result.rank, result.found,
-             result.top_results, result.error, result.scanned_at, result.is_center);
-}
-
 }  // namespace
 
 Result<> Database::create_scan(const Scan& scan) {
@@ -116,26 +111,6 @@ Result<bool> Database::has_in_flight_job() {
         return db.one(read_value<int>, R"sql(
             SELECT EXISTS (SELECT 1 FROM scans WHERE status = 'running')
                 OR EXISTS (SELECT 1 FROM reports WHERE status = 'collecting'))sql");
-    });
-}
-
-Result<> Database::save_scan_result(const ScanResult& result) {
-    return run([&](Connection& db) {
-        db.execute(R"sql(
-            INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, top_results, error,
-                                      scanned_at, is_center)
-            VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))sql",
-                   result.id, result.scan_id, result.latitude, result.longitude, result.rank, result.found,
-                   result.top_results, result.error, result.scanned_at, result.is_center);
-    });
-}
-
-Result<std::vector<ScanResult>> Database::get_scan_results(const std::string& scan_id) {
-    return run([&](Connection& db) {
-        return db.all(read_result, R"sql(
-            SELECT id, scan_id, latitude, longitude, rank, found, top_results, error, scanned_at, is_center
-            FROM scan_results WHERE scan_id = ?1 ORDER BY id)sql",
-                      scan_id);
     });
 }
 

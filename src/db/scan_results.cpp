@@ -1,0 +1,248 @@
+// A point's listings are kept apart from the point: a scan's points list a few dozen businesses between them,
+// and the same ones again week after week, so each listing is stored once and a point names its listings by
+// their places in the scan's list of them.
+
+#include <map>
+#include <unordered_map>
+
+#include "db/connection.h"
+
+namespace korvalune {
+namespace {
+
+struct StoredPoint {
+    ScanResult result;
+    std::optional<Blob> places;
+    /// The listings of a point stored before places, as it kept them.
+    std::optional<std::vector<BusinessResult>> legacy_listings;
+};
+
+void read_point(Row& row, StoredPoint& point) {
+    ScanResult& result = point.result;
+    row.read(result.id, result.scan_id, result.latitude, result.longitude, result.rank, result.found,
+             result.error, result.scanned_at, result.is_center, point.places, point.legacy_listings);
+}
+
+struct LegacyPoint {
+    int64_t rowid = 0;
+    std::string scan_id;
+    std::string listings;
+};
+
+void read_legacy_point(Row& row, LegacyPoint& point) {
+    row.read(point.rowid, point.scan_id, point.listings);
+}
+
+struct ConversionProgress {
+    int64_t converted_to = 0;
+    int64_t last_legacy = 0;
+};
+
+void read_progress(Row& row, ConversionProgress& progress) {
+    row.read(progress.converted_to, progress.last_legacy);
+}
+
+[[noreturn]] void unreadable(std::string_view why) {
+    throw std::runtime_error(fmt::format("stored listings are unreadable: {}", why));
+}
+
+/// FNV-1a. Stored, so it must never change.
+int64_t digest_of(std::string_view text) {
+    uint64_t hash = 14695981039346656037U;
+    for (const unsigned char byte : text) {
+        hash = (hash ^ byte) * 1099511628211U;
+    }
+    return static_cast<int64_t>(hash);
+}
+
+Blob encode_places(const std::vector<uint32_t>& places) {
+    Blob blob;
+    for (uint32_t place : places) {
+        for (; place >= 0x80; place >>= 7) {
+            blob.bytes += static_cast<char>((place & 0x7f) | 0x80);
+        }
+        blob.bytes += static_cast<char>(place);
+    }
+    return blob;
+}
+
+std::vector<uint32_t> decode_places(std::string_view bytes) {
+    std::vector<uint32_t> places;
+    uint64_t place = 0;
+    int shift = 0;
+    for (const unsigned char byte : bytes) {
+        place |= static_cast<uint64_t>(byte & 0x7f) << shift;
+        if ((byte & 0x80) != 0) {
+            shift += 7;
+            if (shift > 28) unreadable("a place is too long");
+            continue;
+        }
+        places.push_back(static_cast<uint32_t>(place));
+        place = 0;
+        shift = 0;
+    }
+    if (shift != 0) unreadable("the last place is cut short");
+    return places;
+}
+
+/// One scan's list of listings, as its points name them. Changes are written by `store`.
+class ScanListings {
+public:
+    ScanListings(Connection& db, std::string scan_id) : db_(db), scan_id_(std::move(scan_id)) {
+        const auto stored = db_.first(read_value<std::vector<int64_t>>,
+                                      "SELECT listing_ids FROM scan_listings WHERE scan_id = ?1", scan_id_);
+        if (!stored) return;
+        ids_ = *stored;
+        stored_ = ids_.size();
+        for (size_t place = 0; place < ids_.size(); ++place) {
+            places_.emplace(ids_[place], static_cast<uint32_t>(place));
+        }
+    }
+
+    /// Adds those that are new to the list.
+    std::vector<uint32_t> places_of(const std::vector<BusinessResult>& listings) {
+        std::vector<uint32_t> places;
+        places.reserve(listings.size());
+        for (const BusinessResult& listing : listings) {
+            const int64_t id = listing_id(to_json_text(listing));
+            const auto [entry, added] = places_.try_emplace(id, static_cast<uint32_t>(ids_.size()));
+            if (added) ids_.push_back(id);
+            places.push_back(entry->second);
+        }
+        return places;
+    }
+
+    void store() {
+        if (ids_.size() == stored_) return;
+        for (size_t place = stored_; place < ids_.size(); ++place) {
+            db_.execute("UPDATE listings SET uses = uses + 1 WHERE id = ?1", ids_[place]);
+        }
+        db_.execute(R"sql(
+            INSERT INTO scan_listings (scan_id, listing_ids) VALUES (?1, ?2)
+            ON CONFLICT (scan_id) DO UPDATE SET listing_ids = excluded.listing_ids)sql",
+                    scan_id_, ids_);
+        stored_ = ids_.size();
+    }
+
+private:
+    /// The row of a listing with this text, which is made if there is none.
+    int64_t listing_id(const std::string& text) {
+        const int64_t digest = digest_of(text);
+        const auto id = db_.first(read_value<int64_t>,
+                                  "SELECT id FROM listings WHERE digest = ?1 AND listing = ?2", digest, text);
+        if (id) return *id;
+        return db_.one(read_value<int64_t>,
+                       "INSERT INTO listings (digest, listing, uses) VALUES (?1, ?2, 0) RETURNING id", digest,
+                       text);
+    }
+
+    Connection& db_;
+    std::string scan_id_;
+    std::vector<int64_t> ids_;
+    size_t stored_ = 0;
+    std::unordered_map<int64_t, uint32_t> places_;
+};
+
+/// The scan's list, each listing read once however many points name it.
+std::vector<BusinessResult> read_scan_listings(Connection& db, const std::string& scan_id) {
+    const auto texts = db.all(read_value<std::optional<std::string>>, R"sql(
+        SELECT l.listing FROM scan_listings s, json_each(s.listing_ids) j LEFT JOIN listings l ON l.id = j.value
+        WHERE s.scan_id = ?1 ORDER BY j.key)sql",
+                              scan_id);
+    std::vector<BusinessResult> listings;
+    listings.reserve(texts.size());
+    for (const std::optional<std::string>& text : texts) {
+        if (!text) unreadable("a listing is missing");
+        Result<BusinessResult> listing = from_json_text<BusinessResult>(*text);
+        if (!listing) unreadable(listing.error());
+        listings.push_back(std::move(*listing));
+    }
+    return listings;
+}
+
+std::vector<BusinessResult> listings_at(const std::vector<BusinessResult>& scan_listings, const Blob& places) {
+    std::vector<BusinessResult> listings;
+    for (const uint32_t place : decode_places(places.bytes)) {
+        if (place >= scan_listings.size()) unreadable("a point names a listing that its scan lacks");
+        listings.push_back(scan_listings[place]);
+    }
+    return listings;
+}
+
+}  // namespace
+
+Result<> Database::save_scan_result(const ScanResult& result) {
+    return run([&](Connection& db) {
+        auto transaction = db.transaction();
+        ScanListings scan_listings(db, result.scan_id);
+        const Blob places = encode_places(scan_listings.places_of(result.top_results));
+        db.execute(R"sql(
+            INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, top_results, error,
+                                      scanned_at, is_center, listing_places)
+            VALUES (?1, ?2, ?3, ?4, ?5, ?6, '', ?7, ?8, ?9, ?10))sql",
+                   result.id, result.scan_id, result.latitude, result.longitude, result.rank, result.found,
+                   result.error, result.scanned_at, result.is_center, places);
+        scan_listings.store();
+        transaction.commit();
+    });
+}
+
+Result<std::vector<ScanResult>> Database::get_scan_results(const std::string& scan_id) {
+    return run([&](Connection& db) {
+        std::vector<StoredPoint> points = db.all(read_point, R"sql(
+            SELECT id, scan_id, latitude, longitude, rank, found, error, scanned_at, is_center, listing_places,
+                   IIF(listing_places IS NULL, top_results, NULL) AS top_results
+            FROM scan_results WHERE scan_id = ?1 ORDER BY id)sql",
+                                                 scan_id);
+        std::optional<std::vector<BusinessResult>> scan_listings;
+        std::vector<ScanResult> results;
+        results.reserve(points.size());
+        for (StoredPoint& point : points) {
+            if (point.places) {
+                if (!scan_listings) scan_listings = read_scan_listings(db, scan_id);
+                point.result.top_results = listings_at(*scan_listings, *point.places);
+            } else if (point.legacy_listings) {
+                point.result.top_results = std::move(*point.legacy_listings);
+            }
+            results.push_back(std::move(point.result));
+        }
+        return results;
+    });
+}
+
+Result<bool> Database::convert_legacy_listings(int64_t points) {
+    return run([&](Connection& db) {
+        auto transaction = db.transaction();
+        const auto progress =
+            db.first(read_progress, "SELECT converted_to, last_legacy FROM listing_conversion");
+        if (!progress) return false;
+
+        const std::vector<LegacyPoint> batch = db.all(read_legacy_point, R"sql(
+            SELECT rowid, scan_id, top_results FROM scan_results
+            WHERE rowid > ?1 AND rowid <= ?2 AND listing_places IS NULL ORDER BY rowid LIMIT ?3)sql",
+                                                      progress->converted_to, progress->last_legacy, points);
+        std::map<std::string, ScanListings> scans;
+        for (const LegacyPoint& point : batch) {
+            const auto listings = from_json_text<std::vector<BusinessResult>>(point.listings);
+            // Unreadable listings stay as they are, and fail to read as they did.
+            if (!listings) continue;
+            ScanListings& scan = scans.try_emplace(point.scan_id, db, point.scan_id).first->second;
+            db.execute("UPDATE scan_results SET listing_places = ?2, top_results = '' WHERE rowid = ?1",
+                       point.rowid, encode_places(scan.places_of(*listings)));
+        }
+        for (auto& [scan_id, scan] : scans) {
+            scan.store();
+        }
+
+        const bool is_done = std::ssize(batch) < points;
+        if (is_done) {
+            db.execute("DELETE FROM listing_conversion");
+        } else {
+            db.execute("UPDATE listing_conversion SET converted_to = ?1", batch.back().rowid);
+        }
+        transaction.commit();
+        return !is_done;
+    });
+}
+
+}  // namespace korvalune

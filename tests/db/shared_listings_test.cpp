@@ -1,0 +1,212 @@
+#include <csignal>
+#include <set>
+#include <span>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "support/legacy_store.h"
+#include "support/paths.h"
+#include "support/results.h"
+#include "support/samples.h"
+
+namespace korvalune::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+int64_t count(const fs::path& file, const std::string& sql) {
+    return SQLite::Database(file.string()).execAndGet(sql).getInt64();
+}
+
+/// Each distinct listing of the scans, as the store would keep it.
+size_t distinct_listings(const std::vector<StoredScan>& scans) {
+    std::set<std::string> listings;
+    for (const StoredScan& stored : scans) {
+        for (const ScanResult& point : stored.points) {
+            for (const BusinessResult& listing : point.top_results) {
+                listings.insert(to_json_text(listing));
+            }
+        }
+    }
+    return listings.size();
+}
+
+std::vector<ScanResult> in_store_order(std::vector<ScanResult> points) {
+    std::ranges::sort(points, {}, &ScanResult::id);
+    return points;
+}
+
+void save(Database& db, const StoredScan& stored) {
+    must(db.create_scan(stored.scan));
+    for (const ScanResult& point : stored.points) {
+        must(db.save_scan_result(point));
+    }
+}
+
+class SharedListings : public testing::Test {
+protected:
+    void expect_reads_as_stored(const std::vector<StoredScan>& scans) {
+        for (const StoredScan& stored : scans) {
+            EXPECT_EQ(must(db->get_scan_results(stored.scan.id)), in_store_order(stored.points));
+        }
+    }
+
+    std::unique_ptr<Database> db = open_database();
+    Project project = store_project(*db);
+};
+
+TEST_F(SharedListings, EachListingIsStoredOnceAndEveryPointReadsItsOwn) {
+    std::vector<StoredScan> scans = weekly_history(project, 6);
+    // A business renamed between two weeks, and a point that lists one business twice.
+    scans[4].points[0].top_results[1].name = "Swan River Plumbing (new owners)";
+    scans[5].points[1].top_results[2] = scans[5].points[1].top_results[0];
+    // What a JSON text cannot hold reads back as it did when listings were JSON text.
+    scans[5].points[2].top_results[3].rating = std::numeric_limits<double>::infinity();
+    scans[5].points[2].top_results[4].name = "Bad \xff byte";
+    for (const StoredScan& stored : scans) {
+        save(*db, stored);
+    }
+    scans[5].points[2].top_results[3].rating.reset();
+    scans[5].points[2].top_results[4].name = "Bad \xef\xbf\xbd byte";
+
+    expect_reads_as_stored(scans);
+    EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), distinct_listings(scans));
+    EXPECT_LT(distinct_listings(scans), 6 * 49 * 20 / 10);
+}
+
+TEST_F(SharedListings, AListingGoesWithTheLastScanThatListedIt) {
+    const std::vector<StoredScan> scans = weekly_history(project, 4);
+    for (const StoredScan& stored : scans) {
+        save(*db, stored);
+    }
+    const Project other = store_project(*db);
+    const std::vector<StoredScan> others = weekly_history(other, 2, 8);
+    for (const StoredScan& stored : others) {
+        save(*db, stored);
+    }
+
+    must(db->delete_scan(scans[0].scan.id));
+    EXPECT_EQ(must(db->prune_scans(project.id, "blocked drains", 1)), 1);
+    const std::vector<StoredScan> kept = {scans[2], scans[3], others[0], others[1]};
+    expect_reads_as_stored(kept);
+    EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), distinct_listings(kept));
+
+    must(db->delete_project_with_reports(project.id));
+    expect_reads_as_stored(others);
+    EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), distinct_listings(others));
+}
+
+TEST_F(SharedListings, AFailedWriteLeavesNothing) {
+    EXPECT_EQ(error_of(db->save_scan_result({.id = "p",
+                                             .scan_id = "gone",
+                                             .top_results = {{.name = "Rival", .place_id = "ChIJrival"}}})),
+              Database::foreign_key_failure);
+    EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), 0);
+}
+
+TEST_F(SharedListings, AnUnreadableListOfPlacesIsAnError) {
+    const StoredScan stored = weekly_history(project, 1).front();
+    save(*db, stored);
+    for (const char* places : {"x'80'", "x'7f'"}) {
+        run_sql(db->path(), fmt::format("UPDATE scan_results SET listing_places = {}", places));
+        EXPECT_THAT(error_of(db->get_scan_results(stored.scan.id)), HasSubstr("stored listings are unreadable"));
+    }
+}
+
+class OlderStore : public testing::Test {
+protected:
+    OlderStore() {
+        const std::string then = "2026-01-01T00:00:00+00:00";
+        scans.push_back({Scan{"broken", project.id, "plumber", ScanStatus::Completed, 1, 1, 500, then, then},
+                         {ScanResult{.id = "broken-point", .scan_id = "broken", .scanned_at = "then"}}});
+        write_legacy_store(folder, project, scans);
+        run_sql(file, "UPDATE scan_results SET top_results = '[{\"name\": 1}]' WHERE scan_id = 'broken'");
+    }
+
+    /// Converts what is left, a few points at a time.
+    static void convert(Database& db) {
+        while (must(db.convert_legacy_listings(5))) {
+        }
+    }
+
+    void expect_reads_as_before(Database& db) {
+        for (const StoredScan& stored : std::span(scans).first(scans.size() - 1)) {
+            EXPECT_EQ(must(db.get_scan_results(stored.scan.id)), in_store_order(stored.points));
+        }
+        EXPECT_THAT(error_of(db.get_scan_results("broken")), HasSubstr("stored top_results is unreadable"));
+    }
+
+    void expect_whole() {
+        SQLite::Database store(file.string());
+        EXPECT_EQ(store.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        EXPECT_EQ(count(file, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
+        EXPECT_EQ(count(file, "SELECT COUNT(*) FROM listing_conversion"), 0);
+        EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_results WHERE listing_places IS NULL"), 1);
+        size_t points = 0;
+        for (const StoredScan& stored : scans) {
+            points += stored.points.size();
+        }
+        EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_results"), points);
+        EXPECT_EQ(count(file, "SELECT COUNT(*) FROM listings"), distinct_listings(scans));
+    }
+
+    Project project = sample_project();
+    std::vector<StoredScan> scans = weekly_history(project, 6);
+    fs::path folder = home() / "older";
+    fs::path file = folder / database_file_name;
+};
+
+TEST_F(OlderStore, ReadsTheSameBeforeDuringAndAfterItsConversion) {
+    const auto db = must(Database::open(folder));
+    expect_reads_as_before(*db);
+    EXPECT_TRUE(must(db->convert_legacy_listings(100)));
+    expect_reads_as_before(*db);
+
+    // A point stored meanwhile is new already, and a scan that was half converted gets it in its list.
+    StoredScan& last = scans[scans.size() - 2];
+    ScanResult added = last.points.back();
+    added.id = last.scan.id + "-added";
+    must(db->save_scan_result(added));
+    last.points.push_back(added);
+
+    convert(*db);
+    expect_reads_as_before(*db);
+    expect_whole();
+    EXPECT_FALSE(must(db->convert_legacy_listings(5)));
+}
+
+TEST_F(OlderStore, AConversionKilledAtAnyMomentResumesAndLosesNothing) {
+    must(Database::open(folder));
+    // The last point converted so far; none once all are.
+    const auto converted = [&] {
+        return count(file, "SELECT IFNULL((SELECT converted_to FROM listing_conversion), -1)");
+    };
+    for (int kill = 0; kill < 3; ++kill) {
+        const int64_t before = converted();
+        const pid_t child = fork();
+        if (child == 0) {
+            auto db = Database::open(folder);
+            while (db && (*db)->convert_legacy_listings(1).value_or(false)) {
+            }
+            _exit(0);
+        }
+        ASSERT_TRUE(eventually([&] { return converted() > before; }));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+    }
+
+    const auto db = must(Database::open(folder));
+    expect_reads_as_before(*db);
+    convert(*db);
+    expect_reads_as_before(*db);
+    expect_whole();
+}
+
+}  // namespace
+}  // namespace korvalune::test
