@@ -75,6 +75,16 @@ void JsonSink::value(const Json& json) {
     }
 }
 
+void JsonSink::written(std::string_view json) {
+    value(Json::parse(json).value());
+}
+
+void JsonTextWriter::written(std::string_view json) {
+    if (layout_ != JsonLayout::Compact) return JsonSink::written(json);
+    begin_value();
+    output_ += json;
+}
+
 void JsonTextWriter::scalar(const Json& value) {
     begin_value();
     if (const auto flag = value.as_bool()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,17 @@
 
 /// The inside of the JSON layer: records, free values and the parser all pour into one of these sinks.
 namespace korvalune {
+
+/// Compact JSON text that a writer made, kept to be written again as it stands: much faster than writing the
+/// value that it holds. Copies share the text.
+struct WrittenJson {
+    explicit WrittenJson(std::string json = "null")
+        : text(std::make_shared<const std::string>(std::move(json))) {}
+
+    std::shared_ptr<const std::string> text;
+
+    bool operator==(const WrittenJson& other) const { return *text == *other.text; }
+};
 
 /// Receives one JSON value, piece by piece. Inside an object every value follows its `key`.
 class JsonSink {
@@ -23,6 +35,8 @@ public:
     virtual void begin_object() = 0;
     virtual void key(std::string_view name) = 0;
     virtual void end_object() = 0;
+    /// Compact JSON text that a writer made. Parsed and poured in, unless the sink can take it as it stands.
+    virtual void written(std::string_view json);
 
     void value(const Json& value);
 };
@@ -39,6 +53,7 @@ public:
     void begin_object() override { open('{'); }
     void key(std::string_view name) override;
     void end_object() override { close('}'); }
+    void written(std::string_view json) override;
 
     std::string take() { return std::move(output_); }
 

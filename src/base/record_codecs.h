@@ -68,6 +68,16 @@ struct Form<Json> {
     static Json schema(Json&) { return Json::object(); }
 };
 
+template <>
+struct Form<WrittenJson> {
+    static ReadOutcome read(const Json& json, WrittenJson& value) {
+        value = WrittenJson(json.dump());
+        return std::nullopt;
+    }
+    static void write(const WrittenJson& value, JsonSink& sink) { sink.written(*value.text); }
+    static Json schema(Json&) { return Json::object(); }
+};
+
 template <class T>
 requires std::is_enum_v<T>
 struct Form<T> {

@@ -23,8 +23,8 @@ Result<std::vector<Scan>> get_project_scans(Database& db, const std::string& pro
     return db.get_scans_by_project(project_id);
 }
 
-Result<std::vector<ScanResult>> get_scan_results(Database& db, const std::string& scan_id) {
-    return db.get_scan_results(scan_id);
+Result<std::vector<WrittenScanResult>> get_scan_results(Database& db, const std::string& scan_id) {
+    return db.get_written_scan_results(scan_id);
 }
 
 Result<ProjectDashboard> get_project_dashboard(Database& db, const std::string& project_id) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -70,12 +72,14 @@ public:
     /// Answers how many rows changed.
     template <class... Parameters>
     int execute(const std::string& sql, const Parameters&... parameters) {
-        return prepare(sql, parameters...).exec();
+        const Use use(prepare(sql, parameters...));
+        return use.statement.exec();
     }
 
     template <class T, class... Parameters>
     std::vector<T> all(void (*read)(Row&, T&), const std::string& sql, const Parameters&... parameters) {
-        SQLite::Statement statement = prepare(sql, parameters...);
+        const Use use(prepare(sql, parameters...));
+        SQLite::Statement& statement = use.statement;
         std::vector<T> objects;
         while (statement.executeStep()) {
             Row row(statement);
@@ -102,9 +106,24 @@ public:
 private:
     static constexpr int busy_timeout_ms = 5000;
 
+    /// Resets a statement after its use, also when that failed, so that no read stays open.
+    struct Use {
+        explicit Use(SQLite::Statement& used) : statement(used) {}
+        Use(const Use&) = delete;
+        ~Use() { statement.tryReset(); }
+
+        SQLite::Statement& statement;
+    };
+
+    /// Each text is prepared once: preparing can take longer than running a small query.
     template <class... Parameters>
-    SQLite::Statement prepare(const std::string& sql, const Parameters&... parameters) {
-        SQLite::Statement statement(sqlite_, sql);
+    SQLite::Statement& prepare(const std::string& sql, const Parameters&... parameters) {
+        auto found = statements_.find(sql);
+        if (found == statements_.end()) {
+            found = statements_.emplace(sql, std::make_unique<SQLite::Statement>(sqlite_, sql)).first;
+        }
+        SQLite::Statement& statement = *found->second;
+        statement.clearBindings();
         [[maybe_unused]] int index = 0;
         (bind(statement, ++index, parameters), ...);
         return statement;
@@ -130,6 +149,7 @@ private:
     }
 
     SQLite::Database sqlite_;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
 };
 
 /// Reads a row of one column.

@@ -56,7 +56,8 @@ Result<std::unique_ptr<Database>> Database::open(const fs::path& folder) {
     TRY(create_folder(folder, FileAccess::OwnerOnly));
     TRY(create_private_file(path));
     try {
-        auto connection = std::make_unique<Connection>(path, SQLite::OPEN_READWRITE);
+        // Our lock keeps every other thread out already; SQLite's own would only add its cost to each call.
+        auto connection = std::make_unique<Connection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
         migrate(*connection);
         return std::unique_ptr<Database>(new Database(path, std::move(connection)));
     } catch (const std::exception& error) {

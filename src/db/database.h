@@ -58,6 +58,9 @@ struct LegacyCredentials {
     std::optional<std::string> password;
 };
 
+/// What the store finds a listing's row by: a hash of its JSON text. Stored, so it never changes.
+int64_t listing_digest(std::string_view listing_json);
+
 /// The local store: one SQLite connection behind one lock, for any thread.
 ///
 /// Each operation holds the lock for its own length and is atomic. Errors are SQLite's own texts. An id that
@@ -120,6 +123,9 @@ public:
     Result<> save_scan_result(const ScanResult& result);
     /// Ordered by result id. That is not the grid's order, but it is what a `point_index` refers to.
     Result<std::vector<ScanResult>> get_scan_results(const std::string& scan_id);
+    /// The same, with each listing as its JSON text: for an answer that only passes them on, many times
+    /// faster.
+    Result<std::vector<WrittenScanResult>> get_written_scan_results(const std::string& scan_id);
     /// Converts up to `points` (at least 1) points that an older version stored with their listings in
     /// full, in one transaction; answers whether any are left. Those points read the same before and after,
     /// so the conversion can stop at any time and resume where it stopped.

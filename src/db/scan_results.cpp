@@ -2,6 +2,7 @@
 // and the same ones again week after week, so each listing is stored once and a point names its listings by
 // their places in the scan's list of them.
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -10,17 +11,19 @@
 namespace korvalune {
 namespace {
 
+template <class Listing>
 struct StoredPoint {
-    ScanResult result;
+    BasicScanResult<Listing> result;
     std::optional<Blob> places;
     /// The listings of a point stored before places, as it kept them.
     std::optional<std::vector<BusinessResult>> legacy_listings;
 };
 
-void read_point(Row& row, StoredPoint& point) {
-    ScanResult& result = point.result;
-    row.read(result.id, result.scan_id, result.latitude, result.longitude, result.rank, result.found,
-             result.error, result.scanned_at, result.is_center, point.places, point.legacy_listings);
+template <class Listing>
+void read_point(Row& row, StoredPoint<Listing>& point) {
+    BasicScanResult<Listing>& result = point.result;
+    row.read(result.id, result.latitude, result.longitude, result.rank, result.found, result.error,
+             result.scanned_at, result.is_center, point.places, point.legacy_listings);
 }
 
 struct LegacyPoint {
@@ -44,15 +47,6 @@ void read_progress(Row& row, ConversionProgress& progress) {
 
 [[noreturn]] void unreadable(std::string_view why) {
     throw std::runtime_error(fmt::format("stored listings are unreadable: {}", why));
-}
-
-/// FNV-1a. Stored, so it must never change.
-int64_t digest_of(std::string_view text) {
-    uint64_t hash = 14695981039346656037U;
-    for (const unsigned char byte : text) {
-        hash = (hash ^ byte) * 1099511628211U;
-    }
-    return static_cast<int64_t>(hash);
 }
 
 Blob encode_places(const std::vector<uint32_t>& places) {
@@ -127,7 +121,7 @@ public:
 private:
     /// The row of a listing with this text, which is made if there is none.
     int64_t listing_id(const std::string& text) {
-        const int64_t digest = digest_of(text);
+        const int64_t digest = listing_digest(text);
         const auto id = db_.first(read_value<int64_t>,
                                   "SELECT id FROM listings WHERE digest = ?1 AND listing = ?2", digest, text);
         if (id) return *id;
@@ -143,25 +137,46 @@ private:
     std::unordered_map<int64_t, uint32_t> places_;
 };
 
+/// A listing that a point stored before places held.
+template <class Listing>
+Listing from_legacy(BusinessResult listing) {
+    if constexpr (std::same_as<Listing, WrittenJson>) {
+        return WrittenJson(to_json_text(listing));
+    } else {
+        return listing;
+    }
+}
+
+template <class Listing>
+Listing from_stored_text(std::string text) {
+    if constexpr (std::same_as<Listing, WrittenJson>) {
+        return WrittenJson(std::move(text));
+    } else {
+        Result<BusinessResult> listing = from_json_text<BusinessResult>(text);
+        if (!listing) unreadable(listing.error());
+        return std::move(*listing);
+    }
+}
+
 /// The scan's list, each listing read once however many points name it.
-std::vector<BusinessResult> read_scan_listings(Connection& db, const std::string& scan_id) {
-    const auto texts = db.all(read_value<std::optional<std::string>>, R"sql(
+template <class Listing>
+std::vector<Listing> read_scan_listings(Connection& db, const std::string& scan_id) {
+    auto texts = db.all(read_value<std::optional<std::string>>, R"sql(
         SELECT l.listing FROM scan_listings s, json_each(s.listing_ids) j LEFT JOIN listings l ON l.id = j.value
         WHERE s.scan_id = ?1 ORDER BY j.key)sql",
-                              scan_id);
-    std::vector<BusinessResult> listings;
+                        scan_id);
+    std::vector<Listing> listings;
     listings.reserve(texts.size());
-    for (const std::optional<std::string>& text : texts) {
+    for (std::optional<std::string>& text : texts) {
         if (!text) unreadable("a listing is missing");
-        Result<BusinessResult> listing = from_json_text<BusinessResult>(*text);
-        if (!listing) unreadable(listing.error());
-        listings.push_back(std::move(*listing));
+        listings.push_back(from_stored_text<Listing>(std::move(*text)));
     }
     return listings;
 }
 
-std::vector<BusinessResult> listings_at(const std::vector<BusinessResult>& scan_listings, const Blob& places) {
-    std::vector<BusinessResult> listings;
+template <class Listing>
+std::vector<Listing> listings_at(const std::vector<Listing>& scan_listings, const Blob& places) {
+    std::vector<Listing> listings;
     for (const uint32_t place : decode_places(places.bytes)) {
         if (place >= scan_listings.size()) unreadable("a point names a listing that its scan lacks");
         listings.push_back(scan_listings[place]);
@@ -169,7 +184,44 @@ std::vector<BusinessResult> listings_at(const std::vector<BusinessResult>& scan_
     return listings;
 }
 
+template <class Listing>
+std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const std::string& scan_id) {
+    // Sorted here, in the same byte order, as SQLite would sort them in a temporary tree.
+    std::vector<StoredPoint<Listing>> points = db.all(read_point<Listing>, R"sql(
+        SELECT id, latitude, longitude, rank, found, error, scanned_at, is_center, listing_places,
+               IIF(listing_places IS NULL, top_results, NULL) AS top_results
+        FROM scan_results WHERE scan_id = ?1)sql",
+                                                      scan_id);
+    std::ranges::sort(
+        points, {}, [](const StoredPoint<Listing>& point) -> auto& { return point.result.id; });
+    std::optional<std::vector<Listing>> scan_listings;
+    std::vector<BasicScanResult<Listing>> results;
+    results.reserve(points.size());
+    for (StoredPoint<Listing>& point : points) {
+        if (point.places) {
+            if (!scan_listings) scan_listings = read_scan_listings<Listing>(db, scan_id);
+            point.result.top_results = listings_at(*scan_listings, *point.places);
+        } else if (point.legacy_listings) {
+            for (BusinessResult& listing : *point.legacy_listings) {
+                point.result.top_results.push_back(from_legacy<Listing>(std::move(listing)));
+            }
+        }
+        point.result.scan_id = scan_id;
+        results.push_back(std::move(point.result));
+    }
+    return results;
+}
+
 }  // namespace
+
+int64_t listing_digest(std::string_view listing_json) {
+    // FNV-1a
+    uint64_t hash = 14695981039346656037U;
+    for (const unsigned char byte : listing_json) {
+        hash = (hash ^ byte) * 1099511628211U;
+    }
+    return static_cast<int64_t>(hash);
+}
 
 Result<> Database::save_scan_result(const ScanResult& result) {
     return run([&](Connection& db) {
@@ -188,26 +240,11 @@ Result<> Database::save_scan_result(const ScanResult& result) {
 }
 
 Result<std::vector<ScanResult>> Database::get_scan_results(const std::string& scan_id) {
-    return run([&](Connection& db) {
-        std::vector<StoredPoint> points = db.all(read_point, R"sql(
-            SELECT id, scan_id, latitude, longitude, rank, found, error, scanned_at, is_center, listing_places,
-                   IIF(listing_places IS NULL, top_results, NULL) AS top_results
-            FROM scan_results WHERE scan_id = ?1 ORDER BY id)sql",
-                                                 scan_id);
-        std::optional<std::vector<BusinessResult>> scan_listings;
-        std::vector<ScanResult> results;
-        results.reserve(points.size());
-        for (StoredPoint& point : points) {
-            if (point.places) {
-                if (!scan_listings) scan_listings = read_scan_listings(db, scan_id);
-                point.result.top_results = listings_at(*scan_listings, *point.places);
-            } else if (point.legacy_listings) {
-                point.result.top_results = std::move(*point.legacy_listings);
-            }
-            results.push_back(std::move(point.result));
-        }
-        return results;
-    });
+    return run([&](Connection& db) { return read_scan_results<BusinessResult>(db, scan_id); });
+}
+
+Result<std::vector<WrittenScanResult>> Database::get_written_scan_results(const std::string& scan_id) {
+    return run([&](Connection& db) { return read_scan_results<WrittenJson>(db, scan_id); });
 }
 
 Result<bool> Database::convert_legacy_listings(int64_t points) {

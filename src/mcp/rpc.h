@@ -26,8 +26,12 @@ struct RpcError {
 
 using RpcResult = Result<Json, RpcError>;
 
+/// Built by moving: a list of values would be copied, and a tool's text can be large.
 inline Json text_content(std::string text) {
-    return Json::object({{"type", "text"}, {"text", std::move(text)}});
+    Json::Members members;
+    members.emplace_back("type", "text");
+    members.emplace_back("text", std::move(text));
+    return Json::object(std::move(members));
 }
 
 }  // namespace korvalune::mcp

@@ -61,7 +61,12 @@ Json list_tools() {
 }
 
 Json tool_answer(std::string text, bool is_error) {
-    return Json::object({{"content", Json::array({text_content(std::move(text))})}, {"isError", is_error}});
+    Json::Array content;
+    content.push_back(text_content(std::move(text)));
+    Json::Members members;
+    members.emplace_back("content", Json::array(std::move(content)));
+    members.emplace_back("isError", is_error);
+    return Json::object(std::move(members));
 }
 
 RpcResult call_tool(AppState& app, const Json& params) {

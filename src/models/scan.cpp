@@ -42,20 +42,24 @@ Record<BusinessResult> BusinessResult::record() {
     return fields.also_from_bare_text();
 }
 
-Record<ScanResult> ScanResult::record() {
+template <class Listing>
+Record<BasicScanResult<Listing>> BasicScanResult<Listing>::record() {
     return {"ScanResult",
             {
-                field("id", &ScanResult::id),
-                field("scan_id", &ScanResult::scan_id),
-                field("latitude", &ScanResult::latitude),
-                field("longitude", &ScanResult::longitude),
-                field("rank", &ScanResult::rank),
-                field("found", &ScanResult::found),
-                field("top_results", &ScanResult::top_results),
-                field("error", &ScanResult::error),
-                field("scanned_at", &ScanResult::scanned_at),
-                field("is_center", &ScanResult::is_center),
+                field("id", &BasicScanResult::id),
+                field("scan_id", &BasicScanResult::scan_id),
+                field("latitude", &BasicScanResult::latitude),
+                field("longitude", &BasicScanResult::longitude),
+                field("rank", &BasicScanResult::rank),
+                field("found", &BasicScanResult::found),
+                field("top_results", &BasicScanResult::top_results),
+                field("error", &BasicScanResult::error),
+                field("scanned_at", &BasicScanResult::scanned_at),
+                field("is_center", &BasicScanResult::is_center),
             }};
 }
+
+template struct BasicScanResult<BusinessResult>;
+template struct BasicScanResult<WrittenJson>;
 
 }  // namespace korvalune

@@ -52,21 +52,27 @@ struct BusinessResult {
     bool operator==(const BusinessResult&) const = default;
 };
 
-/// What a scan saw at one grid point.
-struct ScanResult {
+/// What a scan saw at one grid point. Its listings are `BusinessResult`s, or the JSON text of each for an
+/// answer that only passes them on.
+template <class Listing>
+struct BasicScanResult {
     std::string id;
     std::string scan_id;
     double latitude = 0;
     double longitude = 0;
     std::optional<int32_t> rank;
     bool found = false;
-    std::vector<BusinessResult> top_results;  ///< First listed first.
+    std::vector<Listing> top_results;  ///< First listed first.
     std::optional<std::string> error;
     std::string scanned_at;
     bool is_center = false;
 
-    static Record<ScanResult> record();
-    bool operator==(const ScanResult&) const = default;
+    static Record<BasicScanResult> record();
+    bool operator==(const BasicScanResult&) const = default;
 };
+
+using ScanResult = BasicScanResult<BusinessResult>;
+/// Written, it gives the same text as the `ScanResult` that it was read as.
+using WrittenScanResult = BasicScanResult<WrittenJson>;
 
 }  // namespace korvalune

@@ -49,15 +49,17 @@ Answers answers(TestApp& app, const Project& project, const std::vector<StoredSc
 
         const fs::path by_command = downloads / fmt::format("{}-{}.csv", id, phase);
         const fs::path by_tool = downloads / fmt::format("{}-{}-tool.csv", id, phase);
-        must(run_command(app.state(), "export_csv", Json::object({{"scanId", id}, {"path", by_command.string()}})));
-        must(call_tool_for_text(app, "export_csv", Json::object({{"scan_id", id}, {"path", by_tool.string()}})));
+        must(run_command(app.state(), "export_csv",
+                         Json::object({{"scanId", id}, {"path", by_command.string()}})));
+        must(call_tool_for_text(app, "export_csv",
+                                Json::object({{"scan_id", id}, {"path", by_tool.string()}})));
         answers["csv " + id] = must(read_file(by_command));
         answers["tool csv " + id] = must(read_file(by_tool));
 
         const std::vector<ScanResult> results = must(app.db().get_scan_results(id));
         const std::string place_id = *stored.points.front().top_results.front().place_id;
-        answers["map visibility " + id] =
-            to_json_text(must(build_map_visibility(stored.scan, results, place_id, stored.scan.keyword, "now")));
+        answers["map visibility " + id] = to_json_text(
+            must(build_map_visibility(stored.scan, results, place_id, stored.scan.keyword, "now")));
         for (const AvailableBusiness& business : observed_businesses(results)) {
             answers["observed businesses " + id] +=
                 fmt::format("{} {} {}\n", business.name, business.place_id, to_json_text(business.rating));

@@ -87,8 +87,8 @@ TEST_F(Store, UpdatesKeepWhatOthersOwn) {
 
 TEST_F(Store, ReadsOldWordsAndBareNamesButNotBrokenLists) {
     const Scan scan = completed_scan("01");
-    run_sql(db->path(),
-            R"(UPDATE scans SET status = 'paused'; UPDATE scan_results SET top_results = '["Rival"]', listing_places = NULL;
+    run_sql(db->path(), R"(UPDATE scans SET status = 'paused';
+                           UPDATE scan_results SET top_results = '["Rival"]', listing_places = NULL;
                            UPDATE projects SET keywords = '[')");
     EXPECT_EQ(must(db->get_scan(scan.id))->status, ScanStatus::Pending);
     EXPECT_THAT(must(db->get_scan_results(scan.id)).at(0).top_results, ElementsAre(rival));

@@ -2,10 +2,9 @@
 #include <set>
 #include <span>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "support/legacy_store.h"
 #include "support/paths.h"
@@ -40,6 +39,13 @@ std::vector<ScanResult> in_store_order(std::vector<ScanResult> points) {
     return points;
 }
 
+/// Reads a scan both ways: the listings as records, and as the JSON text that an answer passes on.
+void expect_scan_reads(Database& db, const StoredScan& stored) {
+    const std::vector<ScanResult> read = must(db.get_scan_results(stored.scan.id));
+    EXPECT_EQ(read, in_store_order(stored.points));
+    EXPECT_EQ(to_json_text(must(db.get_written_scan_results(stored.scan.id))), to_json_text(read));
+}
+
 void save(Database& db, const StoredScan& stored) {
     must(db.create_scan(stored.scan));
     for (const ScanResult& point : stored.points) {
@@ -51,7 +57,7 @@ class SharedListings : public testing::Test {
 protected:
     void expect_reads_as_stored(const std::vector<StoredScan>& scans) {
         for (const StoredScan& stored : scans) {
-            EXPECT_EQ(must(db->get_scan_results(stored.scan.id)), in_store_order(stored.points));
+            expect_scan_reads(*db, stored);
         }
     }
 
@@ -101,10 +107,10 @@ TEST_F(SharedListings, AListingGoesWithTheLastScanThatListedIt) {
 }
 
 TEST_F(SharedListings, AFailedWriteLeavesNothing) {
-    EXPECT_EQ(error_of(db->save_scan_result({.id = "p",
-                                             .scan_id = "gone",
-                                             .top_results = {{.name = "Rival", .place_id = "ChIJrival"}}})),
-              Database::foreign_key_failure);
+    EXPECT_EQ(
+        error_of(db->save_scan_result(
+            {.id = "p", .scan_id = "gone", .top_results = {{.name = "Rival", .place_id = "ChIJrival"}}})),
+        Database::foreign_key_failure);
     EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), 0);
 }
 
@@ -113,7 +119,10 @@ TEST_F(SharedListings, AnUnreadableListOfPlacesIsAnError) {
     save(*db, stored);
     for (const char* places : {"x'80'", "x'7f'"}) {
         run_sql(db->path(), fmt::format("UPDATE scan_results SET listing_places = {}", places));
-        EXPECT_THAT(error_of(db->get_scan_results(stored.scan.id)), HasSubstr("stored listings are unreadable"));
+        EXPECT_THAT(error_of(db->get_scan_results(stored.scan.id)),
+                    HasSubstr("stored listings are unreadable"));
+        EXPECT_THAT(error_of(db->get_written_scan_results(stored.scan.id)),
+                    HasSubstr("stored listings are unreadable"));
     }
 }
 
@@ -135,9 +144,11 @@ protected:
 
     void expect_reads_as_before(Database& db) {
         for (const StoredScan& stored : std::span(scans).first(scans.size() - 1)) {
-            EXPECT_EQ(must(db.get_scan_results(stored.scan.id)), in_store_order(stored.points));
+            expect_scan_reads(db, stored);
         }
         EXPECT_THAT(error_of(db.get_scan_results("broken")), HasSubstr("stored top_results is unreadable"));
+        EXPECT_THAT(error_of(db.get_written_scan_results("broken")),
+                    HasSubstr("stored top_results is unreadable"));
     }
 
     void expect_whole() {

@@ -16,8 +16,8 @@ std::vector<StoredScan> weekly_history(const Project& project, int scans, uint64
     for (int index = 0; index < scans; ++index) {
         const int keyword = index % static_cast<int>(project.keywords.size());
         const int week = index / static_cast<int>(project.keywords.size());
-        const std::string completed_at = fmt::format("2026-{:02}-{:02}T09:{:02}:00+00:00", 1 + week / 4 % 12,
-                                                     1 + week % 4 * 7, keyword);
+        const std::string completed_at =
+            fmt::format("2026-{:02}-{:02}T09:{:02}:00+00:00", 1 + week / 4 % 12, 1 + week % 4 * 7, keyword);
         StoredScan& stored = history.emplace_back();
         stored.scan = {fmt::format("{:08x}-0000-4000-8000-{:012x}", seed, index),
                        project.id,
@@ -41,10 +41,12 @@ std::vector<StoredScan> weekly_history(const Project& project, int scans, uint64
                 .scan_id = stored.scan.id,
                 .latitude = project.latitude + 0.005 * static_cast<double>(point / grid_size),
                 .longitude = project.longitude + 0.005 * static_cast<double>(point % grid_size),
-                .rank = found ? std::optional(static_cast<int32_t>(own - listings.begin()) + 1) : std::nullopt,
+                .rank =
+                    found ? std::optional(static_cast<int32_t>(own - listings.begin()) + 1) : std::nullopt,
                 .found = found,
                 .top_results = std::move(listings),
-                .error = point == 5 ? std::optional<std::string>("Timed out, kept what was listed") : std::nullopt,
+                .error =
+                    point == 5 ? std::optional<std::string>("Timed out, kept what was listed") : std::nullopt,
                 .scanned_at = completed_at,
                 .is_center = point == 0,
             });
@@ -53,9 +55,11 @@ std::vector<StoredScan> weekly_history(const Project& project, int scans, uint64
     return history;
 }
 
-void write_legacy_store(const fs::path& folder, const Project& project, const std::vector<StoredScan>& scans) {
+void write_legacy_store(const fs::path& folder, const Project& project,
+                        const std::vector<StoredScan>& scans) {
     fs::create_directories(folder);
-    SQLite::Database store((folder / database_file_name).string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    SQLite::Database store((folder / database_file_name).string(),
+                           SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     SQLite::Transaction transaction(store);
     store.exec(must(read_file(tests_folder().parent_path() / "src/db/migrations/001_initial.sql")));
     store.exec("PRAGMA user_version = 1");

@@ -12,7 +12,8 @@ struct StoredScan {
 
 /// Weekly completed scans of the project, one keyword after another, with the listings of a town made from
 /// `seed`. The project's business is listed at some points.
-std::vector<StoredScan> weekly_history(const Project& project, int scans, uint64_t seed = 7, int grid_size = 7);
+std::vector<StoredScan> weekly_history(const Project& project, int scans, uint64_t seed = 7,
+                                       int grid_size = 7);
 
 /// Writes, into a new store file in `folder`, what a version before shared listings wrote: its schema, and
 /// the project and scans with each point's listings in full.

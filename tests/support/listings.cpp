@@ -15,13 +15,23 @@ constexpr double degrees_between_points = 0.006;
 constexpr size_t listings_at_a_point = 20;
 
 constexpr std::array names = {
-    "Swan River Plumbing & Gas", "O'Connor's Blocked Drains", "Hay Street Plumbers", "Plomberie Müller Café",
-    "Сантехник Иванов и сыновья", "Υδραυλικός Παπαδόπουλος",    "水道修理センター",       "珀斯管道维修服务",
-    "سباكة الخليج",               "शर्मा प्लंबिंग सेवाएं",            "퍼스 배관 수리",         "ช่างประปาเพิร์ธ",
-    "Nguyễn Plumbing Services",   "Kōwhai Hot Water",
+    "Swan River Plumbing & Gas",
+    "O'Connor's Blocked Drains",
+    "Hay Street Plumbers",
+    "Plomberie Müller Café",
+    "Сантехник Иванов и сыновья",
+    "Υδραυλικός Παπαδόπουλος",
+    "水道修理センター",
+    "珀斯管道维修服务",
+    "سباكة الخليج",
+    "शर्मा प्लंबिंग सेवाएं",
+    "퍼스 배관 수리",
+    "ช่างประปาเพิร์ธ",
+    "Nguyễn Plumbing Services",
+    "Kōwhai Hot Water",
 };
-constexpr std::array suburbs = {"Perth", "Northbridge", "Subiaco", "Leederville", "Victoria Park",
-                                "Mount Lawley", "East Perth"};
+constexpr std::array suburbs = {"Perth",         "Northbridge",  "Subiaco",   "Leederville",
+                                "Victoria Park", "Mount Lawley", "East Perth"};
 constexpr std::array streets = {"Hay St", "Murray St", "Beaufort St", "Oxford St", "Albany Hwy", "Rokeby Rd"};
 constexpr std::array categories = {"Plumber", "Drainage service", "Gas installation service",
                                    "Water heater installation service"};

@@ -37,9 +37,9 @@ ToolResult get_scan(AppState& app, const WaitParam& arguments) {
 }
 
 ToolResult get_scan_results(AppState& app, const GetScanResultsParam& arguments) {
-    std::vector<ScanResult> results = TRY(app.db.get_scan_results(arguments.id));
+    std::vector<WrittenScanResult> results = TRY(app.db.get_written_scan_results(arguments.id));
     const uint64_t cap = arguments.top_results.value_or(max_rank);
-    for (ScanResult& result : results) {
+    for (WrittenScanResult& result : results) {
         if (cap != 0 && result.top_results.size() > cap) result.top_results.resize(cap);
     }
     return json_result(results);
