@@ -196,8 +196,9 @@ void measure(int projects) {
 int main(int argc, char** argv) {
     using namespace korvalune;
     const std::vector<int> sizes = argc > 1 ? std::vector{std::stoi(argv[1])} : std::vector{1'000, 100'000};
+    const fs::path temporary = fs::temp_directory_path();
     for (const int scans : sizes) {
-        const TemporaryPath home(fs::temp_directory_path() / ("korvalune-bench-" + random_hex(4)));
+        const TemporaryPath home(temporary / ("korvalune-bench-" + random_hex(4)));
         setenv("HOME", home.path().c_str(), 1);
         setenv("TMPDIR", home.path().c_str(), 1);
         bench::measure(std::max(1, scans / bench::scans_in_project));

@@ -248,6 +248,7 @@ Result<std::vector<WrittenScanResult>> Database::get_written_scan_results(const 
 }
 
 Result<bool> Database::convert_legacy_listings(int64_t points) {
+    points = std::max<int64_t>(points, 1);
     return run([&](Connection& db) {
         auto transaction = db.transaction();
         const auto progress =
