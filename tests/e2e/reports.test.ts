@@ -6,7 +6,7 @@ import { expect, onTestFinished, test } from "vitest";
 import { connectAssistant, type Assistant } from "./support/assistant";
 import { chromeLeftovers, chromeProcesses, killChrome } from "./support/chrome";
 import { createHome } from "./support/home";
-import { MapSite } from "./support/maps";
+import { MapSite, signedOutPlacePage } from "./support/maps";
 import { business, competitors } from "./support/market";
 import { Picture, startAppWithMaps } from "./support/pictures";
 import { createProject } from "./support/scans";
@@ -17,6 +17,7 @@ import { publicAddress, startWebsite, withSystemFiles } from "./support/website"
 interface ReportState {
   report: { id: string; status: string; error: string | null; overall_score: number };
   sections: Record<string, Record<string, unknown>>;
+  editable?: { section: string; open_fields: string[] }[];
   blockers: { section: string; reason: string }[];
   needs: { field: string }[];
   website_capture: string;
@@ -132,6 +133,44 @@ test("an assistant takes a prospect from a scan to a printed leave-behind", asyn
   expect(run("zbarimg", "--raw", join(app.home.path, "last.png")).trim()).toBe("https://agency.example/");
   expect(chromeLeftovers(app.home)).toEqual([]);
   expect(app.consoleErrors).toEqual([]);
+});
+
+test("a prospect seen signed out gets a report that says only what its place page shows", async () => {
+  const { app, site, assistant, scan_id } = await scanAsAssistant();
+  const website = /http:\/\/perthplumbing\.example:\d+\//.exec(site.placePage)![0];
+  site.placePage = signedOutPlacePage.replace("http://perthplumbing.example/", website);
+  const state = await collected(
+    assistant,
+    assistant.call("report_create", { scan_id, place_id: business.placeId }),
+  );
+  const { id } = state.report;
+  // The page's own rating wins over the scan's 4.7; the scan's review count is all there is.
+  expect(state.sections.google_profile).toMatchObject({
+    claimed: null,
+    rating: 4.6,
+    review_count: business.reviews,
+    categories: null,
+    primary_category: business.category,
+    hours: null,
+    hours_shown: true,
+    review_sample: [],
+  });
+  const open = state.editable?.find(({ section }) => section === "google_profile")?.open_fields;
+  expect(open).toEqual(expect.arrayContaining(["claimed", "categories", "hours", "description"]));
+
+  const html = join(app.home.downloads, "signed-out.html");
+  await assistant.call("report_render", { id, format: "html", path: html });
+  const full = readFileSync(html, "utf8");
+  const pdf = join(app.home.downloads, "signed-out.pdf");
+  await assistant.call("report_render", { id, format: "pdf", mode: "leave_behind", path: pdf });
+  const printed = run("pdftotext", pdf, "-").replace(/\s+/g, " ");
+  for (const said of [full, printed]) {
+    expect(said).not.toMatch(/claimed and verified|not claimed|1 categor|for 1 day|good shape/i);
+  }
+  expect(full).toContain("Opening hours are set.");
+  expect(full).toMatch(/<th scope="row">Opening hours<\/th><td[^>]*>Set<\/td>/);
+  // The site is served without HTTPS, a critical failure: the score copy does not call that strong.
+  expect(full).toContain("It works, but it is quietly losing you customers.");
 });
 
 test("a prospect whose website is dead gets blockers, a supplied picture, a follow-up and a deletion", async () => {

@@ -41,8 +41,9 @@ const std::vector<AiNeed>& ai_guide() {
                 "One or two short sentences, no headings or lists; the highlights carry the specifics. "
                 "Name the biggest measured gap and what it means for the owner. Every number must come "
                 "from the report sections or the score. Never reassure (no 'doing well' or 'you're "
-                "close') unless the score is 85 or higher and all seven areas were measured; when only "
-                "some areas were measured, say the score covers those areas. Never invent figures or "
+                "close') unless the score is 85 or higher, all seven areas were measured and no critical "
+                "or high check failed; when only some areas were measured, say the score covers those "
+                "areas. Never invent figures or "
                 "comparisons. Any X of Y top three or coverage number uses the report total_points as Y, "
                 "the same spot count shown on the maps and in the fine print; never compute Y from the "
                 "grid shape (a 7 by 7 grid with failed spots is not 49). Do not use em dashes.",

@@ -7,6 +7,7 @@
 #include "reports/render/findings_order.h"
 #include "reports/render/fonts.h"
 #include "reports/render/formatting.h"
+#include "reports/render/verdicts.h"
 
 namespace korvalune {
 namespace {
@@ -62,12 +63,13 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
     return view;
 }
 
-void add_score(ReportView& view, const ReportScore& score) {
+void add_score(ReportView& view, const ReportScore& score, const std::vector<Finding>& findings) {
     const bool complete = score.assessed_categories >= score.total_categories;
     view.score = score.overall;
     view.scored = score.assessed_categories > 0;
     view.partial = view.scored && !complete;
-    view.score_color = color_of_score(view.scored ? std::optional(score.overall) : std::nullopt);
+    view.score_color =
+        color_of_score(view.scored ? std::optional(score.overall) : std::nullopt, gravest_failure(findings));
     if (!complete) {
         view.coverage_note = fmt::format("{}{} of {} areas measured", view.scored ? "Partial review: " : "",
                                          score.assessed_categories, score.total_categories);
@@ -110,7 +112,7 @@ ReportView ReportView::build(const RenderInput& input) {
         .has_top_competitor = input.meta.top_competitor.has_value(),
     };
     view.lb = leave_behind_view(input, view.categories.front(), view.fix_plan);
-    add_score(view, input.score);
+    add_score(view, input.score, input.findings);
     add_branding(view, input);
     add_extras(view, input.extras);
     return view;

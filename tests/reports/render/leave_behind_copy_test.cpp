@@ -106,15 +106,66 @@ TEST_F(LeaveBehindCopy, SaysMostSpotsOnlyOfMoreThanHalf) {
 }
 
 TEST_F(LeaveBehindCopy, ScoreMeaningFollowsItsBandAndCoverage) {
-    for (const auto& [overall, ending] : {std::pair{39, "costs you calls."},
-                                          {40, "losing you customers."},
-                                          {89, "holding it back."},
-                                          {90, "is small."}}) {
+    using enum FindingSeverity;
+    struct Case {
+        uint32_t overall;
+        std::optional<FindingSeverity> failed;
+        const char* ending;
+    };
+    // A grave failure caps the band, never the number: an unclaimed profile leaves no strong foundations.
+    const Case cases[] = {
+        {39, std::nullopt,
+         "You scored 39 out of 100 across your Google presence and website. It is working "
+         "against you, and that costs you calls."},
+        {40, std::nullopt, "losing you customers."},
+        {89, std::nullopt, "holding it back."},
+        {90, std::nullopt, "It is in good shape. What is left is small."},
+        {90, Low, "It is in good shape. What is left is small."},
+        {96, High,
+         "You scored 96 out of 100 across your Google presence and website. The foundations are "
+         "strong, with a few clear gaps holding it back."},
+        {96, Critical,
+         "You scored 96 out of 100 across your Google presence and website. It works, but it is "
+         "quietly losing you customers."},
+        {75, Critical, "losing you customers."},
+        {20, Critical, "costs you calls."},
+    };
+    for (const auto& [overall, failed, ending] : cases) {
         input.score.overall = overall;
-        EXPECT_THAT(copy().score_meaning, EndsWith(ending));
+        input.findings = {{.severity = Low, .status = FindingStatus::Pass}};
+        if (failed) input.findings.push_back({.severity = *failed, .status = FindingStatus::Fail});
+        input.findings.push_back({.severity = Critical, .status = FindingStatus::Warning});
+        EXPECT_THAT(copy().score_meaning, EndsWith(ending)) << overall;
     }
     input.score.assessed_categories = 5;
-    EXPECT_THAT(copy().score_meaning, StartsWith("You scored 90 out of 100 on the 5 of 7 areas"));
+    EXPECT_THAT(copy().score_meaning, StartsWith("You scored 20 out of 100 on the 5 of 7 areas"));
+}
+
+TEST_F(LeaveBehindCopy, SpeaksOfTheWebsiteOnlyWhenItWasChecked) {
+    const auto website_unassessed = [&] {
+        for (CategoryScore& category : input.score.categories) {
+            if (category.category != ReportCategory::MapVisibility &&
+                category.category != ReportCategory::GoogleProfile)
+                category.score.reset();
+        }
+    };
+    const std::string spots =
+        "We checked 49 spots around Port Ellis, each about a half mile apart, the way a "
+        "customer searching from their phone would";
+    const std::string ending = " Here is what we found, and what we would do about it.";
+    EXPECT_EQ(copy().lede, spots + ", and we looked at your website the same way." + ending);
+
+    website_unassessed();
+    EXPECT_EQ(copy().lede, spots + "." + ending);
+    input.sections.blockers = {{.section = "content_seo", .reason = "bot_wall", .detail = "Blocked."}};
+    EXPECT_EQ(copy().lede, spots + ". Your website could not be checked in this scan." + ending);
+
+    map.total_points = 0;
+    EXPECT_EQ(copy().lede,
+              "We checked your Google presence, the way a customer searching from their phone "
+              "would. Your website could not be checked in this scan." +
+                  ending);
+    EXPECT_EQ(headline(), "We looked at your Google presence [the way a customer would].");
 }
 
 TEST_F(LeaveBehindCopy, HeadToHeadNamesTheWinnerOfEachRow) {
