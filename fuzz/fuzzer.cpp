@@ -11,7 +11,8 @@
 #include "support/paths.h"
 
 #ifdef KORVALUNE_LIBFUZZER
-extern "C" int LLVMFuzzerRunDriver(int* argc, char*** argv, int (*callback)(const uint8_t* data, size_t size));
+extern "C" int LLVMFuzzerRunDriver(int* argc, char*** argv,
+                                   int (*callback)(const uint8_t* data, size_t size));
 #endif
 
 namespace korvalune::test {
@@ -105,7 +106,8 @@ void write_corpus(const Inputs& inputs, const fs::path& folder) {
         const std::string input = inputs.make(mutator);
         if (input.size() <= max_seed_bytes) written.push_back(inputs.kept(mutator, input));
     }
-    for (const std::string& bytes : written) ASSERT_TRUE(write_file(folder / name_of(bytes), bytes));
+    for (const std::string& bytes : written)
+        ASSERT_TRUE(write_file(folder / name_of(bytes), bytes));
 }
 
 #ifdef KORVALUNE_LIBFUZZER
@@ -162,7 +164,8 @@ void fuzz_bytes(const Seeds& seeds, const Target& target) {
 
 void fuzz_json(const std::vector<Json>& seeds, const Target& target) {
     Seeds texts;
-    for (const Json& seed : seeds) texts.push_back(seed.dump());
+    for (const Json& seed : seeds)
+        texts.push_back(seed.dump());
     run({.make =
              [&](Mutator& mutator) {
                  const std::string text = mutator.distort(mutator.pick(seeds)).dump();

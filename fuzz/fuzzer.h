@@ -14,7 +14,8 @@ using Target = std::function<void(const std::string& input)>;
 /// Gives the target one input after another, until it fails an expectation, throws, hangs or crashes. Each
 /// target is a test named Fuzz.<Name>, and its inputs come in one of three ways:
 ///
-/// - As a test, it first tries every input kept under fuzz/findings/<Name> and fuzz/corpus/<Name>, then made-up
+/// - As a test, it first tries every input kept under fuzz/findings/<Name> and fuzz/corpus/<Name>, then
+/// made-up
 ///   ones for a few rounds, or for as long as KORVALUNE_FUZZ_SECONDS says.
 /// - With KORVALUNE_LIBFUZZER set, in a build for libFuzzer (scripts/fuzz), libFuzzer gives them, steered by
 ///   coverage; the test's command line is libFuzzer's, which ignores the --gtest_ options.
