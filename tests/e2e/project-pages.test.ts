@@ -4,7 +4,7 @@ import { parse } from "csv-parse/sync";
 import { expect, test } from "vitest";
 
 import type { Project, Scan } from "../../ui/api/records";
-import { startApp, type App } from "./support/app";
+import type { App } from "./support/app";
 import type { Dataforseo } from "./support/dataforseo";
 import { startGeocoder } from "./support/geocoder";
 import { competitors, listingsWithRank } from "./support/market";
@@ -210,21 +210,22 @@ test("scans are compared in the history, stepped through, exported and deleted",
 });
 
 test("a prospect made from the clients tab is shown on the prospects tab", async () => {
-  const app = await startApp();
+  const { app } = await startAppWithMaps();
   const user = new User(app.page);
   await createProject(app, { name: "Hay Street" });
 
+  await app.goto("/");
   await user.sees("Hay Street");
   await user.click("Duplicate project Hay Street");
   await user.choose("Type", "prospect");
   await user.click("Create Project");
-  await user.sees(/Hay Street \(copy\) Perth Plumbing Prospect/);
+  await user.sees("Hay Street (copy) PROSPECT Perth Plumbing");
   expect(await app.page.$eval('[aria-pressed="true"]', (tab) => tab.textContent)).toBe("Prospects");
   expect(app.consoleErrors).toEqual([]);
 });
 
 test("a scan's competitors are awaited while it waits in the queue and runs, and shown once it ends", async () => {
-  const { app, service } = await startAppWithDataforseo();
+  const { app, service } = await startAppWithMaps();
   const release = holdSearchesAfter(service, 0);
   const [first, waiting] = [await createProject(app, { name: "Subiaco" }), await createProject(app)];
   await startScan(app, first);

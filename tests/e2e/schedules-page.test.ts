@@ -1,25 +1,10 @@
 import { expect, test } from "vitest";
 
-import type { Project, Schedule } from "../../ui/api";
-import { startApp, windowSizes, type App } from "./support/app";
+import type { Schedule } from "../../ui/api";
+import { startApp, windowSizes } from "./support/app";
 import type { Home } from "./support/home";
-import { changeSettings, createProject, startAppWithDataforseo } from "./support/scans";
+import { changeSettings, createProject, createWeeklySchedule, startAppWithDataforseo } from "./support/scans";
 import { User } from "./support/user";
-
-/** A weekly scan of every keyword, three days from now. */
-function createWeeklySchedule(app: App, project: Project): Promise<Schedule> {
-  const schedule = {
-    id: "",
-    created_at: "",
-    project_id: project.id,
-    frequency: "weekly",
-    day_of_week: (new Date().getUTCDay() + 3) % 7,
-    time_of_day: "09:00",
-    enabled: true,
-    scan_all_keywords: true,
-  };
-  return app.invoke<Schedule>("create_schedule", { schedule });
-}
 
 /** Makes the schedule's run three days ago one that the program was closed for. */
 function missRun(home: Home, scheduleId: string): void {

@@ -90,13 +90,18 @@ test("DataForSEO credentials are saved and tested at once, and a wrong password 
 });
 
 test("a custom logo without a logo is refused on the page, with a word that asks for one", async () => {
-  const app = await startApp();
+  const app = await startApp({ keyring: true });
   const user = new User(app.page);
 
   await user.click("Settings", "White Label", "Custom logo");
   await user.sees("Upload a logo to use a custom logo, or choose another legend logo.");
   await user.sees("Fix the invalid value in White Label");
-  expect(await (await user.control("Save Settings")).evaluate((button) => button.disabled)).toBe(true);
+  const saveButton = () =>
+    app.page.$$eval(
+      "button",
+      (buttons) => buttons.find((button) => button.innerText === "Save Settings")?.disabled,
+    );
+  expect(await saveButton()).toBe(true);
   // Leaving a field that puts the pauses in order does not quietly choose another logo either.
   await user.click("Scanning");
   await user.fill("Min Delay (ms)", "3500");
@@ -110,7 +115,7 @@ test("a custom logo without a logo is refused on the page, with a word that asks
 });
 
 test("form controls are drawn in the dark theme: spinners, time fields and scroll bars", async () => {
-  const app = await startApp({ window: [1280, 720] });
+  const app = await startApp({ keyring: true, window: [1280, 720] });
   const user = new User(app.page);
   const schemes = () =>
     app.page.$$eval("input, select, textarea", (controls) => [
@@ -148,7 +153,11 @@ test("form controls are drawn in the dark theme: spinners, time fields and scrol
   expect(await brightness(time)).toBeLessThan(110);
 
   await user.press("Escape");
-  await user.click("Instructions");
+  app.home.sql(`INSERT INTO system_logs (id, timestamp, category, severity, event_type, description)
+                SELECT value, '2026-01-01T00:00:00Z', 'scan', 'info', 'point_done', 'Point ' || value
+                FROM generate_series(1, 60)`);
+  await user.click("Logs");
+  await user.sees("Point 60");
   const scrollBar = await app.page.evaluate(() => {
     const scrolling = [...document.querySelectorAll("main *")].find(
       (element) =>
