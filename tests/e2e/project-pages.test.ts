@@ -228,14 +228,16 @@ test("a scan's competitors are awaited while it waits in the queue and runs, and
   const { app, service } = await startAppWithMaps();
   const release = holdSearchesAfter(service, 0);
   const [first, waiting] = [await createProject(app, { name: "Subiaco" }), await createProject(app)];
-  await startScan(app, first);
-  await startScan(app, waiting);
   const user = new User(app.page);
   const panel = () => app.page.$eval("main", (main) => main.innerText.replace(/\s+/g, " "));
 
+  // The page is open when an assistant queues this project's scan behind another one.
   await app.goto(`/project/${waiting.id}/scan/live`);
-  await user.sees("Top Competitors Scanning…");
-  expect(await panel()).not.toContain("Run a scan to see competitors");
+  await user.sees("Run a scan to see competitors");
+  await startScan(app, first);
+  await startScan(app, waiting);
+  await expect.poll(panel, { timeout: 5000 }).toContain("Top Competitors Scanning…");
+  expect(await panel()).toContain("Scanning in progress");
   release();
   await user.sees(/Top Competitors \d+ found/);
   expect(await panel()).not.toContain("Run a scan");
