@@ -26,6 +26,8 @@ Record<ReportRecord> ReportRecord::record() {
                 field("error", &ReportRecord::error),
                 field("created_at", &ReportRecord::created_at),
                 field("updated_at", &ReportRecord::updated_at),
+                field("scan_keyword", &ReportRecord::scan_keyword).defaulted(),
+                field("grid_spacing_meters", &ReportRecord::grid_spacing_meters).defaulted(),
             }};
 }
 

@@ -26,6 +26,10 @@ struct ReportRecord {
     std::optional<std::string> error;
     std::string created_at;
     std::string updated_at;
+    /// The scan's keyword and spacing as they were when the report was made; absent on reports made before
+    /// reports kept them, whose scan was already gone.
+    std::optional<std::string> scan_keyword;
+    std::optional<double> grid_spacing_meters;
 
     static Record<ReportRecord> record();
 };
