@@ -50,6 +50,7 @@ struct NewReport {
     /// The scan's, kept with the report for its copy.
     std::optional<std::string> scan_keyword;
     std::optional<double> grid_spacing_meters;
+    std::optional<std::string> scan_completed_at;
 };
 
 /// A report that was already there, or one that was just made.

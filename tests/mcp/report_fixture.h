@@ -11,7 +11,7 @@ class ReportTools : public testing::Test {
 protected:
     std::string queued_report(ReportKind kind = ReportKind::Prospect) {
         return must(app.db().insert_report_row({project.id, scan.id, "rival", "Rival", kind, scan.keyword,
-                                                scan.grid_spacing_meters}))
+                                                scan.grid_spacing_meters, scan.completed_at}))
             .id;
     }
 

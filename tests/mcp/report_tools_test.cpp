@@ -144,8 +144,9 @@ TEST_F(ReportTools, AReportSpeaksOfTheBusinessItsScanAndEveryFixAfterTheScanIsGo
     must(app.db().update_settings({.chrome_path = "/no/chrome", .report_contact_name = "Agency"}));
     const Json created =
         must(call_tool(app, "report_create", Json::object({{"scan_id", scan.id}, {"place_id", "rival"}})));
-    EXPECT_EQ(Json::array({created["scan_keyword"], created["grid_spacing_meters"]}),
-              json(R"(["plumber",500.0])"));
+    EXPECT_EQ(
+        Json::array({created["scan_keyword"], created["grid_spacing_meters"], created["scan_completed_at"]}),
+        json(R"(["plumber",500.0,"2026-03-01T10:00:00+00:00"])"));
 
     const ReportSections sections{
         .map_visibility = {.found_points = 1, .total_points = 1, .point_ranks = {1}}};
@@ -174,6 +175,7 @@ TEST_F(ReportTools, AReportSpeaksOfTheBusinessItsScanAndEveryFixAfterTheScanIsGo
         EXPECT_THAT(page, testing::Not(HasSubstr("searched  on")));
     }
     EXPECT_THAT(full, HasSubstr("Rival &middot; Keyword: plumber<"));
+    EXPECT_THAT(full, HasSubstr("Scanned 1 Mar 2026<"));
     EXPECT_THAT(full, HasSubstr("Gap 5"));
     EXPECT_THAT(sheets, HasSubstr("a spot about 500 m apart where we searched plumber on Google Maps"));
     EXPECT_THAT(sheets, testing::Not(HasSubstr("Gap 4")));

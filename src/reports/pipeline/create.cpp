@@ -31,7 +31,8 @@ Result<NewReport> resolve_report_business(Database& db, const std::string& scan_
                      listings.empty() ? project->business_name : listings.front().name,
                      kind,
                      scan->keyword,
-                     scan->grid_spacing_meters};
+                     scan->grid_spacing_meters,
+                     scan->completed_at};
 }
 
 template <class T>

@@ -28,7 +28,7 @@ ReportMeta meta_of(Database& db, const ReportRecord& report, const ReportSection
         .business_name = report.business_name,
         .keyword = report.scan_keyword.value_or(scan.keyword),
         .place_id = report.place_id,
-        .report_date = scan.completed_at.value_or(report.created_at),
+        .report_date = report.scan_completed_at.value_or(scan.completed_at.value_or(report.created_at)),
         .top_competitor = top_competitor_name(sections),
         .location = location_of(project.address.value_or("")),
     };
