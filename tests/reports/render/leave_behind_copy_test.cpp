@@ -166,7 +166,7 @@ TEST_F(LeaveBehindCopy, SpeaksOfTheWebsiteOnlyWhenItWasChecked) {
         }
     };
     const std::string spots =
-        "We checked 49 spots around Port Ellis, each about a half mile apart, the way a "
+        "We checked 49 spots around Port Ellis, each about 800 m apart, the way a "
         "customer searching from their phone would";
     const std::string ending = " Here is what we found, and what we would do about it.";
     EXPECT_EQ(copy().lede, spots + ", and we looked at your website the same way." + ending);
