@@ -3,7 +3,13 @@ import { useState } from "react";
 import type { Coordinates, ScanResult } from "../api";
 import { formatCoordinates, pixelsFor, positionNear } from "./geometry";
 import { MapMarker } from "./MapMarker";
-import { competitorPinIcon, gridMarkerIcon, markerSizeForSpacing, smallestMarkerSize } from "./markerIcons";
+import {
+  competitorPinIcon,
+  gridMarkerIcon,
+  markerSizeForSpacing,
+  printedMarkerScale,
+  smallestMarkerSize,
+} from "./markerIcons";
 import { rankLabel } from "./rankColors";
 import { decodeHtmlEntities, type MapPoint, type ShownCompetitor } from "./scanView";
 import { useMapValue } from "./useLeafletMap";
@@ -15,16 +21,22 @@ interface GridMarkersProps {
   competitor: ShownCompetitor | null;
   spacingMeters: number | undefined;
   cap: number;
+  isPrinted: boolean;
   onOpenPoint: (result: ScanResult) => void;
 }
 
 const pinIcon = competitorPinIcon();
 
 /** The size for the spacing, or less where the zoom would let neighbours cover each other. */
-function useMarkerSize(map: LeafletMap, center: Coordinates, spacingMeters: number | undefined): number {
+function useMarkerSize(
+  map: LeafletMap,
+  center: Coordinates,
+  spacingMeters: number | undefined,
+  scale: number,
+): number {
   const zoom = useMapValue(map, "zoomend", () => map.getZoom());
   const room = spacingMeters ? Math.floor(pixelsFor(spacingMeters, center, zoom)) - 2 : Infinity;
-  return Math.max(smallestMarkerSize, Math.min(markerSizeForSpacing(spacingMeters), room));
+  return Math.max(smallestMarkerSize, Math.min(markerSizeForSpacing(spacingMeters, scale), room));
 }
 
 /** Markers that look alike share an icon, and a marker whose look stays is not drawn again. */
@@ -67,9 +79,10 @@ export function GridMarkers({
   competitor,
   spacingMeters,
   cap,
+  isPrinted,
   onOpenPoint,
 }: GridMarkersProps) {
-  const size = useMarkerSize(map, center, spacingMeters);
+  const size = useMarkerSize(map, center, spacingMeters, isPrinted ? printedMarkerScale : 1);
   const iconFor = useIconCache();
   // The Tab key goes through the markers as one reads a page.
   const inReadingOrder = [...points].sort(
@@ -87,7 +100,7 @@ export function GridMarkers({
             key={result.id}
             map={map}
             position={positionNear(center, result)}
-            icon={iconFor(rank, size, isBusinessLocation, kind, cap)}
+            icon={iconFor(rank, size, isBusinessLocation, kind, cap, isPrinted)}
             label={`${heading} at ${formatCoordinates(result, 5)}`}
             tooltipRise={size / 2 + 4}
             onActivate={() => onOpenPoint(result)}

@@ -5,6 +5,7 @@ import { Basemap } from "./Basemap";
 import { isOnEarth, positionNear } from "./geometry";
 import { fitGrid, zoomStep } from "./fitGrid";
 import { GridMarkers } from "./GridMarkers";
+import { printedMarkerScale } from "./markerIcons";
 import { CompanyCard, MapLegend } from "./MapOverlays";
 import { flavorOf } from "./mapTheme";
 import { RankDetails } from "./RankDetails";
@@ -55,6 +56,11 @@ export interface ScanMapProps {
   prospectOverride?: ProspectOverride | null;
   /** Zoom steps added after the view is fitted to the grid. */
   fitZoomOffset?: number;
+  /**
+   * Drawn for a picture on a printed page, a few inches wide: the ranks, the legend and the company card are
+   * drawn larger, so that they can still be read there.
+   */
+  isPrinted?: boolean;
   ref?: Ref<ScanMapHandle>;
 }
 
@@ -99,6 +105,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
         reachMeters: liveReachMeters,
         spacingMeters: props.gridSpacing,
         zoomOffset: props.fitZoomOffset ?? -1,
+        markerScale: props.isPrinted ? printedMarkerScale : 1,
         overlays: [...(picture.current?.querySelectorAll<HTMLElement>("[data-overlay]") ?? [])],
       }),
   });
@@ -111,7 +118,12 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
 
   return (
     <div className="relative isolate h-full w-full overflow-hidden rounded-xl">
-      <div ref={picture} data-cramped={isCramped} className="group/map relative h-full w-full">
+      <div
+        ref={picture}
+        data-cramped={isCramped}
+        data-printed={props.isPrinted ?? false}
+        className="group/map relative h-full w-full"
+      >
         <div ref={containerRef} role="region" aria-label="Rank map" className="z-0 h-full w-full" />
         <MapLegend
           logoMode={props.mapLogoMode}
@@ -135,6 +147,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
           competitor={competitor}
           spacingMeters={props.gridSpacing}
           cap={cap}
+          isPrinted={props.isPrinted ?? false}
           onOpenPoint={setOpenPlace}
         />
       )}

@@ -16,13 +16,15 @@ interface GridFraming {
   reachMeters?: number;
   spacingMeters?: number;
   zoomOffset: number;
+  /** How much larger than on screen the markers are drawn. */
+  markerScale: number;
   /** The boxes that lie over the map. */
   overlays: HTMLElement[];
 }
 
 function hidesAMarker(map: LeafletMap, middle: LatLng, zoom: number, framing: GridFraming): boolean {
-  const { positions, spacingMeters, overlays } = framing;
-  const radius = markerSizeForSpacing(spacingMeters) / 2;
+  const { positions, spacingMeters, markerScale, overlays } = framing;
+  const radius = markerSizeForSpacing(spacingMeters, markerScale) / 2;
   const { x, y, width, height } = map.getContainer().getBoundingClientRect();
   const toWindow = point(x + width / 2, y + height / 2).subtract(map.project(middle, zoom));
   const markers = positions.map((position) => map.project(position, zoom).add(toWindow));
@@ -40,7 +42,7 @@ function hidesAMarker(map: LeafletMap, middle: LatLng, zoom: number, framing: Gr
  * markers would cover each other, and a close one where the legend or the company card would cover a marker.
  */
 export function fitGrid(map: LeafletMap, framing: GridFraming): void {
-  const { center, positions, reachMeters, spacingMeters, zoomOffset } = framing;
+  const { center, positions, reachMeters, spacingMeters, zoomOffset, markerScale } = framing;
   const bounds = latLngBounds(positions);
   if (reachMeters) bounds.extend(latLng(center.latitude, center.longitude).toBounds(2 * reachMeters));
   const middle = bounds.getCenter();
@@ -49,7 +51,9 @@ export function fitGrid(map: LeafletMap, framing: GridFraming): void {
   let zoom = fitted + zoomOffset;
   while (zoom < fitted && spacingMeters && pixelsFor(spacingMeters, center, zoom) < smallestMarkerSize)
     zoom += zoomStep;
-  while (zoomOffset === 0 && zoom > fitted - zoomStep && hidesAMarker(map, middle, zoom, framing))
+  // A picture for print has larger boxes over it, and nobody to move it.
+  const furthest = fitted - (markerScale > 1 ? 2 : 1) * zoomStep;
+  while (zoomOffset === 0 && zoom > furthest && hidesAMarker(map, middle, zoom, framing))
     zoom -= fineZoomStep;
 
   // Only the user's own zooming snaps to whole steps.

@@ -83,7 +83,8 @@ const std::vector<AiNeed>& ai_guide() {
             .field = AiWritableField::FixPlan,
             .title = "What we would fix first",
             .description =
-                "The offer: 3 to 5 ranked fixes rendered as their own section before the close. Submit as "
+                "The offer: 3 to 5 ranked fixes rendered as their own section before the close. The "
+                "leave-behind has room for the first 3 only; the full report prints them all. Submit as "
                 "a JSON array text: [{\"gap\": \"...\", \"fix\": \"...\", \"effect\": \"...\"}]. gap max "
                 "140 chars, fix and effect max 220 each.",
             .writing_rules =
@@ -108,8 +109,9 @@ const std::vector<AiNeed>& ai_guide() {
             .writing_rules =
                 "Warm and action-oriented, tied to the report goal and to what the operator sells. cta is "
                 "one short sentence inviting the owner to act. steps are exactly three concrete actions "
-                "in order, each something the owner can do. No unverifiable claims, no promised rankings "
-                "or revenue figures, no placeholders like [Name]. Do not use em dashes.",
+                "in order, each something the owner can do. The leave-behind prints only the first 3 fixes "
+                "of the fix plan, so never count more fixes than that. No unverifiable claims, no "
+                "promised rankings or revenue figures, no placeholders like [Name]. Do not use em dashes.",
             .max_chars = 600,
         },
         {

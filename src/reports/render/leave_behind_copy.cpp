@@ -10,8 +10,6 @@
 namespace korvalune {
 namespace {
 
-constexpr double meters_per_mile = 1609.344;
-
 constexpr char red[] = "#F87171";
 constexpr char amber[] = "#FBBF24";
 constexpr char green[] = "#00D67E";
@@ -21,15 +19,11 @@ std::string clause(fmt::format_string<const std::string&> pattern, const std::op
     return text ? fmt::format(pattern, *text) : "";
 }
 
-/// "a quarter mile", "a mile", "3 miles".
-std::optional<std::string> spacing_phrase(std::optional<double> meters) {
+/// How far apart the grid's points are: "500 m", "0.3 miles".
+std::optional<std::string> spacing_phrase(const RenderInput& input) {
+    const std::optional<double> meters = input.meta.grid_spacing_meters;
     if (!meters || !std::isfinite(*meters) || *meters <= 0) return std::nullopt;
-    const double miles = *meters / meters_per_mile;
-    if (miles < 0.875) {
-        const double quarters = std::round(miles * 4);
-        return quarters <= 1 ? "a quarter mile" : quarters == 2 ? "a half mile" : "a three-quarter mile";
-    }
-    return std::round(miles) == 1 ? "a mile" : fmt_int(std::round(miles)) + " miles";
+    return approximate_distance(*meters, input.imperial);
 }
 
 std::string ordinal(double rank) {
@@ -91,11 +85,10 @@ Headline headline(const RenderInput& input) {
 /// Speaks of the website only as far as it was checked.
 std::string lede_of(const RenderInput& input) {
     const uint32_t points = input.sections.map_visibility.total_points;
-    std::string checked =
-        points == 0
-            ? "your Google presence"
-            : fmt::format("{} spots{}{}", points, clause(" around {}", non_blank(input.meta.location)),
-                          clause(", each about {} apart", spacing_phrase(input.meta.grid_spacing_meters)));
+    std::string checked = points == 0 ? "your Google presence"
+                                      : fmt::format("{} spots{}{}", points,
+                                                    clause(" around {}", non_blank(input.meta.location)),
+                                                    clause(", each about {} apart", spacing_phrase(input)));
     std::string_view website;
     switch (website_check(input)) {
         case WebsiteCheck::Checked:
@@ -192,8 +185,9 @@ std::string own_map_caption(const MapVisibilitySection& map) {
 std::string how_to_read_maps(const RenderInput& input) {
     if (input.sections.map_visibility.total_points == 0) return "";
     return fmt::format(
-        "Each dot is a spot{} where we searched {} on Google Maps; the number is your place in the list from there.",
-        clause(" about {} apart", spacing_phrase(input.meta.grid_spacing_meters)), input.meta.keyword);
+        "Each dot is a spot{} where we searched{} on Google Maps; the number is your place in the list from "
+        "there.",
+        clause(" about {} apart", spacing_phrase(input)), clause(" {}", non_blank(input.meta.keyword)));
 }
 
 std::string grid_phrase(const MapVisibilitySection& map) {
@@ -256,6 +250,7 @@ LbCopy LbCopy::build(const RenderInput& input, const std::vector<Finding>& faili
                         : "The full report has every category, every check, and the complete fix list.",
         .headline_color = head.color,
     };
+    copy.h2h_caption = head_to_head_caption(copy.h2h);
     copy.set_first_fix(first_fix_of(input, failing));
     if (const CompetitorRow* leader = leader_of(map)) add_leader(copy, *leader, map.total_points);
     if (input.extras.ai) add_ai_texts(copy, *input.extras.ai);

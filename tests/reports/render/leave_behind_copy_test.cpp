@@ -35,7 +35,7 @@ TEST_F(LeaveBehindCopy, DescribesTheScan) {
     const LbCopy built = copy();
     EXPECT_EQ(
         built.lede,
-        "We checked 49 spots around Port Ellis, each about a half mile apart, the way a customer searching "
+        "We checked 49 spots around Port Ellis, each about 800 m apart, the way a customer searching "
         "from their phone would, and we looked at your website the same way. Here is what we found, and what we would do about it.");
     EXPECT_EQ(
         built.rival_quote,
@@ -44,14 +44,30 @@ TEST_F(LeaveBehindCopy, DescribesTheScan) {
     EXPECT_EQ(
         built.fine_print,
         "Checked 7 Mar 2026. 49 searches across a 7 × 7 grid. Rankings move day to day; this is a snapshot.");
+}
 
-    for (const auto& [meters, phrase] : {std::pair{50, "a quarter mile"},
-                                         {1100, "a three-quarter mile"},
-                                         {1500, "a mile"},
-                                         {3000, "2 miles"}}) {
+TEST_F(LeaveBehindCopy, DistancesFollowTheChosenUnitAndSayTheirNumber) {
+    const struct {
+        double meters;
+        bool imperial;
+        const char* phrase;
+    } cases[] = {
+        {500, false, "500 m"},     {500, true, "0.3 miles"}, {50, true, "160 ft"},
+        {1100, false, "1.1 km"},   {996, false, "1 km"},     {1609.344, true, "1 mile"},
+        {3000, true, "1.9 miles"}, {5000, false, "5 km"},    {804.672, true, "0.5 miles"},
+    };
+    for (const auto& [meters, imperial, phrase] : cases) {
         input.meta.grid_spacing_meters = meters;
-        EXPECT_THAT(copy().map_howto, HasSubstr(fmt::format("a spot about {} apart", phrase)));
+        input.imperial = imperial;
+        const LbCopy built = copy();
+        EXPECT_THAT(built.map_howto, HasSubstr(fmt::format("a spot about {} apart where", phrase)));
+        EXPECT_THAT(built.lede, HasSubstr(fmt::format(", each about {} apart,", phrase)));
     }
+}
+
+TEST_F(LeaveBehindCopy, AReportWithoutItsKeywordLeavesNoGap) {
+    input.meta.keyword.clear();
+    EXPECT_THAT(copy().map_howto, HasSubstr("apart where we searched on Google Maps;"));
 }
 
 TEST_F(LeaveBehindCopy, ClaimsNoMeasurementWithoutPoints) {
@@ -150,7 +166,7 @@ TEST_F(LeaveBehindCopy, SpeaksOfTheWebsiteOnlyWhenItWasChecked) {
         }
     };
     const std::string spots =
-        "We checked 49 spots around Port Ellis, each about a half mile apart, the way a "
+        "We checked 49 spots around Port Ellis, each about 800 m apart, the way a "
         "customer searching from their phone would";
     const std::string ending = " Here is what we found, and what we would do about it.";
     EXPECT_EQ(copy().lede, spots + ", and we looked at your website the same way." + ending);
@@ -180,6 +196,33 @@ TEST_F(LeaveBehindCopy, HeadToHeadNamesTheWinnerOfEachRow) {
                                            "18% (num-col you lose) 78% (num-col them win)",
                                            "4.8 (num-col you tie) 4.8 (num-col them tie)",
                                            "n/a (num-col you) 412 (num-col them)"));
+}
+
+TEST_F(LeaveBehindCopy, TheCompetitorIsTheLeaderOnlyWhereItLeads) {
+    const struct {
+        double rank;
+        uint32_t top3;
+        double rating;
+        int64_t reviews;
+        const char* caption;
+    } cases[] = {
+        {6.4, 9, 4.9, 63, "You vs the current leader"},
+        {1.2, 44, 4.9, 500, "You lead your strongest competitor on these figures"},
+        {1.2, 44, 4.1, 63, "You vs your strongest competitor"},
+    };
+    for (const auto& [rank, top3, rating, reviews, caption] : cases) {
+        map.avg_rank = rank;
+        map.top3_count = top3;
+        profile.rating = rating;
+        profile.review_count = reviews;
+        const LbCopy built = copy();
+        EXPECT_EQ(built.h2h_caption, caption);
+        std::vector<std::string> labels;
+        for (const LbH2HRow& row : built.h2h)
+            labels.push_back(row.label);
+        EXPECT_THAT(labels,
+                    testing::ElementsAre("Average position", "Spots in the top 3", "Rating", "Reviews"));
+    }
 }
 
 TEST_F(LeaveBehindCopy, FirstFixSaysOnlyWhatWasFound) {
