@@ -51,6 +51,8 @@ TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
         ALTER TABLE reports DROP COLUMN scan_keyword;
         ALTER TABLE reports DROP COLUMN grid_spacing_meters;
         ALTER TABLE reports DROP COLUMN scan_completed_at;
+        DROP INDEX api_usage_by_project;
+        ALTER TABLE api_usage DROP COLUMN project_id;
         PRAGMA user_version = 1;
         INSERT INTO projects VALUES ('p', 'P', 'B', NULL, 0, 0, '[]', 3, 500, 'square', NULL, 'prospect', '', '');
         INSERT INTO scans VALUES ('s', 'p', 'wood fired pizza', 'completed', 9, 9, 800, NULL, '2026-03-01', NULL);
