@@ -40,7 +40,7 @@ public:
         TRY(with_print_browser(settings.chrome_path, {}, stop_, [&](BrowserManager& browser) -> Result<> {
             if (options_.leave_behind) TRY(settle(browser));
             TRY(check_footers(outcome_.overflow, ExportFormat::Pdf, outcome_.path));
-            pdf = TRY(explain(print_pdf(browser, html_), "report PDF print failed: {}"));
+            pdf = TRY(print_pdf(browser, html_));
             return {};
         }));
         TRY(explain(write_file(outcome_.path, pdf, FileAccess::Usual, stop_),
