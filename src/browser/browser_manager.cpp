@@ -86,6 +86,9 @@ Result<BrowserManager> BrowserManager::launch(const BrowserRole& role,
                   switches_for(role, profile),
                   {{pipe.theirs.get(), command_descriptor}, {pipe.theirs.get(), reply_descriptor}}};
     if (error_log) launch.descriptors.push_back({error_log.get(), STDERR_FILENO});
+    // Whatever its profile, Chrome keeps its crash reports and caches in the user's own folders.
+    launch.environment = {"XDG_CONFIG_HOME=" + (profile.path() / "config").string(),
+                          "XDG_CACHE_HOME=" + (profile.path() / "cache").string()};
     ChildProcess process = TRY(explain(ChildProcess::start(launch), "Chrome launch failed: {}"));
     pipe.theirs.close();
 

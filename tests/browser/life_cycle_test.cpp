@@ -69,6 +69,16 @@ TEST(BrowserLifeCycle, NothingOutlivesABrowserKilledWhileItCloses) {
     EXPECT_TRUE(chrome_left_nothing());
 }
 
+TEST(BrowserLifeCycle, ChromeWritesNothingOutsideItsProfile) {
+    {
+        BrowserManager browser = must(launch_browser({}, {}));
+        must(must(browser.new_page()).navigate("about:blank"));
+        browser.shutdown("test");
+    }
+    EXPECT_TRUE(chrome_left_nothing());
+    EXPECT_TRUE(fs::is_empty(home()));
+}
+
 TEST(BrowserLifeCycle, AFailedLaunchSaysWhyTwice) {
     const fs::path broken = home() / "chrome";
     must(write_file(broken, "#!/bin/sh\necho 'libnss3.so is missing' >&2\n"));
