@@ -47,7 +47,7 @@ public:
                 note_left_out_fixes();
             }
             TRY(check_footers(outcome_.overflow, ExportFormat::Pdf, outcome_.path));
-            pdf = TRY(explain(print_pdf(browser, html_), "report PDF print failed: {}"));
+            pdf = TRY(print_pdf(browser, html_));
             return {};
         }));
         TRY(explain(write_file(outcome_.path, pdf, FileAccess::Usual, stop_),
