@@ -75,6 +75,8 @@ TEST_F(ReportTools, ASuppliedScreenshotLiftsItsBlocker) {
                     Json::object({{"desktop", shot}, {slot, path}, {"method", "Took it by hand"}}));
     };
     EXPECT_EQ(error_of(supply("grid", broken)), "refused: grid: " + broken + " is not a PNG or JPEG image");
+    EXPECT_EQ(error_of(supply("grid", "/proc/self/environ")),
+              "refused: grid: the file must be a .png, .jpg or .jpeg image");
     EXPECT_THAT(error_of(supply("grid", "/etc/shot.png")),
                 StartsWith("refused: grid: Export path must be within"));
 
