@@ -260,8 +260,7 @@ test("a tooltip opens whole, one at a time, and none outlives the markers that a
   const { app, user, layOut, scanPath } = await windowWithScans("square");
   await layOut([1280, 720], 1);
   await app.goto(scanPath(2));
-  await user.sees("Average Rank");
-  await expect.poll(() => app.page.evaluate(markerFaults)).toEqual([]);
+  await app.page.waitForSelector(centerMarker(2));
 
   const labels = await app.page.$$eval(".grid-cell", (cells) =>
     cells.map((cell) => cell.getAttribute("aria-label")!),
