@@ -51,7 +51,9 @@ public:
     /// Deeper text is refused, so that nothing that walks a value can exhaust the stack.
     static constexpr size_t max_depth = 128;
 
-    Json() = default;
+    // Written out rather than defaulted: beside the member initialiser below, clang takes a defaulted one as
+    // not yet usable while the class is being read, and keeps that answer for every later use.
+    Json() {}
     Json(std::nullptr_t) {}
     Json(std::nullopt_t) {}
     Json(double number) : value_(number) {}

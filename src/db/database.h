@@ -47,6 +47,10 @@ struct NewReport {
     std::string place_id;
     std::string business_name;
     ReportKind kind = ReportKind::Prospect;
+    /// The scan's, kept with the report for its copy.
+    std::optional<std::string> scan_keyword;
+    std::optional<double> grid_spacing_meters;
+    std::optional<std::string> scan_completed_at;
 };
 
 /// A report that was already there, or one that was just made.

@@ -24,13 +24,15 @@ void read_summary(Row& row, ReportSummary& report) {
 void read_report(Row& row, ReportRecord& report) {
     row.read(report.id, report.kind, report.project_id, report.scan_id, report.place_id, report.business_name,
              report.status, report.sections_json, report.score_json, report.score_version, report.error,
-             report.created_at, report.updated_at);
+             report.created_at, report.updated_at, report.scan_keyword, report.grid_spacing_meters,
+             report.scan_completed_at);
 }
 
 std::optional<ReportRecord> query_report(Connection& db, const std::string& id) {
     return db.first(read_report, R"sql(
         SELECT id, kind, project_id, scan_id, place_id, business_name, status, sections_json, score_json,
-               score_version, error, created_at, updated_at
+               score_version, error, created_at, updated_at, scan_keyword, grid_spacing_meters,
+               scan_completed_at
         FROM reports WHERE id = ?1)sql",
                     id);
 }
@@ -42,10 +44,10 @@ Result<ReportRecord> Database::insert_report_row(const NewReport& report) {
         const std::string id = new_uuid();
         db.execute(R"sql(
             INSERT INTO reports (id, kind, project_id, scan_id, place_id, business_name, status, created_at,
-                                 updated_at)
-            VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'queued', ?7, ?7))sql",
+                                 updated_at, scan_keyword, grid_spacing_meters, scan_completed_at)
+            VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'queued', ?7, ?7, ?8, ?9, ?10))sql",
                    id, report.kind, report.project_id, report.scan_id, report.place_id, report.business_name,
-                   now_rfc3339());
+                   now_rfc3339(), report.scan_keyword, report.grid_spacing_meters, report.scan_completed_at);
         return query_report(db, id).value();
     });
 }

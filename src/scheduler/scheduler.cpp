@@ -115,7 +115,11 @@ Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule)
                      compute_next_run(schedule, now)};
 
     // Moved on first: with a store that cannot be written, each check would otherwise pay for the same scans.
-    TRY(services.db.set_schedule_next_run(schedule.id, format_run_time(run.next_run)));
+    const std::string next_run_at = format_run_time(run.next_run);
+    TRY(services.db.set_schedule_next_run(schedule.id, next_run_at));
+    services.events.emit_event("schedule-advanced", Json::object({{"schedule_id", schedule.id},
+                                                                  {"project_id", schedule.project_id},
+                                                                  {"next_run_at", next_run_at}}));
     if (!due_at) return {};
 
     if (run.keywords.empty()) {

@@ -158,6 +158,10 @@ TEST_F(Store, ReportsAndLedgersOutliveAScan) {
     EXPECT_FALSE(must(db->get_project(project.id))->last_scan_ranks);
 
     EXPECT_THAT(must(db->get_scan_results(latest.id)), IsEmpty());
+    const ProjectDashboard dashboard = must(db->get_project_dashboard(project.id));
+    ASSERT_EQ(dashboard.spend.size(), 1);
+    EXPECT_EQ(std::tie(dashboard.spend[0].scan_id, dashboard.spend[0].cost_usd), std::tuple(latest.id, 0.5));
+    EXPECT_EQ(dashboard.stats.total_cost_usd, 0.5);
     EXPECT_TRUE(must(db->get_report(report.id)));
     EXPECT_EQ(must(db->count_scans_today()), 1);
     EXPECT_EQ(

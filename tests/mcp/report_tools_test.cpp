@@ -138,6 +138,56 @@ TEST_F(ReportTools, WithoutChromeHtmlIsStillWrittenAndAnOlderPdfStays) {
     EXPECT_FALSE(fs::exists(temporary() / "outside.html"));
 }
 
+TEST_F(ReportTools, AReportSpeaksOfTheBusinessItsScanAndEveryFixAfterTheScanIsGone) {
+    project.name = "Floreat Forno (pitch)";
+    must(app.db().update_project(project));
+    must(app.db().update_settings({.chrome_path = "/no/chrome", .report_contact_name = "Agency"}));
+    const Json created =
+        must(call_tool(app, "report_create", Json::object({{"scan_id", scan.id}, {"place_id", "rival"}})));
+    EXPECT_EQ(
+        Json::array({created["scan_keyword"], created["grid_spacing_meters"], created["scan_completed_at"]}),
+        json(R"(["plumber",500.0,"2026-03-01T10:00:00+00:00"])"));
+
+    const ReportSections sections{
+        .map_visibility = {.found_points = 1, .total_points = 1, .point_ranks = {1}}};
+    const std::string id = complete_report(ReportKind::Prospect, sections);
+    const Json needs = must(call("report_get", id))["needs"];
+    EXPECT_THAT(std::string(*needs[4]["description"].as_text()), HasSubstr("room for the first 3 only"));
+    std::string plan = "[";
+    for (int item = 1; item <= 5; ++item) {
+        plan += fmt::format(R"({}{{"gap":"Gap {}","fix":"Fix it","effect":"More calls"}})",
+                            item > 1 ? "," : "", item);
+    }
+    must(call("report_set_section", id, Json::object({{"section", "fix_plan"}, {"text", plan + "]"}})));
+    must(app.db().delete_scan(scan.id));
+
+    const auto render = [&](const char* mode, const char* name) {
+        const fs::path path = home() / name;
+        const Json reply =
+            must(call("report_render", id,
+                      Json::object({{"format", "html"}, {"path", path.string()}, {"mode", mode}})));
+        return std::pair{reply, must(read_file(path))};
+    };
+    const auto [full_reply, full] = render("full", "full.html");
+    const auto [sheets_reply, sheets] = render("leave_behind", "sheets.html");
+    for (const std::string& page : {full, sheets}) {
+        EXPECT_THAT(page, testing::Not(HasSubstr("(pitch)")));
+        EXPECT_THAT(page, testing::Not(HasSubstr("searched  on")));
+    }
+    EXPECT_THAT(full, HasSubstr("Rival &middot; Keyword: plumber<"));
+    EXPECT_THAT(full, HasSubstr("Scanned 1 Mar 2026<"));
+    EXPECT_THAT(full, HasSubstr("Gap 5"));
+    EXPECT_THAT(sheets, HasSubstr("a spot about 500 m apart where we searched plumber on Google Maps"));
+    EXPECT_THAT(sheets, testing::Not(HasSubstr("Gap 4")));
+    EXPECT_EQ(sheets_reply["overflow"], json(R"([
+        {"sheet": 3, "over_px": 0, "message": "Sheet 3 leaves out fix 4 of the fix plan (\"Gap 4\"): the leave-behind has room for 3 fixes, and the full report prints them all."},
+        {"sheet": 3, "over_px": 0, "message": "Sheet 3 leaves out fix 5 of the fix plan (\"Gap 5\"): the leave-behind has room for 3 fixes, and the full report prints them all."}])"));
+    EXPECT_EQ(full_reply["overflow"], Json::array());
+
+    must(app.db().update_settings({.chrome_path = "/no/chrome", .distance_unit = "imperial"}));
+    EXPECT_THAT(render("leave_behind", "miles.html").second, HasSubstr("a spot about 0.3 miles apart"));
+}
+
 TEST_F(ReportTools, DemandFallsBackToTheCountryAndSurvivesALaterFailure) {
     std::atomic<bool> is_down = false;
     const HttpStandIn service([&](const StandInRequest& request) {

@@ -101,6 +101,10 @@ TEST_F(Scheduler, AMissedRunFollowsTheSettingUnlessTheNextIsNear) {
     check(16min);
     EXPECT_EQ(queued, Texts{});
     EXPECT_EQ(events.payloads("missed-schedules").size(), 2);
+    // Skipped or run, each run that fell due was announced once, with the run that it was moved on to.
+    EXPECT_EQ(events.payloads("schedule-advanced").size(), 5);
+    EXPECT_EQ(events.payloads("schedule-advanced").back()["next_run_at"],
+              *must(db->get_schedule(schedule.id))->next_run_at);
 }
 
 TEST_F(Scheduler, QueuesNothingThatItCouldNotMoveOn) {

@@ -4,7 +4,13 @@ import type { Coordinates, ScanResult } from "../api";
 import { boxesOf } from "./coverings";
 import { formatCoordinates, positionNear } from "./geometry";
 import { MapMarker } from "./MapMarker";
-import { competitorPinIcon, gridMarkerIcon, markerRoomAt, markerSizeIn } from "./markerIcons";
+import {
+  competitorPinIcon,
+  gridMarkerIcon,
+  markerRoomAt,
+  markerSizeIn,
+  printedMarkerScale,
+} from "./markerIcons";
 import { rankLabel } from "./rankColors";
 import { decodeHtmlEntities, type MapPoint, type ShownCompetitor } from "./scanView";
 import { useMapValue } from "./useLeafletMap";
@@ -20,6 +26,7 @@ interface GridMarkersProps {
   chosen: Coordinates | null;
   /** What lies over the map. */
   coverings: () => Element[];
+  isPrinted: boolean;
   onOpenPoint: (result: ScanResult) => void;
 }
 
@@ -86,11 +93,13 @@ export function GridMarkers({
   cap,
   chosen,
   coverings,
+  isPrinted,
   onOpenPoint,
 }: GridMarkersProps) {
   const positions = points.map(({ result }) => positionNear(center, result));
   const zoom = useMapValue(map, "zoomend", () => map.getZoom());
-  const size = markerSizeIn(markerRoomAt(map, positions, competitor === null, zoom), spacingMeters);
+  const room = markerRoomAt(map, positions, competitor === null, zoom);
+  const size = markerSizeIn(room, spacingMeters, isPrinted ? printedMarkerScale : 1);
   const iconFor = useIconCache();
   useTooltipRules(map, `${points[0]?.result.scan_id}|${competitor?.name}`);
   const tooltipRoom = useCallback(
@@ -114,7 +123,7 @@ export function GridMarkers({
             key={result.id}
             map={map}
             position={positionNear(center, result)}
-            icon={iconFor(rank, size, isBusinessLocation, kind, cap)}
+            icon={iconFor(rank, size, isBusinessLocation, kind, cap, isPrinted)}
             label={`${heading} at ${formatCoordinates(result, 5)}`}
             tooltipRise={size / 2 + 4}
             tooltipRoom={tooltipRoom}

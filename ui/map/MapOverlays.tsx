@@ -7,7 +7,7 @@ import { decodeHtmlEntities, type RankFigures } from "./scanView";
 
 // The boxes let the pointer through, so a marker that lies under one can still be opened.
 const boxClass =
-  "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/95 px-3.5 py-3 text-xs group-data-[cramped=true]/map:scale-[0.8]";
+  "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/95 px-3.5 py-3 text-xs group-data-[cramped=true]/map:scale-[0.8] group-data-[printed=true]/map:scale-[1.6]";
 const headingClass =
   "mb-1.5 whitespace-nowrap text-[11px] font-semibold uppercase tracking-wider text-gray-400";
 

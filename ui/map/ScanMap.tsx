@@ -7,7 +7,7 @@ import { isOnEarth, positionNear } from "./geometry";
 import { fitGrid, zoomStep } from "./fitGrid";
 import { GridMarkers } from "./GridMarkers";
 import { CompanyCard, MapLegend } from "./MapOverlays";
-import { markerRoomAt } from "./markerIcons";
+import { markerRoomAt, printedMarkerScale } from "./markerIcons";
 import { flavorOf } from "./mapTheme";
 import { RankDetails } from "./RankDetails";
 import {
@@ -59,6 +59,11 @@ export interface ScanMapProps {
   onPointPanel?: (isOpen: boolean) => void;
   /** Zoom steps added after the view is fitted to the grid: none by default, so that the grid fills the map. */
   fitZoomOffset?: number;
+  /**
+   * Drawn for a picture on a printed page, a few inches wide: the ranks, the legend and the company card are
+   * drawn larger, so that they can still be read there.
+   */
+  isPrinted?: boolean;
   ref?: Ref<ScanMapHandle>;
 }
 
@@ -119,6 +124,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
         reachMeters: liveReachMeters,
         spacingMeters: props.gridSpacing,
         zoomOffset: props.fitZoomOffset ?? 0,
+        markerScale: props.isPrinted ? printedMarkerScale : 1,
         coverings: coverings(),
         markerRoomAt: (zoom) => markerRoomAt(fitted, positions, competitor === null, zoom),
       }),
@@ -126,7 +132,12 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
 
   return (
     <div ref={holder} className="relative isolate h-full w-full overflow-hidden rounded-xl">
-      <div ref={picture} data-cramped={isCramped} className="group/map relative h-full w-full">
+      <div
+        ref={picture}
+        data-cramped={isCramped}
+        data-printed={props.isPrinted ?? false}
+        className="group/map relative h-full w-full"
+      >
         <div ref={containerRef} role="region" aria-label="Rank map" className="z-0 h-full w-full" />
         <MapLegend
           logoMode={props.mapLogoMode}
@@ -152,6 +163,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
           cap={cap}
           chosen={openResult ?? null}
           coverings={coverings}
+          isPrinted={props.isPrinted ?? false}
           onOpenPoint={setOpenPlace}
         />
       )}

@@ -17,6 +17,8 @@ interface GridFraming {
   reachMeters?: number;
   spacingMeters?: number;
   zoomOffset: number;
+  /** How much larger than on screen the markers are drawn. */
+  markerScale: number;
   /** What lies over the map. */
   coverings: Element[];
   /** How large markers can be at a zoom without covering each other. */
@@ -49,18 +51,19 @@ function roomOf(map: LeafletMap, coverings: Element[]): Box[] {
  * as close as its outer markers stay whole there, then adds the zoom offset as far as the markers stay legible.
  */
 export function fitGrid(map: LeafletMap, framing: GridFraming): void {
-  const { center, positions, reachMeters, spacingMeters, zoomOffset, coverings, markerRoomAt } = framing;
+  const { center, positions, reachMeters, spacingMeters, zoomOffset, markerScale } = framing;
+  const { coverings, markerRoomAt } = framing;
   const bounds = latLngBounds(positions);
   if (reachMeters) bounds.extend(latLng(center.latitude, center.longitude).toBounds(2 * reachMeters));
   const span = map.project(bounds.getSouthEast(), 0).subtract(map.project(bounds.getNorthWest(), 0));
 
-  const fullSize = markerSizeForSpacing(spacingMeters);
+  const fullSize = markerSizeForSpacing(spacingMeters, markerScale);
   const [best] = roomOf(map, coverings)
     .map((box) => ({ box, zoom: zoomFilling(span, box, fullSize) }))
     .sort((a, b) => b.zoom - a.zoom || widthOf(b.box) * heightOf(b.box) - widthOf(a.box) * heightOf(a.box));
   const { box } = best!;
   // Markers that have to shrink to stay apart need less room around the grid.
-  const fitted = zoomFilling(span, box, markerSizeIn(markerRoomAt(best!.zoom), spacingMeters));
+  const fitted = zoomFilling(span, box, markerSizeIn(markerRoomAt(best!.zoom), spacingMeters, markerScale));
 
   let zoom = fitted + zoomOffset;
   while (zoom < fitted && markerRoomAt(zoom) < smallestMarkerSize) zoom += fineZoomStep;

@@ -67,10 +67,11 @@ describe("fitting the view", () => {
     ({ getBoundingClientRect: () => new DOMRect(left, top, right - left, bottom - top) }) as Element;
 
   it.each([
-    ["fills the room beside the company card and the legend", 0, [150, 110, 800, 600]],
-    ["draws a wide picture a step farther out in the same room", -1, [150, 110, 800, 600]],
-    ["frames the grid beside an open point panel", 0, [0, 0, 416, 460]],
-  ] as const)("%s", (name, zoomOffset, [left, top, right, bottom]) => {
+    ["fills the room beside the company card and the legend", 0, 1, [150, 110, 800, 600]],
+    ["draws a wide picture a step farther out in the same room", -1, 1, [150, 110, 800, 600]],
+    ["leaves the larger markers of a printed picture whole", 0, 1.3, [150, 110, 800, 600]],
+    ["frames the grid beside an open point panel", 0, 1, [0, 0, 416, 460]],
+  ] as const)("%s", (name, zoomOffset, markerScale, [left, top, right, bottom]) => {
     const map = mapOnPage();
     const coverings = [over(520, 10, 790, 110), over(10, 460, 150, 590)];
     if (name.includes("panel")) coverings.push(over(416, 0, 800, 600));
@@ -82,20 +83,18 @@ describe("fitting the view", () => {
     };
     // jsdom has no 3D transforms, without which Leaflet rounds every zoom: the view asked for is looked at.
     const setView = vi.spyOn(map, "setView");
-    fitGrid(map, { ...framing, zoomOffset, coverings, markerRoomAt });
+    fitGrid(map, { ...framing, zoomOffset, markerScale, coverings, markerRoomAt });
     const [viewCenter, zoom] = setView.mock.calls[0] as [LatLng, number];
 
     const middle = map.project(viewCenter, zoom).subtract(map.getSize().divideBy(2));
     const points = grid.map((position) => map.project(position, zoom).subtract(middle));
     const [xs, ys] = [points.map(({ x }) => x), points.map(({ y }) => y)];
-    const span = Math.min(right - left, bottom - top) - 50 - 2 * 12;
-    const seen = [Math.max(...xs) - Math.min(...xs), (Math.min(...xs) + Math.max(...xs)) / 2];
+    const span = Math.min(right - left, bottom - top) - 50 * markerScale - 2 * 12;
+    const seen = [Math.max(...ys) - Math.min(...ys), (Math.min(...xs) + Math.max(...xs)) / 2];
     seen.push((Math.min(...ys) + Math.max(...ys)) / 2);
-    expect(seen.map(Math.round)).toEqual([
-      Math.round(span * 2 ** zoomOffset),
-      (left + right) / 2,
-      (top + bottom) / 2,
-    ]);
+    // Markers that shrink by a pixel to stay apart leave a pixel more for the grid.
+    expect(Math.abs(seen[0]! - span * 2 ** zoomOffset)).toBeLessThanOrEqual(1.5);
+    expect(seen.slice(1).map(Math.round)).toEqual([(left + right) / 2, (top + bottom) / 2]);
     expect(markerRoomAt(zoom)).toBeGreaterThanOrEqual(zoomOffset === 0 ? 50 : 28);
   });
 

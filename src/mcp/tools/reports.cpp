@@ -119,7 +119,7 @@ Tools report_tools() {
              "List a COMPLETE report's image assets with absolute file paths you can open "
              "directly with your Read/image tools: grid.png and grid-competitor.png when the "
              "APP captured the rank grids (for this business and the top competitor, named in "
-             "its description: the you-vs-the-leader contrast), plus the desktop and mobile "
+             "its description: the you-vs-the-top-competitor contrast), plus the desktop and mobile "
              "website screenshots (screenshot-desktop.jpg / screenshot-mobile.jpg). Any image "
              "an AGENT supplied via report_set_assets is also .jpg — agent-supplied grids are "
              "grid.jpg / grid-competitor.jpg — and screenshots are .png only on older reports; "

@@ -98,11 +98,14 @@ TEST_F(ReportJobs, APlacePageAndTheSiteThatItNamesAnswerEveryCheck) {
 
     const ReportSections sections = must(collect(std::nullopt));
 
+    // A place page shows the primary category alone, so it cannot tell whether there are others.
     for (const Finding& finding : findings_for(sections)) {
-        EXPECT_NE(finding.status, FindingStatus::NotAssessed) << finding.id;
+        EXPECT_EQ(finding.status == FindingStatus::NotAssessed, finding.id == "gbp_single_category")
+            << finding.id;
     }
-    // Only the rating, which trails the rival's, costs the profile anything.
-    EXPECT_EQ(compute_score(sections).categories[1].score, 95u);
+    // The page's rating, not the scan's older 4.5, keeps up with the rival's.
+    EXPECT_EQ(sections.google_profile.rating, 4.8);
+    EXPECT_EQ(compute_score(sections).categories[1].score, 100u);
 }
 
 TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {

@@ -6,7 +6,7 @@ import { gridReachMeters } from "../../map/gridShapes";
 import { pointPanelWidth } from "../../map/RankDetails";
 import { ScanMap, type ScanMapHandle } from "../../map/ScanMap";
 import { averageRank } from "../../map/scanView";
-import { formatDateTime, scanTime } from "../../state";
+import { formatDateTime, scanTime, useScanContext } from "../../state";
 import { projectPath, scanPath } from "../paths";
 import { EditProjectButton } from "../project-form/EditProjectButton";
 import { businessLine, Centered, ProjectGate, type ProjectPageProps } from "../ProjectGate";
@@ -69,6 +69,10 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
   const settings = useSettings();
   const route = useScanRoute(project.id);
   const { shownScan, viewedScan, viewsRunningScan } = route;
+  const isQueued = useScanContext().queuedScansForProject(project.id).length > 0;
+  // Until its scan has begun, the live address waits for the competitors that it will collect.
+  const isCollecting =
+    viewsRunningScan || (!viewedScan && route.isLiveAddress && (route.isScanning || isQueued));
   const { results, isStored, ...resultsLoad } = useShownResults(route);
   const competitors = useCompetitors(project.id, route);
   const shownCompetitor = competitors.data?.competitors.find(({ key }) => key === competitors.selectedKey);
@@ -140,8 +144,8 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
             data={competitors.data}
             selectedKey={competitors.selectedKey}
             onSelect={selectCompetitor}
-            isScanning={viewsRunningScan}
-            hasScan={shownScan !== undefined}
+            isScanning={isCollecting}
+            hasScan={viewedScan !== undefined}
             isLoading={competitors.loading}
             hasError={competitors.failed}
           />
@@ -190,7 +194,7 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
                 />
               )
             ) : (
-              <NoHeatmap isScanning={route.isScanning && !isStored} />
+              <NoHeatmap isScanning={(route.isScanning || isCollecting) && !isStored} />
             )}
           </div>
         </div>
