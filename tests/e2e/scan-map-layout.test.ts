@@ -1,7 +1,7 @@
 import { expect, test } from "vitest";
 
 import type { GridShape, Scan, ScanCompetitors } from "../../ui/api/records";
-import type { App } from "./support/app";
+import { windowSizes, type App, type WindowSize } from "./support/app";
 import { connectAssistant } from "./support/assistant";
 import { startDesktop } from "./support/desktop";
 import { createHome } from "./support/home";
@@ -55,7 +55,7 @@ async function windowWithScans(shape: GridShape) {
   const window = await desktop.waitForWindow();
   const user = new User(app.page);
 
-  async function layOut([width, height]: readonly [number, number], scale: number) {
+  async function layOut([width, height]: WindowSize, scale: number) {
     await user.press("Control+0");
     desktop.xdotool("windowsize", window, width, height);
     await expect.poll(() => app.page.evaluate(() => [innerWidth, innerHeight])).toEqual([width, height]);
@@ -67,14 +67,21 @@ async function windowWithScans(shape: GridShape) {
   return { app, user, layOut, scans, scanPath };
 }
 
-/**
- * Runs in the page: what a person would find wrong with the markers on the map. Each marker must lie whole on the
- * map and clear of what lies over it, no two may overlap, they shrink below the size that their spacing asks for
- * only where their neighbours leave no more room, and the grid fills the room that it has.
- */
-function markerFaults(): string[] {
-  const fullSize = 50;
-  const map = document.querySelector(".leaflet-container")!.getBoundingClientRect();
+interface Box {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+  width: number;
+  height: number;
+}
+
+/** Runs in the page: where the map lies, what lies over it, and its markers and open tooltips. */
+function mapLayout() {
+  const boxOf = (element: Element): Box => {
+    const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
+    return { left, top, right, bottom, width, height };
+  };
   const card = [...document.querySelectorAll("h3")].find((heading) => heading.textContent === "Company Info");
   const coverings = [
     ["the legend", document.querySelector(".export-map-legend")],
@@ -83,34 +90,53 @@ function markerFaults(): string[] {
     ["the credits", document.querySelector(".leaflet-control-attribution")],
     ["the point panel", document.querySelector('aside[aria-label="Rank Details"]')],
   ].flatMap(([name, element]) =>
-    element instanceof Element ? [{ name, box: element.getBoundingClientRect() }] : [],
+    element instanceof Element ? [{ name: String(name), box: boxOf(element) }] : [],
   );
   const markers = [...document.querySelectorAll(".grid-cell")]
     .filter((cell) => cell.textContent)
     .map((cell) => {
       const body = cell.querySelector(":scope > div > div:last-child")!;
       const label = cell.getAttribute("aria-label");
-      return {
-        label,
-        box: body.getBoundingClientRect(),
-        isRound: getComputedStyle(body).borderRadius === "50%",
-      };
+      return { label, box: boxOf(body), isRound: getComputedStyle(body).borderRadius === "50%" };
     });
-  const meet = (a: DOMRect, b: DOMRect) =>
-    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-  const faults: string[] = [];
+  const tooltips = [...document.querySelectorAll<HTMLElement>(".leaflet-tooltip")].map((tooltip) => ({
+    text: tooltip.innerText.split("\n")[0]!,
+    box: boxOf(tooltip),
+  }));
+  return { map: boxOf(document.querySelector(".leaflet-container")!), coverings, markers, tooltips };
+}
 
-  for (const { label, box } of markers) {
-    if (box.left < map.left || box.right > map.right || box.top < map.top || box.bottom > map.bottom)
-      faults.push(`${label} is cut off by the edge of the map`);
-    for (const { name, box: covering } of coverings)
-      if (meet(box, covering)) faults.push(`${label} lies under ${name}`);
-  }
+type MapLayout = ReturnType<typeof mapLayout>;
+
+const layoutOf = ({ page }: App) => page.evaluate(mapLayout);
+
+const meet = (a: Box, b: Box) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const within = (box: Box, map: Box) =>
+  box.left >= map.left && box.right <= map.right && box.top >= map.top && box.bottom <= map.bottom;
+
+/** What of a box cannot be seen: "the edge" of the map, or what lies over it there. */
+function hiding(box: Box, { map, coverings }: MapLayout): string[] {
+  const under = coverings.filter((covering) => meet(box, covering.box)).map(({ name }) => name);
+  return within(box, map) ? under : ["the edge", ...under];
+}
+
+/**
+ * What a person would find wrong with the markers on the map. Each marker must lie whole on the map and clear of
+ * what lies over it, no two may overlap, they shrink below the size that their spacing asks for only where their
+ * neighbours leave no more room, and the grid fills the room that it has.
+ */
+function markerFaults(layout: MapLayout): string[] {
+  const fullSize = 50;
+  const { map, coverings, markers } = layout;
+  const faults = markers.flatMap(({ label, box }) =>
+    hiding(box, layout).map((what) => `${label} meets ${what}`),
+  );
+
   let nearest = Infinity;
   markers.forEach((one, index) => {
     for (const other of markers.slice(index + 1)) {
       const [a, b] = [one.box, other.box];
-      const [across, down] = [Math.abs(a.x - b.x), Math.abs(a.y - b.y)];
+      const [across, down] = [Math.abs(a.left - b.left), Math.abs(a.top - b.top)];
       const apart = one.isRound ? Math.hypot(across, down) : Math.max(across, down);
       if (apart < a.width - 0.5) faults.push(`${one.label} overlaps ${other.label}`);
       nearest = Math.min(nearest, apart);
@@ -134,17 +160,19 @@ function markerFaults(): string[] {
     ),
   ];
   const grown = (from: number, at: number, size: number) => from + (at + size / 2 - from) * 1.15 - size / 2;
-  const larger = boxes.map(
-    ({ x: left, y: top, width, height }) =>
-      new DOMRect(grown(x, left, width), grown(y, top, height), width, height),
-  );
+  const larger = boxes.map(({ left, top, width, height }) => {
+    const [grownLeft, grownTop] = [grown(x, left, width), grown(y, top, height)];
+    return {
+      left: grownLeft,
+      top: grownTop,
+      right: grownLeft + width,
+      bottom: grownTop + height,
+      width,
+      height,
+    };
+  });
   const stillFits = larger.every(
-    (box) =>
-      box.left >= map.left &&
-      box.right <= map.right &&
-      box.top >= map.top &&
-      box.bottom <= map.bottom &&
-      coverings.every(({ box: covering }) => !meet(box, covering)),
+    (box) => within(box, map) && coverings.every(({ box: over }) => !meet(box, over)),
   );
   if (stillFits) faults.push("the grid would fit a sixth larger");
   return [...new Set(faults)];
@@ -158,12 +186,8 @@ function chosenMarkers({ page }: App): Promise<(string | null)[]> {
   );
 }
 
-const layouts = [
-  { size: [1280, 720], scale: 1 },
-  { size: [1440, 900], scale: 1 },
-  { size: [1280, 720], scale: 1.25 },
-  { size: [1440, 900], scale: 1.25 },
-] as const;
+/** Each window size at the plain interface scale and at the largest. */
+const layouts = [1, 1.25].flatMap((scale) => windowSizes.map((size) => ({ size, scale })));
 
 test.each(["square", "circle"] as const)(
   "a %s grid fills the map beside what lies over it, at each window size and scale, with the point panel too",
@@ -175,7 +199,7 @@ test.each(["square", "circle"] as const)(
     for (const { size, scale } of layouts) {
       const layout = `${size.join("x")} at ${scale * 100} %`;
       await layOut(size, scale);
-      await expect.poll(() => app.page.evaluate(markerFaults), { message: layout }).toEqual([]);
+      await expect.poll(async () => markerFaults(await layoutOf(app)), { message: layout }).toEqual([]);
 
       const east = await app.page.$$eval(".grid-cell", (cells) => {
         const easternmost = cells.reduce((one, other) =>
@@ -185,7 +209,9 @@ test.each(["square", "circle"] as const)(
       });
       await app.page.click(`[aria-label="${east}"]`);
       await user.sees("Rank Details");
-      await expect.poll(() => app.page.evaluate(markerFaults), { message: `${layout}, panel` }).toEqual([]);
+      await expect
+        .poll(async () => markerFaults(await layoutOf(app)), { message: `${layout}, panel` })
+        .toEqual([]);
       expect(await chosenMarkers(app)).toEqual([east]);
       await user.press("Escape");
       await expect.poll(() => chosenMarkers(app)).toEqual([]);
@@ -214,7 +240,7 @@ test("the company card gives the figures of the business whose ranks the map sho
   await user.sees(card(own.avg_rank!));
   await showRival(app, user);
   await user.sees(`${card(2, missing)} Map shows ${rival.name}`);
-  await expect.poll(() => app.page.evaluate(markerFaults)).toEqual([]);
+  await expect.poll(async () => markerFaults(await layoutOf(app))).toEqual([]);
 
   // A report's picture of another business draws the same card off screen.
   const assistant = await connectAssistant(app);
@@ -228,32 +254,23 @@ test("the company card gives the figures of the business whose ranks the map sho
   expect(app.consoleErrors).toEqual([]);
 });
 
-/** Runs in the page: the open tooltips, and what of each cannot be seen. */
-function openTooltips(): { text: string; hidden: string[] }[] {
-  const map = document.querySelector(".leaflet-container")!.getBoundingClientRect();
-  const card = [...document.querySelectorAll("h3")].find((heading) => heading.textContent === "Company Info");
-  const coverings = [
-    ["the legend", document.querySelector(".export-map-legend")],
-    ["the company card", card?.parentElement],
-    ["the zoom buttons", document.querySelector(".leaflet-control-zoom")],
-    ["the point panel", document.querySelector('aside[aria-label="Rank Details"]')],
-  ] as const;
-  return [...document.querySelectorAll<HTMLElement>(".leaflet-tooltip")].map((tooltip) => {
-    const box = tooltip.getBoundingClientRect();
-    const outside =
-      box.left < map.left || box.right > map.right || box.top < map.top || box.bottom > map.bottom;
-    const under = coverings.flatMap(([name, element]) => {
-      const covering = element?.getBoundingClientRect();
-      const meets =
-        covering &&
-        box.left < covering.right &&
-        covering.left < box.right &&
-        box.top < covering.bottom &&
-        covering.top < box.bottom;
-      return meets ? [name] : [];
-    });
-    return { text: tooltip.innerText.split("\n")[0]!, hidden: [...(outside ? ["the edge"] : []), ...under] };
-  });
+/** Waits until the markers have stopped being drawn anew and moved, as after a fit. */
+async function settled(app: App): Promise<void> {
+  const markersOf = async () => JSON.stringify((await layoutOf(app)).markers);
+  let last = await markersOf();
+  await expect
+    .poll(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const [before, now] = [last, (last = await markersOf())];
+      return before === now;
+    })
+    .toBe(true);
+}
+
+/** The open tooltips, and what of each cannot be seen. */
+async function openTooltips(app: App): Promise<{ text: string; hidden: string[] }[]> {
+  const layout = await layoutOf(app);
+  return layout.tooltips.map(({ text, box }) => ({ text, hidden: hiding(box, layout) }));
 }
 
 test("a tooltip opens whole, one at a time, and none outlives the markers that are drawn again", async () => {
@@ -268,7 +285,7 @@ test("a tooltip opens whole, one at a time, and none outlives the markers that a
   const clipped = [];
   for (const label of labels) {
     await app.page.hover(`[aria-label="${label}"]`);
-    const [tooltip, ...more] = await app.page.evaluate(openTooltips);
+    const [tooltip, ...more] = await openTooltips(app);
     if (!tooltip || more.length > 0 || tooltip.hidden.length > 0) clipped.push({ label, tooltip, more });
   }
   expect(clipped).toEqual([]);
@@ -278,7 +295,7 @@ test("a tooltip opens whole, one at a time, and none outlives the markers that a
   await user.click("Close");
   await user.seesNo("Rank Details");
   await app.page.hover(`[aria-label="${labels[0]}"]`);
-  await expect.poll(() => app.page.evaluate(openTooltips)).toHaveLength(1);
+  await expect.poll(() => openTooltips(app)).toHaveLength(1);
 
   const parkPointer = () => app.page.hover("h1");
   const redraws = [
@@ -288,11 +305,12 @@ test("a tooltip opens whole, one at a time, and none outlives the markers that a
   ] as const;
   for (const [what, redraw, drawn] of redraws) {
     await app.page.focus(`.grid-cell[aria-label^="Rank: "]`);
-    await expect.poll(() => app.page.evaluate(openTooltips), { message: what }).toHaveLength(1);
+    await expect.poll(() => openTooltips(app), { message: what }).toHaveLength(1);
     await parkPointer();
     await redraw();
     await (drawn.startsWith("[") ? app.page.waitForSelector(drawn) : user.sees(drawn));
-    await expect.poll(() => app.page.evaluate(openTooltips), { message: what }).toEqual([]);
+    await settled(app);
+    expect(await openTooltips(app), what).toEqual([]);
   }
   expect(app.consoleErrors).toEqual([]);
 });
