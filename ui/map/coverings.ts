@@ -49,23 +49,12 @@ export function hiddenArea(box: Box, map: Box, coverings: Box[]): number {
  */
 export function freeBoxes(map: Box, coverings: Box[]): Box[] {
   const inside = coverings.map((covering) => overlap(covering, map)).filter((box) => areaOf(box) > 0);
-  const sides = (own: number, others: number[]) => [...new Set([own, ...others])];
-  const lefts = sides(
-    map.left,
-    inside.map((box) => box.right),
-  );
-  const rights = sides(
-    map.right,
-    inside.map((box) => box.left),
-  );
-  const tops = sides(
-    map.top,
-    inside.map((box) => box.bottom),
-  );
-  const bottoms = sides(
-    map.bottom,
-    inside.map((box) => box.top),
-  );
+  // A box's left side lies on the map's left side or on a covering's right side, and so on.
+  const sides = (own: keyof Box, facing: keyof Box) => [
+    ...new Set([map[own], ...inside.map((covering) => covering[facing])]),
+  ];
+  const [lefts, rights] = [sides("left", "right"), sides("right", "left")];
+  const [tops, bottoms] = [sides("top", "bottom"), sides("bottom", "top")];
 
   const boxes: Box[] = [];
   for (const left of lefts)
