@@ -1,8 +1,9 @@
-import { useEffect, useRef } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { ignoreFailure, readFlag, setFlag, type Project } from "../../api";
 import { LoadError, PageHeader, StatusIllustration } from "../../kit";
 import { gridReachMeters } from "../../map/gridShapes";
+import { pointPanelWidth } from "../../map/RankDetails";
 import { ScanMap, type ScanMapHandle } from "../../map/ScanMap";
 import { averageRank } from "../../map/scanView";
 import { formatDateTime, scanTime, useScanContext } from "../../state";
@@ -17,6 +18,12 @@ import { useScanEnds } from "./useScanEnds";
 import { useScanImageExport } from "./useScanImageExport";
 import { useScanRoute } from "./useScanRoute";
 import { useCompetitors, useShownResults } from "./useShownResults";
+
+/**
+ * How wide the map has to be for the point panel and a grid beside it. On a narrower one the competitors panel
+ * stands aside while the point panel is open.
+ */
+const roomForPointPanel = pointPanelWidth + 320;
 
 /** Ticks the last of the first steps. */
 function useHeatmapViewedFlag(isViewed: boolean): void {
@@ -72,6 +79,12 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
   useHeatmapViewedFlag(results.length > 0);
 
   const map = useRef<ScanMapHandle>(null);
+  const [pointPanelCrowds, setPointPanelCrowds] = useState(false);
+  const onPointPanel = useCallback(
+    (isOpen: boolean) =>
+      setPointPanelCrowds(isOpen && (map.current?.element.clientWidth ?? 0) < roomForPointPanel),
+    [],
+  );
   const exportSubject =
     shownScan && results.length > 0 && (isStored || viewsRunningScan)
       ? { scanId: shownScan.id, resultCount: results.length, variant: shownCompetitor?.name ?? null }
@@ -124,6 +137,8 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
           projectId={project.id}
           isScanning={route.isScanning}
           viewsRunningScan={viewsRunningScan}
+          givesWay={pointPanelCrowds}
+          onReclaim={() => setPointPanelCrowds(false)}
         >
           <TopCompetitorsPanel
             data={competitors.data}
@@ -175,6 +190,7 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
                   competitors={isStored ? competitors.data?.competitors : undefined}
                   selectedCompetitorKey={competitors.selectedKey}
                   onSelectCompetitor={selectCompetitor}
+                  onPointPanel={onPointPanel}
                 />
               )
             ) : (
