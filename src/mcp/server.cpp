@@ -88,6 +88,8 @@ RpcResult dispatch(AppState& app, std::string_view method, const Json& params) {
         {"resources/list", Json::object({{"resources", Json::array()}})},
         {"resources/templates/list", Json::object({{"resourceTemplates", Json::array()}})},
     };
+    // The message was read with its repeated keys, so that readers of its parts can refuse them.
+    if (const auto key = params.repeated_key()) return invalid_params(fmt::format("duplicate field `{}`", *key));
     if (method == "initialize") return get_info(params["protocolVersion"].as_text().value_or(""));
     if (method == "tools/call") return call_tool(app, params);
     if (method == "prompts/get") {

@@ -36,8 +36,10 @@ Result<Json, Reply> read_message(HttpExchange& request) {
     if (!to_ascii_lower(request.header("Content-Type").value_or("")).starts_with("application/json")) {
         return plain(415, "Unsupported Media Type: Content-Type must be application/json");
     }
-    Result<Json> message = Json::parse(TRY(request.read_body()));
+    Result<Json> message = Json::parse(TRY(request.read_body()), RepeatedKeys::Keep);
     if (!message) return plain(400, "Bad Request: " + message.error());
+    if (const auto key = message->repeated_key())
+        return plain(400, fmt::format("Bad Request: duplicate field `{}`", *key));
     if (!is_json_rpc(*message)) return plain(400, "Bad Request: expected one JSON-RPC 2.0 message");
     return std::move(*message);
 }

@@ -86,6 +86,8 @@ TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
         {"POST /mcp", {{"Host", "localhost.evil.example:1423"}}, 403},
         {"POST /mcp", {{"Origin", "https://evil.example"}}, 403},
         {"POST /mcp", {{"Origin", "null"}}, 403},
+        {"POST /mcp", {{"Host", "localhost:1423\r\nHost: localhost:1423"}}, 400},
+        {"POST /mcp", {{"Origin", "http://localhost\r\nOrigin: https://evil.example"}}, 400},
         {"POST /mcp", {{"Content-Type", "text/plain"}}, 415},
         {"POST /mcp", {{"Accept", "application/json"}}, 406},
         {"GET /mcp", {{"Accept", "application/json"}}, 406},
@@ -117,6 +119,32 @@ TEST_F(Endpoint, ASessionLastsUntilItIsDeleted) {
     EXPECT_THAT(send("POST /mcp"), HasSubstr("data: {\"id\":\"a\",\"jsonrpc\":\"2.0\",\"result\":{}}\n\n"));
     EXPECT_THAT(send("DELETE /mcp"), StartsWith("HTTP/1.1 202"));
     EXPECT_THAT(send("POST /mcp"), EndsWith("Not Found: Session not found"));
+}
+
+TEST_F(Endpoint, RefusesAKeyGivenTwiceWhereverItStands) {
+    initialize();
+    const auto call = [](std::string_view params) {
+        return fmt::format(R"({{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{}}})", params);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"jsonrpc":"2.0","id":1,"method":"ping","method":"tools/list"})",
+         "Bad Request: duplicate field `method`"},
+        {call(R"({"name":"get_projects","name":"delete_project","arguments":{"id":"p"}})"),
+         R"("error":{"code":-32602,"message":"duplicate field `name`"})"},
+        {call(R"({"name":"get_scan","arguments":{"id":"a","id":"b"}})"),
+         "failed to deserialize parameters: duplicate field `id`"},
+        {call(R"({"name":"create_schedule","arguments":{"input":{"project_id":"p","frequency":"weekly",)"
+              R"("frequency":"monthly","day_of_month":1,"time_of_day":"09:00","enabled":true,)"
+              R"("scan_all_keywords":true}}})"),
+         "failed to deserialize parameters: duplicate field `frequency`"},
+        {R"({"jsonrpc":"2.0","id":1,"method":"prompts/get","params":{"name":"korvalune-client-report",)"
+         R"("arguments":{"project_id":"a","project_id":"b"}}})",
+         "duplicate field `project_id`"},
+    };
+    for (const auto& [body, refusal] : cases) {
+        EXPECT_THAT(send("POST /mcp", {}, body), HasSubstr(refusal)) << body;
+    }
+    EXPECT_TRUE(must(app.db().get_schedules()).empty());
 }
 
 TEST(Sessions, TheOneUnusedForLongestMakesRoom) {

@@ -40,7 +40,9 @@ public:
     virtual std::string_view method() const = 0;
     /// Without the query.
     virtual std::string_view path() const = 0;
+    /// The first of the headers of that name.
     virtual std::optional<std::string_view> header(std::string_view name) const = 0;
+    virtual size_t header_count(std::string_view name) const = 0;
     /// The error is the answer to a body that is too large, malformed or stalled.
     virtual Result<std::string, Reply> read_body() = 0;
 

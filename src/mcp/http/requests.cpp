@@ -71,6 +71,10 @@ public:
         return view_of(found->value());
     }
 
+    size_t header_count(std::string_view name) const override {
+        return parser_.get().count({name.data(), name.size()});
+    }
+
     Result<std::string, Reply> read_body() override {
         if (equals_ignoring_ascii_case(header("Expect").value_or(""), "100-continue")) {
             socket_.send(response_head(100, {}, false));
