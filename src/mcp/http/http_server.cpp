@@ -1,5 +1,6 @@
 #include "mcp/http/http_server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -11,14 +12,51 @@ namespace korvalune::mcp {
 
 using namespace std::chrono_literals;
 
-struct HttpServer::Client {
-    Client(FileDescriptor descriptor, const HttpLimits& limits)
-        : socket(std::move(descriptor), limits.stall) {}
+namespace {
+
+/// Unproven until the head of its first request has arrived, then checked until its handler admits it.
+enum class Standing { Unproven, Checked, Busy, Idle, Closed };
+
+}  // namespace
+
+class HttpServer::Client final : public ConnectionStanding {
+public:
+    Client(HttpServer& server, FileDescriptor descriptor)
+        : socket(std::move(descriptor), server.limits_.stall), server_(server) {}
     ~Client() { socket.interrupt(); }
 
+    bool prove() override { return server_.prove(*this); }
+
+    void begin_request() override {
+        const std::scoped_lock lock(server_.mutex_);
+        if (standing == Standing::Unproven) standing = Standing::Checked;
+    }
+
+    bool set_idle(bool is_idle) override {
+        const std::scoped_lock lock(server_.mutex_);
+        if (standing == Standing::Closed) return false;
+        standing = is_idle ? Standing::Idle : Standing::Busy;
+        return true;
+    }
+
+    /// With the server's lock held.
+    void close() {
+        standing = Standing::Closed;
+        socket.interrupt();
+    }
+
+    bool is_proven() const { return standing == Standing::Busy || standing == Standing::Idle; }
+
     ClientSocket socket;
+    const Deadline accepted_at = std::chrono::steady_clock::now();
+    Standing standing = Standing::Unproven;
     std::atomic<bool> is_done = false;
-    std::jthread thread;
+
+private:
+    HttpServer& server_;
+
+public:
+    std::jthread thread;  ///< Last, so that it is joined before the rest goes.
 };
 
 HttpServer::HttpServer(Listener listener, HttpLimits limits, HttpHandler handler,
@@ -44,7 +82,7 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
             outcome = fail(last_system_error());
         }
         if (std::string ignored; wanted[1].revents != 0) receive_some(wake_up.theirs, ignored);
-        clients_.remove_if([](const Client& client) { return client.is_done.load(); });
+        take_clients(true);
 
         if (FileDescriptor socket = listener_.accept()) {
             admit(std::move(socket), wake_up);
@@ -58,21 +96,63 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
             next_keep_alive = deadline_in(limits_.keep_alive);
         }
     }
-    clients_.clear();
+    take_clients(false);
     return outcome;
 }
 
 void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
-    Client& client = clients_.emplace_back(std::move(socket), limits_);
-    if (clients_.size() > limits_.connections) {
-        turn_away(client.socket, {503, "Service Unavailable: too many connections"});
-        return clients_.pop_back();
+    const std::scoped_lock lock(mutex_);
+    const auto is_unproven = [](const Client& client) { return client.standing == Standing::Unproven; };
+    const auto unproven = std::ranges::count_if(clients_, is_unproven);
+    if (unproven >= static_cast<ptrdiff_t>(limits_.unproven_connections)) {
+        // In a burst of calls, many are new and have sent nothing yet: those are spared while there is room.
+        const bool is_full = unproven >= static_cast<ptrdiff_t>(limits_.connections);
+        const Deadline now = std::chrono::steady_clock::now();
+        const auto silent = std::ranges::find_if(clients_, [&](const Client& client) {
+            return is_unproven(client) && !client.socket.has_arrivals() &&
+                   (is_full || now - client.accepted_at >= limits_.proof / 4);
+        });
+        if (silent != clients_.end()) {
+            silent->close();
+        } else if (unproven >= static_cast<ptrdiff_t>(limits_.connections)) {
+            ClientSocket refused(std::move(socket), limits_.stall);
+            return turn_away(refused,
+                             {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}});
+        }
     }
+    Client& client = clients_.emplace_back(*this, std::move(socket));
     client.thread = std::jthread([this, &client, &wake_up] {
-        serve_requests(client.socket, limits_, handler_);
+        serve_requests(client.socket, limits_, handler_, client);
         client.is_done = true;
         send_some(wake_up.ours, ".");
     });
+}
+
+bool HttpServer::prove(Client& client) {
+    const std::scoped_lock lock(mutex_);
+    if (client.standing != Standing::Unproven && client.standing != Standing::Checked)
+        return client.is_proven();
+    if (std::ranges::count_if(clients_, &Client::is_proven) >= static_cast<ptrdiff_t>(limits_.connections)) {
+        const auto idle = std::ranges::find(clients_, Standing::Idle, &Client::standing);
+        if (idle == clients_.end()) return false;
+        idle->close();
+    }
+    client.standing = Standing::Busy;
+    return true;
+}
+
+HttpServer::Clients HttpServer::take_clients(bool only_done) {
+    // Their threads are joined outside the lock, which they may still be waiting for.
+    Clients taken;
+    {
+        const std::scoped_lock lock(mutex_);
+        for (auto client = clients_.begin(); client != clients_.end();) {
+            const auto next = std::next(client);
+            if (!only_done || client->is_done) taken.splice(taken.end(), clients_, client);
+            client = next;
+        }
+    }
+    return taken;
 }
 
 }  // namespace korvalune::mcp

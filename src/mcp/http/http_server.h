@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <mutex>
 #include <thread>
 
 #include "base/child_process.h"
@@ -11,6 +12,11 @@ namespace korvalune::mcp {
 
 /// Serves a listener with a thread for each connection. Destruction cuts every connection and joins the
 /// threads, so whatever a handler waits for must have been told to stop by then.
+///
+/// A new connection has `HttpLimits::proof` to send a request that its handler admits, and those still
+/// waiting for theirs are few: when there are too many, the oldest that has sent nothing for a while is
+/// closed. Only admitted ones stay open between requests, and when they take all places, an idle one is
+/// closed to make room, so that a client that has shown the token is never kept out by idle or unknown ones.
 class HttpServer {
 public:
     /// The handler runs on the connections' threads. `on_failure` runs on the server's own, if serving breaks
@@ -20,15 +26,23 @@ public:
     ~HttpServer();
 
 private:
-    struct Client;
+    class Client;
+    using Clients = std::list<Client>;
 
     Result<> serve(const std::stop_token& stop);
     void admit(FileDescriptor socket, const Channel& wake_up);
+    /// For a connection's own thread.
+    bool prove(Client& client);
+    /// The clients that are done, or all of them, taken out of the list.
+    Clients take_clients(bool only_done);
 
     const Listener listener_;
     const HttpLimits limits_;
     const HttpHandler handler_;
-    std::list<Client> clients_;  ///< Only the server's own thread touches the list.
+    /// Over the standing of each client, and over the list for every thread but the server's, which alone
+    /// changes it.
+    std::mutex mutex_;
+    Clients clients_;
     std::jthread thread_;
 };
 
