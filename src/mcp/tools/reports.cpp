@@ -45,7 +45,7 @@ struct ReportCompareParam {
 
 ToolResult report_list(AppState& app, const ReportListParam& arguments) {
     const std::optional<ReportKind> kind = TRY(kind_filter<ReportKind>(arguments.kind));
-    return json_result(TRY(app.db.list_reports(arguments.project_id, kind)));
+    return json_result(TRY(list_reports(app.db, arguments.project_id, kind)));
 }
 
 ToolResult report_get(AppState& app, const WaitParam& arguments, CallContext& call) {
