@@ -195,6 +195,7 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
     for (int count = 0; count < 300; ++count) {
         strangers.emplace_back(status().port);
     }
+    std::this_thread::sleep_for(600ms);
     RawConnection tokenless(status().port);
     tokenless.send("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
 
@@ -206,7 +207,7 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
     // Refused, and closed at once rather than kept for another try.
     EXPECT_THAT(tokenless.read_to_end(), StartsWith("HTTP/1.1 401"));
     for (RawConnection& stranger : strangers) {
-        EXPECT_EQ(stranger.read_to_end(), "");
+        EXPECT_THAT(stranger.read_to_end(), testing::AnyOf("", StartsWith("HTTP/1.1 503")));
     }
     EXPECT_LT(Clock::now() - start, 3s);
 }

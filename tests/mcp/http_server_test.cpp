@@ -115,16 +115,22 @@ TEST_F(Http, GivesANewConnectionLittleTimeForItsWholeFirstHead) {
     EXPECT_THAT(admitted.read_to_end(), StartsWith("HTTP/1.1 200"));
 }
 
-TEST_F(Http, ClosesTheOldestUnknownConnectionAndAnIdleKnownOneToMakeRoom) {
-    serve({.connections = 1, .unproven_connections = 2});
+TEST_F(Http, ClosesTheOldestSilentConnectionAndAnIdleKnownOneToMakeRoom) {
+    serve({.connections = 1, .unproven_connections = 2, .proof = 400ms});
     RawConnection idle = send("GET /echo HTTP/1.1\r\n\r\n");
     const std::string first_answer = idle.read_until("\r\n\r\n");
     EXPECT_THAT(first_answer, StartsWith("HTTP/1.1 200"));
     std::vector<RawConnection> silent;
-    for (int count = 0; count < 3; ++count) {
-        silent.push_back(send(""));
-    }
-    EXPECT_EQ(silent.front().read_to_end(), "");
+    silent.push_back(send(""));
+    silent.push_back(send(""));
+    std::this_thread::sleep_for(150ms);
+    silent.push_back(send(""));
+    silent.push_back(send(""));
+    EXPECT_EQ(silent[0].read_to_end(), "");
+    EXPECT_EQ(silent[1].read_to_end(), "");
+    // Those left have been silent only for a moment as yet.
+    EXPECT_THAT(send("").read_to_end(), StartsWith("HTTP/1.1 503"));
+    std::this_thread::sleep_for(150ms);
 
     EXPECT_THAT(send("GET /echo HTTP/1.1\r\nConnection: close\r\n\r\n").read_to_end(),
                 StartsWith("HTTP/1.1 200"));

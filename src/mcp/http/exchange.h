@@ -23,8 +23,9 @@ struct Reply {
 struct HttpLimits {
     /// Of clients that have shown the token. When all are taken, an idle one is closed to make room.
     size_t connections = 256;
-    /// Of connections that have not shown it yet. When all are taken, the oldest is closed to make room.
-    size_t unproven_connections = 16;
+    /// Of connections that have sent nothing that is waiting to be read, and not shown the token yet. When
+    /// all are taken, the oldest that has been silent for a quarter of `proof` is closed to make room.
+    size_t unproven_connections = 32;
     /// For a new connection to send the whole head of its first request.
     std::chrono::milliseconds proof = std::chrono::seconds(2);
     uint32_t header_bytes = 16 * 1024;

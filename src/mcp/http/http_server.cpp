@@ -102,23 +102,24 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
 
 void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
     const std::scoped_lock lock(mutex_);
+    // A client writes its request as soon as it has connected, but in a burst many have not done so yet.
     const auto is_unproven = [](const Client& client) { return client.standing == Standing::Unproven; };
-    const auto unproven = std::ranges::count_if(clients_, is_unproven);
-    if (unproven >= static_cast<ptrdiff_t>(limits_.unproven_connections)) {
-        // In a burst of calls, many are new and have sent nothing yet: those are spared while there is room.
-        const bool is_full = unproven >= static_cast<ptrdiff_t>(limits_.connections);
+    const auto is_silent = [&](const Client& client) {
+        return is_unproven(client) && !client.socket.has_arrivals();
+    };
+    if (std::ranges::count_if(clients_, is_silent) >= static_cast<ptrdiff_t>(limits_.unproven_connections) ||
+        std::ranges::count_if(clients_, is_unproven) >=
+            static_cast<ptrdiff_t>(limits_.connections + limits_.unproven_connections)) {
         const Deadline now = std::chrono::steady_clock::now();
-        const auto silent = std::ranges::find_if(clients_, [&](const Client& client) {
-            return is_unproven(client) && !client.socket.has_arrivals() &&
-                   (is_full || now - client.accepted_at >= limits_.proof / 4);
+        const auto long_silent = std::ranges::find_if(clients_, [&](const Client& client) {
+            return now - client.accepted_at >= limits_.proof / 4 && is_silent(client);
         });
-        if (silent != clients_.end()) {
-            silent->close();
-        } else if (unproven >= static_cast<ptrdiff_t>(limits_.connections)) {
+        if (long_silent == clients_.end()) {
             ClientSocket refused(std::move(socket), limits_.stall);
             return turn_away(refused,
                              {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}});
         }
+        long_silent->close();
     }
     Client& client = clients_.emplace_back(*this, std::move(socket));
     client.thread = std::jthread([this, &client, &wake_up] {

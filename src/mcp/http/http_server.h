@@ -14,9 +14,10 @@ namespace korvalune::mcp {
 /// threads, so whatever a handler waits for must have been told to stop by then.
 ///
 /// A new connection has `HttpLimits::proof` to send a request that its handler admits, and those still
-/// waiting for theirs are few: when there are too many, the oldest that has sent nothing for a while is
-/// closed. Only admitted ones stay open between requests, and when they take all places, an idle one is
-/// closed to make room, so that a client that has shown the token is never kept out by idle or unknown ones.
+/// waiting for theirs are few: when there are too many, the oldest that has long been silent is closed, or
+/// else the new one is told to come back. Only admitted ones stay open between requests, and when they take
+/// all places, an idle one is closed to make room, so that a client that has shown the token is never kept
+/// out for long by idle or unknown ones.
 class HttpServer {
 public:
     /// The handler runs on the connections' threads. `on_failure` runs on the server's own, if serving breaks
