@@ -124,8 +124,9 @@ TEST_F(Http, ClosesTheOldestSilentConnectionAndAnIdleKnownOneToMakeRoom) {
     silent.push_back(send(""));
     silent.push_back(send(""));
     std::this_thread::sleep_for(150ms);
-    silent.push_back(send(""));
-    silent.push_back(send(""));
+    for (int count = 0; count < 3; ++count) {
+        silent.push_back(send(""));
+    }
     EXPECT_EQ(silent[0].read_to_end(), "");
     EXPECT_EQ(silent[1].read_to_end(), "");
     // Those left have been silent only for a moment as yet.

@@ -78,11 +78,13 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
     Result<> outcome;
     for (Deadline next_keep_alive = deadline_in(limits_.keep_alive); outcome && !stop.stop_requested();) {
         pollfd wanted[] = {{listener_.socket.get(), POLLIN, 0}, {wake_up.theirs.get(), POLLIN, 0}};
-        if (::poll(wanted, 2, static_cast<int>(time_left(next_keep_alive).count())) < 0 && errno != EINTR) {
+        const auto patience = std::min(time_left(next_keep_alive), limits_.proof / 4);
+        if (::poll(wanted, 2, static_cast<int>(patience.count())) < 0 && errno != EINTR) {
             outcome = fail(last_system_error());
         }
         if (std::string ignored; wanted[1].revents != 0) receive_some(wake_up.theirs, ignored);
         take_clients(true);
+        close_long_silent();
 
         if (FileDescriptor socket = listener_.accept()) {
             admit(std::move(socket), wake_up);
@@ -100,26 +102,34 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
     return outcome;
 }
 
+bool HttpServer::is_long_silent(const Client& client, Deadline now) const {
+    return client.standing == Standing::Unproven && now - client.accepted_at >= limits_.proof / 4 &&
+           !client.socket.has_arrivals();
+}
+
+void HttpServer::close_long_silent() {
+    const std::scoped_lock lock(mutex_);
+    const Deadline now = std::chrono::steady_clock::now();
+    size_t kept = 0;
+    for (auto client = clients_.rbegin(); client != clients_.rend(); ++client) {
+        if (is_long_silent(*client, now) && ++kept > limits_.unproven_connections) client->close();
+    }
+}
+
 void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
     const std::scoped_lock lock(mutex_);
-    // A client writes its request as soon as it has connected, but in a burst many have not done so yet.
     const auto is_unproven = [](const Client& client) { return client.standing == Standing::Unproven; };
-    const auto is_silent = [&](const Client& client) {
-        return is_unproven(client) && !client.socket.has_arrivals();
-    };
-    if (std::ranges::count_if(clients_, is_silent) >= static_cast<ptrdiff_t>(limits_.unproven_connections) ||
-        std::ranges::count_if(clients_, is_unproven) >=
-            static_cast<ptrdiff_t>(limits_.connections + limits_.unproven_connections)) {
+    const size_t most = limits_.connections + limits_.unproven_connections;
+    if (std::ranges::count_if(clients_, is_unproven) >= static_cast<ptrdiff_t>(most)) {
         const Deadline now = std::chrono::steady_clock::now();
-        const auto long_silent = std::ranges::find_if(clients_, [&](const Client& client) {
-            return now - client.accepted_at >= limits_.proof / 4 && is_silent(client);
-        });
-        if (long_silent == clients_.end()) {
+        const auto silent =
+            std::ranges::find_if(clients_, [&](const Client& client) { return is_long_silent(client, now); });
+        if (silent == clients_.end()) {
             ClientSocket refused(std::move(socket), limits_.stall);
             return turn_away(refused,
                              {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}});
         }
-        long_silent->close();
+        silent->close();
     }
     Client& client = clients_.emplace_back(*this, std::move(socket));
     client.thread = std::jthread([this, &client, &wake_up] {
