@@ -152,8 +152,8 @@ test("a long wait outlasts the client's patience only while the client hears how
                 VALUES ('silent', '${project.id}', 'plumber', 'running', 9, 0),
                        ('heard', '${project.id}', 'plumber', 'running', 9, 0)`);
   const started = Date.now();
-  const statusOf = (result: { content: unknown }) =>
-    (JSON.parse((result.content as [{ text: string }])[0].text) as Scan).status;
+  const statusOf = (result: object) =>
+    (JSON.parse((result as { content: [{ text: string }] }).content[0].text) as Scan).status;
 
   // The client's own patience: a minute for a silent call, and five seconds after each sign of life.
   const silent = client.callTool({ name: "get_scan", arguments: { id: "silent", wait_seconds: 90 } });
