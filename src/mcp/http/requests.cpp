@@ -169,10 +169,10 @@ bool serve_request(ClientSocket& socket, std::string& input, const HttpLimits& l
 void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHandler& handler,
                     ConnectionStanding& standing) {
     // Until a request has shown the token, a connection has little time, and is never left open.
-    // A connection that never says anything is closed without an answer.
+    // A connection that never says anything is closed without an answer, and at once: nothing is unread.
     std::string input;
     Deadline head_deadline = deadline_in(limits.proof);
-    if (socket.receive(input, head_deadline) != ClientSocket::Arrival::Bytes) return socket.close_gently();
+    if (socket.receive(input, head_deadline) != ClientSocket::Arrival::Bytes) return socket.interrupt();
     while (serve_request(socket, input, limits, handler, standing, head_deadline)) {
         standing.set_idle(true);
         const bool has_more =
