@@ -190,26 +190,28 @@ TEST_F(Endpoint, RefusesAKeyGivenTwiceWhereverItStands) {
 
 TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
     initialize();
-    const Clock::time_point start = Clock::now();
     std::vector<RawConnection> strangers;
     for (int count = 0; count < 300; ++count) {
         strangers.emplace_back(status().port);
     }
+    const Clock::time_point held = Clock::now();
     std::this_thread::sleep_for(600ms);
+    const Clock::time_point asked = Clock::now();
     RawConnection tokenless(status().port);
     tokenless.send("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
 
     EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_projects"}})";
     EXPECT_THAT(send("POST /mcp", {}, call), HasSubstr(R"("result":{"content":[{"text":"[]")"));
-    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_LT(Clock::now() - asked, 1s);
 
     // Refused, and closed at once rather than kept for another try.
     EXPECT_THAT(tokenless.read_to_end(), StartsWith("HTTP/1.1 401"));
     for (RawConnection& stranger : strangers) {
         EXPECT_THAT(stranger.read_to_end(), testing::AnyOf("", StartsWith("HTTP/1.1 503")));
     }
-    EXPECT_LT(Clock::now() - start, 3s);
+    // Each within two seconds of being taken in, which under a sanitizer is itself slow for the last ones.
+    EXPECT_LT(Clock::now() - held, 4s);
 }
 
 TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {

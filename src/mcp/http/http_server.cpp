@@ -76,15 +76,19 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
     const std::stop_callback on_stop(stop, [&] { send_some(wake_up.ours, "."); });
 
     Result<> outcome;
-    for (Deadline next_keep_alive = deadline_in(limits_.keep_alive); outcome && !stop.stop_requested();) {
+    Deadline next_keep_alive = deadline_in(limits_.keep_alive);
+    for (Deadline next_sweep = deadline_in(limits_.proof / 4); outcome && !stop.stop_requested();) {
         pollfd wanted[] = {{listener_.socket.get(), POLLIN, 0}, {wake_up.theirs.get(), POLLIN, 0}};
-        const auto patience = std::min(time_left(next_keep_alive), limits_.proof / 4);
+        const auto patience = std::min(time_left(next_keep_alive), time_left(next_sweep));
         if (::poll(wanted, 2, static_cast<int>(patience.count())) < 0 && errno != EINTR) {
             outcome = fail(last_system_error());
         }
         if (std::string ignored; wanted[1].revents != 0) receive_some(wake_up.theirs, ignored);
         take_clients(true);
-        close_long_silent();
+        if (has_passed(next_sweep)) {
+            close_long_silent();
+            next_sweep = deadline_in(limits_.proof / 4);
+        }
 
         if (FileDescriptor socket = listener_.accept()) {
             admit(std::move(socket), wake_up);
