@@ -7,17 +7,14 @@ namespace korvalune {
 namespace {
 
 const std::string select_summaries = R"sql(
-    SELECT r.id, r.kind, r.project_id, p.name, r.scan_id, r.place_id, r.business_name, r.status,
-           CASE WHEN json_valid(r.score_json) THEN
-               CASE WHEN json_type(r.score_json, '$.overall') = 'integer'
-                    THEN json_extract(r.score_json, '$.overall') END
-           END,
+    SELECT r.id, r.kind, r.project_id, p.name, r.scan_id, r.place_id, r.business_name, r.status, r.score_json,
            r.created_at, r.updated_at, r.error
     FROM reports r LEFT JOIN projects p ON p.id = r.project_id )sql";
 
-void read_summary(Row& row, ReportSummary& report) {
+void read_summary(Row& row, ListedReport& listed) {
+    ReportSummary& report = listed.summary;
     row.read(report.id, report.kind, report.project_id, report.project_name, report.scan_id, report.place_id,
-             report.business_name, report.status, report.overall_score, report.created_at, report.updated_at,
+             report.business_name, report.status, listed.score_json, report.created_at, report.updated_at,
              report.error);
 }
 
@@ -71,8 +68,8 @@ Result<std::optional<ReportRecord>> Database::get_report(const std::string& id) 
     return run([&](Connection& db) { return query_report(db, id); });
 }
 
-Result<std::vector<ReportSummary>> Database::list_reports(const std::optional<std::string>& project_id,
-                                                          std::optional<ReportKind> kind) {
+Result<std::vector<ListedReport>> Database::list_reports(const std::optional<std::string>& project_id,
+                                                         std::optional<ReportKind> kind) {
     return run([&](Connection& db) {
         return db.all(read_summary, select_summaries + R"sql(
             WHERE (?1 IS NULL OR r.project_id = ?1) AND (?2 IS NULL OR r.kind = ?2)

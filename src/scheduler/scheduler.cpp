@@ -102,8 +102,8 @@ Result<> handle_missed(const DueRun& run) {
 
 Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule) {
     const Instant now = services.clock.now();
-    const std::optional<Instant> due_at = parse_rfc3339(schedule.next_run_at.value_or(""));
-    if (!schedule.enabled || due_at > now) return {};
+    const std::optional<Timestamp> due_at = parse_rfc3339(schedule.next_run_at.value_or(""));
+    if (!schedule.enabled || due_at > Timestamp(now)) return {};
 
     std::optional<Project> project = TRY(services.db.get_project(schedule.project_id));
     if (!project) return {};
@@ -128,7 +128,7 @@ Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule)
                             run.project.name));
         return {};
     }
-    return now - *due_at > missed_after ? handle_missed(run) : queue_scans(run);
+    return Timestamp(now).seconds - due_at->seconds > missed_after ? handle_missed(run) : queue_scans(run);
 }
 
 }  // namespace

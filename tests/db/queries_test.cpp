@@ -210,10 +210,10 @@ TEST_F(Store, AReportOnlyMovesForwardAndIsReusedUnlessItFailed) {
     EXPECT_TRUE(must(db->complete_report(id, "{}", R"({"overall":71})", 2)));
     EXPECT_FALSE(must(db->fail_report(id, "too late")));
 
-    const auto reused = std::get<ReportSummary>(must(db->get_or_create_prospect_report(wanted)));
-    EXPECT_EQ(reused.id, id);
-    EXPECT_EQ(reused.overall_score, 71u);
-    EXPECT_EQ(reused.project_name, project.name);
+    const auto reused = std::get<ListedReport>(must(db->get_or_create_prospect_report(wanted)));
+    EXPECT_EQ(reused.summary.id, id);
+    EXPECT_EQ(reused.score_json, R"({"overall":71})");
+    EXPECT_EQ(reused.summary.project_name, project.name);
 }
 
 TEST_F(Store, ReportsAreFilteredBeforeTheListIsCut) {

@@ -30,6 +30,34 @@ TEST_F(ReportTools, CreatingReusesAReportUnlessToldNotTo) {
     EXPECT_EQ(must(call_tool(app, "report_list")).items().size(), 2u);
 }
 
+TEST_F(ReportTools, AStoredScoreThatCannotBeReadHasNoOverallAnywhere) {
+    const std::string readable = complete_report();
+    const Json overall = must(call("report_get", readable))["report"]["overall_score"];
+    ASSERT_TRUE(overall.as_integer());
+    const auto overall_in = [](const Json& rows, const std::string& id) {
+        for (const Json& row : rows.items()) {
+            if (row["id"] == id) return row["overall_score"];
+        }
+        return Json("absent");
+    };
+    for (const char* stored : {R"({"overall":71})", R"({"overall":71,"categories":{}})", "71"}) {
+        const std::string broken = complete_report();
+        run_sql(app.db().path(),
+                fmt::format("UPDATE reports SET score_json = '{}' WHERE id = '{}'", stored, broken));
+        EXPECT_EQ(must(call("report_get", broken))["score"], Json()) << stored;
+        EXPECT_EQ(must(call("report_get", broken))["report"]["overall_score"], Json()) << stored;
+
+        const Json listed = must(call_tool(app, "report_list"));
+        EXPECT_EQ(overall_in(listed, broken), Json()) << stored;
+        EXPECT_EQ(overall_in(listed, readable), overall) << stored;
+        EXPECT_EQ(overall_in(must(call("report_get", readable))["comparables"], broken), Json()) << stored;
+        const Json reused = must(
+            call_tool(app, "report_create", Json::object({{"scan_id", scan.id}, {"place_id", "rival"}})));
+        EXPECT_EQ(Json::array({reused["id"], reused["overall_score"]}), Json::array({broken, nullptr}))
+            << stored;
+    }
+}
+
 TEST_F(ReportTools, AFullQueueLeavesNoRowBehind) {
     const Json arguments = Json::object({{"scan_id", scan.id}, {"place_id", "rival"}, {"force_new", true}});
     size_t created = 0;
@@ -211,8 +239,12 @@ TEST_F(ReportTools, DemandFallsBackToTheCountryAndSurvivesALaterFailure) {
     must(app.db().update_settings({.dataforseo_enabled = true}));
     EXPECT_EQ(must(call("report_run_market", id))["source"], "DataForSEO (United States fallback)");
     is_down = true;
-    EXPECT_EQ(must(call("report_run_market", id))["error"], "DataForSEO error 50000: Internal Error.");
+    const Json failed = must(call("report_run_market", id));
+    EXPECT_EQ(failed["error"], "DataForSEO error 50000: Internal Error.");
+    EXPECT_EQ(failed["monthly_searches"], 880);
+    EXPECT_EQ(failed["source"], "DataForSEO (United States fallback)");
     EXPECT_EQ(must(get_report_extras(app.db(), id)).market->monthly_searches, 880);
+    EXPECT_EQ(must(get_report_extras(app.db(), id)).market->error, std::nullopt);
     EXPECT_EQ(must(app.db().get_spend_summary()).total_usd, 0.0001);
 
     scan = store_scan(app.db(), project, {}, "bell\a");
