@@ -174,9 +174,17 @@ describe("links", () => {
     expect(placePageUrl({ place_url, place_id })).toBe(opened);
   });
 
-  it("imports a typed address only when it is a link to the search engine", () => {
-    const typed = ["https://maps.app.goo.gl/x", "https://google.com.evil.example/maps", "1 Google.com Way"];
-    expect(typed.map(isListingLink)).toEqual([true, false, false]);
+  it("imports a typed address only when it is a link to the search engine's map", () => {
+    const typed = [
+      ["https://maps.app.goo.gl/x", true],
+      ["https://www.google.com.au/maps/place/Tap/@-31.9,115.8,17z", true],
+      ["https://maps.google.com/?q=-31.9,115.8", true],
+      ["https://www.google.com/search?q=tap+room&tbm=map", false],
+      ["https://www.google.com/url?q=https://tap.example/maps", false],
+      ["https://google.com.evil.example/maps", false],
+      ["1 Google.com Way", false],
+    ] as const;
+    expect(typed.map(([text]) => isListingLink(text))).toEqual(typed.map(([, isLink]) => isLink));
   });
 });
 
