@@ -25,6 +25,34 @@ constexpr size_t max_bytes = 1 << 20;
 
 }  // namespace
 
+uint64_t fingerprint(std::string_view bytes) {
+    uint64_t hash = 0xcbf29ce484222325;
+    for (const char byte : bytes)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+    return hash;
+}
+
+size_t Mutator::below(size_t limit) {
+    // As many bytes as the largest choice needs, least significant first.
+    size_t width = 0;
+    for (size_t left = limit - 1; left > 0; left >>= 8)
+        ++width;
+    uint64_t chosen = 0;
+    if (!random_ && replayed_.empty()) random_.emplace(fingerprint(choices_));
+    if (random_) {
+        chosen = (*random_)() % limit;
+    } else {
+        for (size_t index = 0; index < width && index < replayed_.size(); ++index) {
+            chosen |= uint64_t{static_cast<unsigned char>(replayed_[index])} << (8 * index);
+        }
+        replayed_.remove_prefix(std::min(width, replayed_.size()));
+        chosen %= limit;
+    }
+    for (size_t index = 0; index < width; ++index)
+        choices_ += static_cast<char>(chosen >> (8 * index));
+    return chosen;
+}
+
 std::string Mutator::damage(std::string bytes, std::string_view other) {
     do {
         edit(bytes, other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -7,12 +8,25 @@
 
 namespace korvalune::test {
 
+/// The same on every system, unlike std::hash.
+uint64_t fingerprint(std::string_view bytes);
+
 /// Random changes of the kinds that readers trip over. The same seed makes the same ones.
+///
+/// Every choice is also written down as bytes, and a mutator made from those bytes makes the same choices
+/// again: that is how a coverage-guided fuzzer steers a target whose inputs are made, not given, and how such
+/// an input is kept in a file.
 class Mutator {
 public:
     explicit Mutator(unsigned seed) : random_(seed) {}
+    /// Takes its choices from `choices`, and once they run out chooses at random, seeded by them: a choice
+    /// that stayed the same from there on could make a loop that waits for another one go on for ever.
+    explicit Mutator(std::string_view choices) : replayed_(choices) {}
 
-    size_t below(size_t limit) { return random_() % limit; }
+    /// The choices made so far.
+    const std::string& choices() const { return choices_; }
+
+    size_t below(size_t limit);
     bool one_in(size_t chances) { return below(chances) == 0; }
     const auto& pick(const auto& choices) { return choices[below(std::size(choices))]; }
 
@@ -29,7 +43,9 @@ private:
     void edit(std::string& bytes, std::string_view other);
     Json change_one_value(Json value);
 
-    std::mt19937_64 random_;
+    std::optional<std::mt19937_64> random_;
+    std::string_view replayed_;
+    std::string choices_;
 };
 
 }  // namespace korvalune::test

@@ -16,12 +16,13 @@
 namespace korvalune::shell {
 namespace {
 
-// The fonts are embedded, so no font host is named. The bridge is injected outside the policy's reach and
-// needs neither a digest nor a nonce.
+// The fonts are embedded, so no font host is named, and the basemap's host is the only one outside the
+// program that the page may reach. The bridge is injected outside the policy's reach and needs neither a
+// digest nor a nonce.
 constexpr char policy_pattern[] =
     "default-src 'self' data: blob: asset:; "
-    "connect-src 'self' https: data: blob: asset: %1; "
-    "img-src 'self' data: blob: https: asset: %1; "
+    "connect-src 'self' data: blob: asset: %1; "
+    "img-src 'self' data: blob: asset: %1; "
     "font-src 'self' data:; "
     "script-src 'self'; "
     "style-src 'self' 'unsafe-inline'; "

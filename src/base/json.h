@@ -51,7 +51,9 @@ public:
     /// Deeper text is refused, so that nothing that walks a value can exhaust the stack.
     static constexpr size_t max_depth = 128;
 
-    Json() = default;
+    // Written out rather than defaulted: beside the member initialiser below, clang takes a defaulted one as
+    // not yet usable while the class is being read, and keeps that answer for every later use.
+    Json() {}
     Json(std::nullptr_t) {}
     Json(std::nullopt_t) {}
     Json(double number) : value_(number) {}
@@ -99,7 +101,10 @@ public:
     const Array& items() const;
     const Members& members() const;
 
-    /// The member, or nullptr: tells an absent key from a null value.
+    /// A key that this object holds more than once, which only text parsed with `RepeatedKeys::Keep` can.
+    std::optional<std::string_view> repeated_key() const;
+
+    /// The member, or nullptr: tells an absent key from a null value. The first of repeated ones.
     const Json* find(std::string_view key) const;
     /// The member or item; null when there is none.
     const Json& operator[](std::string_view key) const;

@@ -1,10 +1,13 @@
+import { once } from "node:events";
 import { existsSync, readFileSync } from "node:fs";
+import { createServer, type AddressInfo } from "node:net";
 import { dirname, join } from "node:path";
-import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { afterAll, beforeAll, describe, expect, onTestFinished, test } from "vitest";
 
 import { pageOrigin, startApp, type App } from "./support/app";
 import { Home } from "./support/home";
 import { waitFor } from "./support/wait";
+import { publicAddress } from "./support/website";
 
 const home = new Home();
 let app: App;
@@ -93,21 +96,42 @@ describe("the page", () => {
     expect(iconWidth).toBeGreaterThan(0);
   });
 
-  test("runs no foreign script, and reaches no plain address but the basemap's", async () => {
-    const violations = await app.page.evaluate(async () => {
+  test("runs no foreign script, and reaches no address but the basemap's", async () => {
+    const outsider = createServer((socket) => socket.destroy());
+    let reached = 0;
+    outsider.on("connection", () => reached++);
+    await once(outsider.listen(0, publicAddress), "listening");
+    onTestFinished(() => void outsider.close());
+    const outside = `https://${publicAddress}:${(outsider.address() as AddressInfo).port}`;
+
+    const violations = await app.page.evaluate(async (outside) => {
       const blocked: string[] = [];
       document.addEventListener("securitypolicyviolation", (event) => blocked.push(event.blockedURI));
       for (const source of [{ src: "https://example.com/foreign.js" }, { text: "document.title = 'ran'" }]) {
         document.head.append(Object.assign(document.createElement("script"), source));
       }
-      for (const url of ["http://127.0.0.1:9100/tiles.pmtiles", "http://127.0.0.1:9200/other"]) {
+      document.body.append(Object.assign(new Image(), { src: `${outside}/pixel.png` }));
+      for (const url of [
+        "http://127.0.0.1:9100/tiles.pmtiles",
+        "http://127.0.0.1:9200/other",
+        `${outside}/data`,
+      ]) {
         await fetch(url).catch(() => {});
       }
-      while (blocked.length < 3) await new Promise((resolve) => setTimeout(resolve, 10));
+      const patience = Date.now() + 5000;
+      while (blocked.length < 5 && Date.now() < patience)
+        await new Promise((resolve) => setTimeout(resolve, 10));
       return blocked.sort();
-    });
+    }, outside);
 
-    expect(violations).toEqual(["http://127.0.0.1:9200/other", "https://example.com/foreign.js", "inline"]);
+    expect(violations).toEqual([
+      "http://127.0.0.1:9200/other",
+      `${outside}/data`,
+      `${outside}/pixel.png`,
+      "https://example.com/foreign.js",
+      "inline",
+    ]);
+    expect(reached).toBe(0);
     expect(await app.page.title()).not.toBe("ran");
   });
 

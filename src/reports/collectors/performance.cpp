@@ -61,6 +61,10 @@ Collected<> load(Page& page, const std::string& url, std::chrono::seconds limit)
         return fail_as(CollectorError::Kind::TimedOut, "navigation to {} did not finish within {}s", url,
                        limit.count());
     }
+    if (!loaded && loaded.error().kind == BrowserError::Kind::Blocked) {
+        return fail_as(CollectorError::Kind::TargetBlocked,
+                       "navigation to {} was refused by the SSRF guard at {}", url, loaded.error().message);
+    }
     return browser_step("navigation to " + url, std::move(loaded));
 }
 

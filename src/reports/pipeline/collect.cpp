@@ -63,7 +63,8 @@ Result<> collect_with_browser(Collection& collection) {
     const auto url = resolve_website_url(collection.sections.google_profile,
                                          listings_of(collection.results, collection.job.place_id));
     audit_website(collection, url);
-    measure_speed(collection, url, page);
+    // The place page is the map service's own, which may be on this machine; a stranger's site is not.
+    measure_speed(collection, url, page ? &browser : nullptr);
     browser.shutdown("report_complete report_id=" + id);
     return {};
 }

@@ -81,9 +81,11 @@ DetailRow categories_row(const GoogleProfileSection& profile) {
 
 DetailRow hours_row(const GoogleProfileSection& profile) {
     constexpr char label[] = "Opening hours";
-    if (!profile.hours) return unknown_row(label);
-    if (profile.hours->empty()) return {label, "No hours set", bad};
-    return {label, fmt::format("Set for {} days", profile.hours->size())};
+    const std::optional<bool> is_set = profile.has_hours();
+    if (!is_set) return unknown_row(label);
+    if (!*is_set) return {label, "No hours set", bad};
+    const std::optional<size_t> days = profile.hours_days();
+    return {label, days ? fmt::format("Set for {} days", *days) : "Set"};
 }
 
 Rows profile_rows(const GoogleProfileSection& profile) {

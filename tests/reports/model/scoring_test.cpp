@@ -9,6 +9,8 @@ namespace {
 
 using enum FindingStatus;
 
+constexpr std::array statuses{"pass", "fail", "warning", "unassessed"};
+
 /// The stored sample, with the members of `changes` replaced in one section.
 ReportSections sample(const std::string& section = "content_seo", const std::string& changes = "{}") {
     Json sections = json(fixture("reports/model/stored_sections.json"));
@@ -26,7 +28,6 @@ Finding finding(const ReportSections& sections, std::string_view id) {
 }
 
 TEST(Scoring, JudgesEveryCheckAndWeighsTheCategories) {
-    constexpr std::array statuses{"pass", "fail", "warning", "unassessed"};
     std::string lines;
     for (const Finding& found : findings_for(sample())) {
         lines += trim(fmt::format("{} {} {}", found.id, statuses[size_t(found.status)], found.observation));
@@ -133,6 +134,23 @@ TEST(Scoring, ComparesTheProfileWithItsCompetitors) {
     sections.google_profile.review_count = 9;
     EXPECT_EQ(finding(sections, "gbp_low_review_count").status, Fail);
     EXPECT_EQ(finding(sections, "gbp_rating_below_competitors").status, NotAssessed);
+}
+
+TEST(Scoring, CountsOpeningDaysOnlyWhenSeveralAreListed) {
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"hours":[["Monday","8-5"],["Tuesday","8-5"]]})", "pass Opening hours set for 2 days."},
+        // One line can stand for several days, and the signed-out view shows today's alone.
+        {R"({"hours":[["Mon-Fri","8-5"]]})", "pass Opening hours are set."},
+        {R"({"hours":null,"hours_shown":true})", "pass Opening hours are set."},
+        {R"({"hours":[],"hours_shown":true})", "pass Opening hours are set."},
+        {R"({"hours":[]})", "fail No opening hours are set."},
+        {R"({"hours":null})", "unassessed "},
+    };
+    for (const auto& [changes, expected] : cases) {
+        const Finding hours = finding(sample("google_profile", changes), "gbp_no_hours");
+        EXPECT_EQ(fmt::format("{} {}", statuses[size_t(hours.status)], hours.observation), expected)
+            << changes;
+    }
 }
 
 TEST(Scoring, SaysWhenSpeedFiguresComeFromAPlainRequest) {

@@ -183,5 +183,32 @@ TEST_F(View, TheCloseNeedsAContactAndItsQrCodeALink) {
               R"({"cta":"Call","steps":[{"number":"01","text":"Book"}]})");
 }
 
+TEST_F(View, AFailedCriticalCheckIsNeverDrawnInTheColoursOfAGoodScore) {
+    const auto colours = [&] {
+        const ReportView built = view();
+        return fmt::format("overall {} {}, trust {} {}", built.score, built.score_color,
+                           built.categories[5].score_text, built.categories[5].color);
+    };
+    // The site is not served over HTTPS: the numbers stay as computed, the colours do not say good.
+    EXPECT_EQ(colours(), "overall 77 var(--medium), trust 88 var(--medium)");
+    sections.trust_security.https = true;
+    EXPECT_EQ(colours(), "overall 78 var(--accent), trust 96 var(--good)");
+    sections.trust_security = {.https = false, .www_redirects = false, .spf = false, .dmarc = false};
+    sections.content_seo = {};
+    EXPECT_THAT(colours(), testing::EndsWith("trust 82 var(--medium)"));
+}
+
+TEST_F(View, TheCloseSpeaksOfTheWebsiteOnlyWhenItWasChecked) {
+    EXPECT_THAT(view().close.value().intro,
+                testing::EndsWith("how its Google profile and website back that up."));
+    sections.website_speed = {};
+    sections.content_seo = {};
+    sections.conversion_tracking = {};
+    sections.trust_security = {};
+    sections.ai_readiness = {};
+    EXPECT_THAT(view().close.value().intro,
+                testing::EndsWith("on Google Maps, and how its Google profile backs that up."));
+}
+
 }  // namespace
 }  // namespace korvalune

@@ -28,13 +28,13 @@ Finding categories(const GoogleProfileSection& profile) {
 }
 
 Finding hours(const GoogleProfileSection& profile) {
-    constexpr auto id = "gbp_no_hours";
-    if (!profile.hours) return not_assessed(id);
-    return binary_finding(id, !profile.hours->empty(),
-                          fmt::format("Opening hours set for {} days.", profile.hours->size()),
-                          "No opening hours are set.",
-                          "Add your opening hours in your Google Business Profile so customers know when to "
-                          "call.");
+    const std::optional<size_t> days = profile.hours_days();
+    return binary_finding(
+        "gbp_no_hours", profile.has_hours(),
+        days ? fmt::format("Opening hours set for {} days.", *days) : "Opening hours are set.",
+        "No opening hours are set.",
+        "Add your opening hours in your Google Business Profile so customers know when to "
+        "call.");
 }
 
 Finding description(const GoogleProfileSection& profile) {
