@@ -33,6 +33,7 @@ Record<ConversionTrackingSection> ConversionTrackingSection::record() {
                 field("has_analytics", &ConversionTrackingSection::has_analytics),
                 field("has_pixel", &ConversionTrackingSection::has_pixel),
                 field("has_booking_or_contact", &ConversionTrackingSection::has_booking_or_contact),
+                field("retired_analytics_only", &ConversionTrackingSection::retired_analytics_only),
                 field("website_url", &ConversionTrackingSection::website_url),
                 field("collected_at", &ConversionTrackingSection::collected_at),
                 field("source", &ConversionTrackingSection::source),
@@ -67,6 +68,7 @@ Record<AiReadinessSection> AiReadinessSection::record() {
                 field("structured_data", &AiReadinessSection::structured_data),
                 field("llms_txt", &AiReadinessSection::llms_txt),
                 field("robots_url", &AiReadinessSection::robots_url),
+                field("robots_txt_found", &AiReadinessSection::robots_txt_found),
                 field("collected_at", &AiReadinessSection::collected_at),
                 field("source", &AiReadinessSection::source),
             }};
