@@ -168,6 +168,17 @@ TEST(PageAudit, TellsCurrentAnalyticsFromTheRetiredUniversalAnalytics) {
     }
 }
 
+TEST(PageAudit, KnowsANationalNumberInItsInternationalForm) {
+    const GoogleProfileSection perth{.phone = "(08) 9387 0000",
+                                     .address = "12 Herdsman Pde, Wembley WA 6014"};
+    const auto consistent = [&](const std::string& html) {
+        return must(audit_page(html, perth)).content_seo.nap_consistent;
+    };
+    EXPECT_EQ(consistent(R"(<a href="tel:+61893870000">Call us</a><p>12 Herdsman Pde</p>)"), true);
+    EXPECT_EQ(consistent(R"(<p>Ring +61 8 9387 0000, 12 Herdsman Pde</p>)"), true);
+    EXPECT_EQ(consistent(R"(<a href="tel:+61893870001">Call us</a><p>12 Herdsman Pde</p>)"), false);
+}
+
 TEST(PageAudit, ComparesNoAddressWithAProfileThatSaysTooLittle) {
     for (const GoogleProfileSection& thin :
          {GoogleProfileSection{.phone = "555 0142", .address = "12 Hay St"},

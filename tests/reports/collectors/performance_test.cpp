@@ -66,7 +66,8 @@ TEST_F(SpeedMeasuring, MeasuresAThrottledLoadAndPhotographsBothScreens) {
     EXPECT_GT(measurement.transfer_bytes, banner_bytes);
     EXPECT_GE(measurement.request_count, 2);
     EXPECT_EQ(section.website_url, site.url());
-    // At 200,000 bytes a second; no load on the machine can make that shorter.
+    // At 200,000 bytes a second, as the section says; no load on the machine can make that shorter.
+    EXPECT_THAT(section.source, testing::HasSubstr("200 kB/s download throttling"));
     EXPECT_GT(
         must(page.evaluate("performance.getEntriesByName(location + 'banner.js')[0].duration")).as_number(),
         900);

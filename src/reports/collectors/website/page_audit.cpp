@@ -34,7 +34,8 @@ std::string digits_of(std::string_view text) {
     return digits;
 }
 
-/// Compares the phone's last ten digits and the address's first two words; none when the profile lacks those.
+/// Compares the phone's last ten digits, or its national number without the leading 0, and the address's
+/// first two words; none when the profile lacks those.
 std::optional<bool> nap_consistent(const GoogleProfileSection& profile, const PageFacts& page) {
     constexpr size_t compared_digits = 10;
     const std::string phone = digits_of(profile.phone.value_or(""));
@@ -42,9 +43,19 @@ std::optional<bool> nap_consistent(const GoogleProfileSection& profile, const Pa
     if (phone.size() < compared_digits || address.size() < 2) return std::nullopt;
 
     const std::string text = page.visible_text + '\n' + page.hidden_text;
-    const std::string number = phone.substr(phone.size() - compared_digits);
-    const auto dials_it = [&](const std::string& link) { return digits_of(link).ends_with(number); };
-    if (std::ranges::none_of(page.tel_links, dials_it) && !contains(digits_of(text), number)) return false;
+    std::vector<std::string> numbers{phone.substr(phone.size() - compared_digits)};
+    // A national number ("08 9387 0000") loses its leading 0 in the international form ("+61 8 9387 0000")
+    // that tap-to-call links are often written in.
+    if (const size_t national = phone.find_first_not_of('0'); national > 0 && national != phone.npos) {
+        numbers.push_back(phone.substr(national));
+    }
+    const auto dials_it = [&](const std::string& link) {
+        return std::ranges::any_of(
+            numbers, [&](const std::string& number) { return digits_of(link).ends_with(number); });
+    };
+    const auto shows_it = [&](const std::string& number) { return contains(digits_of(text), number); };
+    if (std::ranges::none_of(page.tel_links, dials_it) && std::ranges::none_of(numbers, shows_it))
+        return false;
 
     const std::vector<std::string> words = lower_case_words(text);
     return std::ranges::count(words, address[0]) > 0 && std::ranges::count(words, address[1]) > 0;
