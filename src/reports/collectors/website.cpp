@@ -90,7 +90,9 @@ Collected<WebsiteAudit> collect_website(std::string_view url, const std::string&
     }
     const SiteFile llms = fetch_site_file(page.url, "llms.txt", stop);
     audit.ai_readiness.llms_txt = llms.state == Served && non_blank(llms.text).has_value();
-    if (page.url.scheme() != "https") audit.trust_security.https = false;
+    const bool is_secure = page.url.scheme() == "https";
+    audit.trust_security.mixed_content = is_secure && audit.trust_security.https == false;
+    if (!is_secure) audit.trust_security.https = false;
     audit.trust_security.www_redirects = www_sibling_redirects(page.url, stop);
 
     // What a stop cut short would read as missing from the site.

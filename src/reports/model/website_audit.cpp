@@ -51,6 +51,7 @@ Record<TrustSecuritySection> TrustSecuritySection::record() {
                 field("www_redirects", &TrustSecuritySection::www_redirects),
                 field("spf", &TrustSecuritySection::spf),
                 field("dmarc", &TrustSecuritySection::dmarc),
+                field("mixed_content", &TrustSecuritySection::mixed_content),
                 field("website_url", &TrustSecuritySection::website_url),
                 field("collected_at", &TrustSecuritySection::collected_at),
                 field("source", &TrustSecuritySection::source),

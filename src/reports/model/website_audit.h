@@ -49,6 +49,9 @@ struct TrustSecuritySection {
     std::optional<bool> www_redirects;
     std::optional<bool> spf;
     std::optional<bool> dmarc;
+    /// The page is served over HTTPS, and loads files over plain HTTP, which costs it the padlock; none in a
+    /// report made before that was told apart.
+    std::optional<bool> mixed_content;
     std::optional<std::string> website_url;
     std::string collected_at;
     std::string source;

@@ -205,7 +205,9 @@ Rows conversion_rows(const ConversionTrackingSection& conversion) {
 
 Rows trust_rows(const TrustSecuritySection& trust) {
     return {
-        flag_row("Loads over HTTPS", trust.https),
+        trust.mixed_content == true
+            ? DetailRow{"Loads over HTTPS", "Yes, but with files over plain HTTP", bad}
+            : flag_row("Loads over HTTPS", trust.https),
         flag_row("www redirects to main domain", trust.www_redirects),
         flag_row("SPF email record", trust.spf),
         flag_row("DMARC email record", trust.dmarc),

@@ -70,6 +70,21 @@ TEST(Website, AGoodSitePassesEveryCheck) {
     EXPECT_EQ(compute_score(sections).overall, 100u);
 }
 
+TEST(Website, ASecureSiteThatPullsInPlainFilesIsNotSaidToLackHttps) {
+    const DnsServer dns({"host-record=tiles.test,www.tiles.test,203.0.113.10"});
+    const std::string page = R"(<!doctype html><title>Tiles</title><div class="hero">
+        <img src="http://cdn.tiles.test/uploads/2019/hero.jpg" alt="Showroom"></div>)";
+    const HttpsSite site("tiles.test", {{public_address, {{"home", "HTTP/1.0 200 OK\r\n\r\n" + page}}}});
+
+    const ReportSections sections = {
+        .trust_security = must(collect_website("https://tiles.test/home", now, profile)).trust_security};
+    EXPECT_EQ(sections.trust_security.https, false);
+    EXPECT_EQ(sections.trust_security.mixed_content, true);
+    const std::vector<Finding> findings = findings_for(sections);
+    EXPECT_EQ(std::ranges::find(findings, "trust_no_https", &Finding::id)->observation,
+              "The site loads over HTTPS, but the page pulls in files over plain HTTP.");
+}
+
 TEST(Website, ABadSiteFailsEveryCheck) {
     const DnsServer dns({"host-record=bad.test,www.bad.test,203.0.113.10", "txt-record=bad.test,verified"});
     const std::map<std::string, std::string> files{{"/", fixture("reports/collectors/fixtures/bad.html")},

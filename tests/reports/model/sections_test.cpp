@@ -18,10 +18,11 @@ TEST(ReportSections, AStoredReportIsWrittenBackByteForByte) {
     EXPECT_EQ(to_json_text(must(from_json_text<ReportSections>(stored_sections()))), stored_sections());
 }
 
-TEST(ReportSections, AReportStoredBeforeTheAnalyticsAndRobotsNotesReadsWithoutThem) {
+TEST(ReportSections, AReportStoredBeforeItsLaterFieldsReadsWithoutThem) {
     Json stored = json(stored_sections());
-    for (const auto& [section, key] : {std::pair{"conversion_tracking", "retired_analytics_only"},
-                                       std::pair{"ai_readiness", "robots_txt_found"}}) {
+    for (const auto& [section, key] :
+         {std::pair{"conversion_tracking", "retired_analytics_only"},
+          std::pair{"ai_readiness", "robots_txt_found"}, std::pair{"trust_security", "mixed_content"}}) {
         Json older = stored[section];
         older.erase(key);
         stored.set(section, older);

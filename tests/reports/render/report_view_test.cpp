@@ -131,6 +131,9 @@ TEST_F(View, WebsiteRowsSayWhatIsMissingAndCountInTheRightNumber) {
     EXPECT_THAT(rows(ReportCategory::ContentSeo),
                 testing::IsSupersetOf<std::string>({"Meta description: “Dentist” (7 chars) []",
                                                     "Open Graph tags: Image tag missing [v-bad]"}));
+    sections.trust_security = {.https = false, .mixed_content = true};
+    EXPECT_THAT(rows(ReportCategory::TrustSecurity),
+                Contains("Loads over HTTPS: Yes, but with files over plain HTTP [v-bad]"));
     EXPECT_THAT(rows(ReportCategory::ConversionTracking),
                 Contains("Analytics installed: Only Universal Analytics (retired) [v-bad]"));
     EXPECT_THAT(rows(ReportCategory::AiReadiness),

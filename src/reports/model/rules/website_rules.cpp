@@ -106,10 +106,16 @@ std::vector<Finding> judge(const ConversionTrackingSection& conversion) {
 
 std::vector<Finding> judge(const TrustSecuritySection& trust) {
     return {
-        binary_finding("trust_no_https", trust.https, "Site loads over HTTPS.",
-                       "Site does not load over HTTPS.",
-                       "Install an SSL certificate and serve your whole site over HTTPS so browsers show the "
-                       "padlock and visitors trust your site."),
+        trust.mixed_content == true
+            ? binary_finding(
+                  "trust_no_https", trust.https, "Site loads over HTTPS.",
+                  "The site loads over HTTPS, but the page pulls in files over plain HTTP.",
+                  "Load every image, script and style sheet over HTTPS so browsers show the padlock "
+                  "and visitors trust your site.")
+            : binary_finding(
+                  "trust_no_https", trust.https, "Site loads over HTTPS.", "Site does not load over HTTPS.",
+                  "Install an SSL certificate and serve your whole site over HTTPS so browsers show "
+                  "the padlock and visitors trust your site."),
         binary_finding("trust_no_www_redirect", trust.www_redirects, "www redirects to the main domain.",
                        "www does not redirect to the main domain.",
                        "Set up a redirect from your www subdomain (and back) to your one chosen domain so "
