@@ -1,5 +1,7 @@
 #include "reports/model/website_audit.h"
 
+#include "base/text.h"
+
 namespace korvalune {
 
 Record<ContentSeoSection> ContentSeoSection::record() {
@@ -56,6 +58,12 @@ Record<TrustSecuritySection> TrustSecuritySection::record() {
                 field("collected_at", &TrustSecuritySection::collected_at),
                 field("source", &TrustSecuritySection::source),
             }};
+}
+
+bool TrustSecuritySection::is_www_site() const {
+    const std::string url = website_url.value_or("");
+    const size_t host = url.find("://");
+    return host != url.npos && to_ascii_lower(url.substr(host + 3, 4)) == "www.";
 }
 
 TrustSecuritySection TrustSecuritySection::not_assessed(std::string collected_at) {

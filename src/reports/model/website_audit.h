@@ -56,6 +56,9 @@ struct TrustSecuritySection {
     std::string collected_at;
     std::string source;
 
+    /// The audited address is the "www." one, so that it is the address without it that ought to redirect.
+    bool is_www_site() const;
+
     static TrustSecuritySection not_assessed(std::string collected_at);
     static Record<TrustSecuritySection> record();
     bool operator==(const TrustSecuritySection&) const = default;

@@ -208,7 +208,8 @@ Rows trust_rows(const TrustSecuritySection& trust) {
         trust.mixed_content == true
             ? DetailRow{"Loads over HTTPS", "Yes, but with files over plain HTTP", bad}
             : flag_row("Loads over HTTPS", trust.https),
-        flag_row("www redirects to main domain", trust.www_redirects),
+        flag_row(trust.is_www_site() ? "Address without www redirects to it" : "www redirects to main domain",
+                 trust.www_redirects),
         flag_row("SPF email record", trust.spf),
         flag_row("DMARC email record", trust.dmarc),
     };

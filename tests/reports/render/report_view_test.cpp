@@ -131,9 +131,14 @@ TEST_F(View, WebsiteRowsSayWhatIsMissingAndCountInTheRightNumber) {
     EXPECT_THAT(rows(ReportCategory::ContentSeo),
                 testing::IsSupersetOf<std::string>({"Meta description: “Dentist” (7 chars) []",
                                                     "Open Graph tags: Image tag missing [v-bad]"}));
-    sections.trust_security = {.https = false, .mixed_content = true};
-    EXPECT_THAT(rows(ReportCategory::TrustSecurity),
-                Contains("Loads over HTTPS: Yes, but with files over plain HTTP [v-bad]"));
+    sections.trust_security = {.https = false,
+                               .www_redirects = false,
+                               .mixed_content = true,
+                               .website_url = "https://www.tiles.test/"};
+    EXPECT_THAT(
+        rows(ReportCategory::TrustSecurity),
+        testing::IsSupersetOf<std::string>({"Loads over HTTPS: Yes, but with files over plain HTTP [v-bad]",
+                                            "Address without www redirects to it: No [v-bad]"}));
     EXPECT_THAT(rows(ReportCategory::ConversionTracking),
                 Contains("Analytics installed: Only Universal Analytics (retired) [v-bad]"));
     EXPECT_THAT(rows(ReportCategory::AiReadiness),

@@ -49,6 +49,33 @@ Finding text_depth(std::optional<uint32_t> word_count) {
         "and answers to the questions customers actually ask.");
 }
 
+/// A secure site that pulls in files over plain HTTP has its certificate; it is those files that need
+/// mending.
+Finding secure_loading(const TrustSecuritySection& trust) {
+    const bool is_mixed = trust.mixed_content == true;
+    return binary_finding(
+        "trust_no_https", trust.https, "Site loads over HTTPS.",
+        is_mixed ? "The site loads over HTTPS, but the page pulls in files over plain HTTP."
+                 : "Site does not load over HTTPS.",
+        is_mixed ? "Load every image, script and style sheet over HTTPS so browsers show the padlock and "
+                   "visitors trust your site."
+                 : "Install an SSL certificate and serve your whole site over HTTPS so browsers show the "
+                   "padlock and visitors trust your site.");
+}
+
+/// For a site on its "www." address it is the address without it that ought to redirect.
+Finding www_redirect(const TrustSecuritySection& trust) {
+    const bool is_www = trust.is_www_site();
+    return binary_finding(
+        "trust_no_www_redirect", trust.www_redirects,
+        is_www ? "The address without www redirects to the www address."
+               : "www redirects to the main domain.",
+        is_www ? "The address without www does not redirect to the www address."
+               : "www does not redirect to the main domain.",
+        "Set up a redirect from your www subdomain (and back) to your one chosen domain so visitors and "
+        "search engines always land on the same address.");
+}
+
 }  // namespace
 
 std::vector<Finding> judge(const ContentSeoSection& content) {
@@ -106,20 +133,8 @@ std::vector<Finding> judge(const ConversionTrackingSection& conversion) {
 
 std::vector<Finding> judge(const TrustSecuritySection& trust) {
     return {
-        trust.mixed_content == true
-            ? binary_finding(
-                  "trust_no_https", trust.https, "Site loads over HTTPS.",
-                  "The site loads over HTTPS, but the page pulls in files over plain HTTP.",
-                  "Load every image, script and style sheet over HTTPS so browsers show the padlock "
-                  "and visitors trust your site.")
-            : binary_finding(
-                  "trust_no_https", trust.https, "Site loads over HTTPS.", "Site does not load over HTTPS.",
-                  "Install an SSL certificate and serve your whole site over HTTPS so browsers show "
-                  "the padlock and visitors trust your site."),
-        binary_finding("trust_no_www_redirect", trust.www_redirects, "www redirects to the main domain.",
-                       "www does not redirect to the main domain.",
-                       "Set up a redirect from your www subdomain (and back) to your one chosen domain so "
-                       "visitors and search engines always land on the same address."),
+        secure_loading(trust),
+        www_redirect(trust),
         binary_finding("trust_no_spf", trust.spf, "SPF record is published.", "No SPF record found.",
                        "Add an SPF DNS record listing the services allowed to send email from your domain so "
                        "your email reaches customer inboxes."),
