@@ -52,6 +52,13 @@ TEST(PageAudit, ReadsEachCheckOffThePage) {
         {"has_analytics", false, "<img class='img-responsive IMG-RESPONSIVE g-recaptcha'>"},
         {"has_analytics", true, "<p data-id='G-AB12CD34EF'>"},
         {"has_pixel", true, "<script src='//connect.facebook.net/de_DE/fbevents.js'></script>"},
+        {"has_pixel", true,
+         "<script async src='https://www.googletagmanager.com/gtag/js?id=AW-123456789'></script>"
+         "<script>gtag('config', 'AW-123456789');</script>"},
+        {"has_pixel", true,
+         "<script>!function (w, d, t) { w.TiktokAnalyticsObject=t; var ttq=w[t]=w[t]||[];"
+         " ttq.load('C4ABCDEF'); ttq.page(); }(window, document, 'ttq');</script>"},
+        {"has_pixel", false, "<p>Drawn by hand: see aw-2019 archive</p>"},
         {"has_booking_or_contact", false, "<a href='https://facebook.com/us'>"},
         {"has_booking_or_contact", true, "<FORM>"},
         {"https", true, "<a href='http://a.test'></a><link rel=profile href='http://a.test'>"},
@@ -159,6 +166,10 @@ TEST(PageAudit, TellsCurrentAnalyticsFromTheRetiredUniversalAnalytics) {
           new Date().getTime(),event:'gtm.js'});var f=d.getElementsByTagName(s)[0],j=d.createElement(s);
           j.async=true;j.src='https://www.googletagmanager.com/gtm.js?id='+i;f.parentNode.insertBefore(j,f);
           })(window,document,'script','dataLayer','GTM-5KXQ7BD');</script>)"},
+        {"another tool", true, false, R"(<script>var _paq = window._paq = window._paq || [];
+          _paq.push(['trackPageView']); (function() { var u="//stats.tiles.test/";
+          _paq.push(['setSiteId', '3']); var g=document.createElement('script'); g.src=u+'matomo.js'; })();
+          </script><script defer data-domain="tiles.test" src="https://plausible.io/js/script.js"></script>)"},
         {"none", false, false, R"(<div class="gtm-wrapper ua-banner">Hello</div>)"},
     };
     for (const auto& [name, current, retired, html] : cases) {

@@ -40,16 +40,20 @@ bool is_contact_path(const PageLink& link) {
     return has_scheme(link.href, "tel:") || has_scheme(link.href, "mailto:") || speaks_of_contact(link);
 }
 
-/// The tags of Google's analytics, told apart by the ids that a site pastes into them.
+/// The tags of Google's analytics, told apart by the ids that a site pastes into them, and the scripts of
+/// other analytics tools.
 struct AnalyticsTags {
-    bool current = false;  ///< A Google Analytics 4 property or a Tag Manager container.
+    bool current = false;  ///< A Google Analytics 4 property, a Tag Manager container, or another tool.
     bool retired = false;  ///< Universal Analytics, which stopped collecting data in July 2023.
     bool unnamed = false;  ///< Google's tag or its script hosts, with no id that the page shows.
 };
 
 AnalyticsTags analytics_tags(std::string_view html) {
     // Ids are matched in capitals and as words of their own, or "img-responsive" would be one.
-    static const RE2 current(R"(\bG-[A-Z0-9]{8,}\b|\bGTM-[A-Z0-9]{4,}\b)");
+    static const RE2 current(
+        R"(\bG-[A-Z0-9]{8,}\b|\bGTM-[A-Z0-9]{4,}\b|(?i:plausible\.io/js/|cdn\.usefathom\.com|/(?:matomo|piwik)\.js)"
+        R"(|static\.cloudflareinsights\.com|clarity\.ms/tag|static\.hotjar\.com|assets\.adobedtm\.com)"
+        R"(|cloud\.umami\.is|simpleanalyticscdn\.com))");
     static const RE2 retired(
         R"(\bUA-[0-9]{4,}-[0-9]{1,4}\b|(?i:google-analytics\.com/(?:ga|analytics|urchin)\.js|_gaq\.push))");
     static const RE2 unnamed(R"((?i)googletagmanager|gtag\(|google-analytics\.com)");
@@ -66,7 +70,12 @@ bool speaks_of_contact(const PageLink& link) {
 }
 
 ConversionTrackingSection conversion_of(const PageFacts& page, std::string_view html) {
-    static const RE2 pixel(R"((?i)fbq\(|facebook\.net/en_US/fbevents\.js|connect\.facebook\.net)");
+    // Meta's pixel, Google's ads tag by its id, and the tags of the other ad networks that small businesses
+    // use.
+    static const RE2 pixel(
+        R"(\bAW-[0-9]{6,}\b|(?i:fbq\(|facebook\.net/en_US/fbevents\.js|connect\.facebook\.net)"
+        R"(|googleadservices\.com/pagead/conversion|analytics\.tiktok\.com|ttq\.load\(|snap\.licdn\.com|pintrk\()"
+        R"(|bat\.bing\.com|sc-static\.net/scevent|static\.ads-twitter\.com))");
     const AnalyticsTags analytics = analytics_tags(html);
     return {
         .has_click_to_call = !page.tel_links.empty(),
