@@ -92,6 +92,11 @@ TEST_F(SpeedMeasuring, RefusesWhatIsNotTheSitesOwnPage) {
          {StandInReply::html(R"(<title>One more step</title><img src="/shield.png" width="64" height="64">
             <form id="challenge-form" action="/?__chl_tk=9f2" method="POST"><input type="hidden" name="md"></form>)"),
           "blocked by the site: the page shows a captcha or challenge"}},
+        {"/gate",
+         {StandInReply::html(
+              R"(<img src="/logo.png" width="120" height="40"><p>Please confirm that you are not a
+            robot.</p><div class="h-captcha" data-sitekey="10000000-ffff"></div>)"),
+          "blocked by the site: the page shows a captcha or challenge"}},
     };
     const HttpStandIn site([&](const StandInRequest& request) {
         return cases.contains(request.target) ? cases.at(request.target).first : StandInReply{.status = 404};
