@@ -166,6 +166,8 @@ TEST(PageAudit, TellsCurrentAnalyticsFromTheRetiredUniversalAnalytics) {
           new Date().getTime(),event:'gtm.js'});var f=d.getElementsByTagName(s)[0],j=d.createElement(s);
           j.async=true;j.src='https://www.googletagmanager.com/gtm.js?id='+i;f.parentNode.insertBefore(j,f);
           })(window,document,'script','dataLayer','GTM-5KXQ7BD');</script>)"},
+        {"Google's ads tag only", false, false,
+         gtag_loader + "AW-987654321" + gtag_setup + "gtag('config', 'AW-987654321');</script>"},
         {"another tool", true, false, R"(<script>var _paq = window._paq = window._paq || [];
           _paq.push(['trackPageView']); (function() { var u="//stats.tiles.test/";
           _paq.push(['setSiteId', '3']); var g=document.createElement('script'); g.src=u+'matomo.js'; })();

@@ -45,7 +45,9 @@ bool is_contact_path(const PageLink& link) {
 struct AnalyticsTags {
     bool current = false;  ///< A Google Analytics 4 property, a Tag Manager container, or another tool.
     bool retired = false;  ///< Universal Analytics, which stopped collecting data in July 2023.
-    bool unnamed = false;  ///< Google's tag or its script hosts, with no id that the page shows.
+    /// Google's tag or its script hosts, with no id that the page shows. A tag that names only an ads
+    /// account ("AW-") is an ads tag, and no analytics.
+    bool unnamed = false;
 };
 
 AnalyticsTags analytics_tags(std::string_view html) {
@@ -57,9 +59,10 @@ AnalyticsTags analytics_tags(std::string_view html) {
     static const RE2 retired(
         R"(\bUA-[0-9]{4,}-[0-9]{1,4}\b|(?i:google-analytics\.com/(?:ga|analytics|urchin)\.js|_gaq\.push))");
     static const RE2 unnamed(R"((?i)googletagmanager|gtag\(|google-analytics\.com)");
+    static const RE2 ads_account(R"(\bAW-[0-9]{6,}\b)");
     return {.current = RE2::PartialMatch(html, current),
             .retired = RE2::PartialMatch(html, retired),
-            .unnamed = RE2::PartialMatch(html, unnamed)};
+            .unnamed = RE2::PartialMatch(html, unnamed) && !RE2::PartialMatch(html, ads_account)};
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ std::optional<std::string_view> schema_term(std::string_view type) {
     return type;
 }
 
+/// As a page writes it: "Dentist", "schema:Dentist", "https://schema.org/Dentist". Letter case is not held
+/// against a page.
+bool names_local_business(std::string_view type) {
+    const std::optional<std::string_view> term = schema_term(type);
+    return term && local_business_types().contains(to_ascii_lower(*term));
+}
+
 bool names_schema_type(std::string_view type) {
     return contains(type, vocabulary_host) || trim(type).starts_with("schema:");
 }
@@ -88,11 +95,6 @@ void add_types(StructuredData& found, std::string_view attribute, bool is_schema
 }
 
 }  // namespace
-
-bool names_local_business(std::string_view type) {
-    const std::optional<std::string_view> term = schema_term(type);
-    return term && local_business_types().contains(to_ascii_lower(*term));
-}
 
 StructuredData structured_data_of(const PageFacts& page) {
     StructuredData found;

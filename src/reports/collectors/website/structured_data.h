@@ -13,8 +13,4 @@ struct StructuredData {
 
 StructuredData structured_data_of(const PageFacts& page);
 
-/// Whether a type, as a page writes it ("Dentist", "schema:Dentist", "https://schema.org/Dentist"), is a
-/// LocalBusiness. Letter case is not held against a page.
-bool names_local_business(std::string_view type);
-
 }  // namespace korvalune
