@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "fuzzer.h"
+#include "mcp/server.h"
 #include "mcp/tools/registry.h"
 #include "reports/model/scoring.h"
 #include "support/paths.h"
@@ -121,7 +122,9 @@ TEST(Fuzz, Tools) {
     fuzz(make_call, [&](const std::string& text) {
         const Json call = json(text);
         // Below the server, which would hide what a tool throws.
-        const mcp::ToolResult reply = mcp::get_tool(call[0].as_text().value())->run(app.state(), call[1]);
+        mcp::UnwatchedCall unwatched(app.state());
+        const mcp::ToolResult reply =
+            mcp::get_tool(call[0].as_text().value())->run(app.state(), call[1], unwatched);
         if (reply) json(reply->json_text);
         // Nothing that a tool stores may make the store unreadable.
         for (const char* command : {"get_projects", "get_schedules", "get_settings"}) {

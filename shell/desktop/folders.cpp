@@ -2,6 +2,8 @@
 
 #include <QStandardPaths>
 
+#include "shell/desktop/system.h"
+
 namespace korvalune::shell {
 namespace {
 
@@ -16,6 +18,7 @@ Result<Folders> find_folders() {
         .data = location(QStandardPaths::AppDataLocation),
         .config = location(QStandardPaths::AppConfigLocation),
         .home = location(QStandardPaths::HomeLocation),
+        .program_settings = system::program_settings_folder(),
         .downloads = location(QStandardPaths::DownloadLocation),
         .desktop = location(QStandardPaths::DesktopLocation),
         .documents = location(QStandardPaths::DocumentsLocation),

@@ -18,6 +18,10 @@ struct LoginItem {
 
 LoginItem login_item(const Folders& folders);
 
+/// Where desktop programs keep their settings: "~/.config" (or "$XDG_CONFIG_HOME"), "~/Library/Application
+/// Support".
+fs::path program_settings_folder();
+
 /// The program that opens an address or a folder with the user's default application.
 extern const char* const opener_program;
 

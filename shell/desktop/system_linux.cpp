@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "base/product.h"
@@ -24,6 +25,10 @@ std::string quote_for_exec(std::string_view argument) {
 }
 
 }  // namespace
+
+fs::path program_settings_folder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+}
 
 const char* const opener_program = "xdg-open";
 

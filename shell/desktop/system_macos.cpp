@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 
 #include "base/product.h"
@@ -8,6 +9,10 @@
 #include "shell/qt_text.h"
 
 namespace korvalune::shell::system {
+
+fs::path program_settings_folder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
 
 const char* const opener_program = "/usr/bin/open";
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/spawn_descriptors.h"
 #include "base/text.h"
 
 extern char** environ;
@@ -59,10 +60,15 @@ public:
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
             posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
         }
+        std::vector<int> handed;
         for (const auto [ours, theirs] : descriptors) {
             const auto& spare = spares_.emplace_back(::fcntl(ours, F_DUPFD_CLOEXEC, first_spare_descriptor));
             posix_spawn_file_actions_adddup2(&actions, spare.get(), theirs);
+            handed.push_back(theirs);
         }
+        // Libraries open descriptors that they leave inheritable: Qt's web engine some thirty of them.
+        short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        close_the_rest(actions, flags, handed);
 
         posix_spawnattr_init(&attributes);
         sigset_t signals;
@@ -70,8 +76,7 @@ public:
         posix_spawnattr_setsigmask(&attributes, &signals);
         sigaddset(&signals, SIGPIPE);
         posix_spawnattr_setsigdefault(&attributes, &signals);
-        posix_spawnattr_setflags(&attributes,
-                                 POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(&attributes, flags);
     }
 
     ~SpawnSetup() {

@@ -34,7 +34,7 @@ struct Launch {
 
     fs::path program;
     std::vector<std::string> arguments;
-    /// Standard streams that are not listed are /dev/null.
+    /// Standard streams that are not listed are /dev/null. No other descriptor of ours reaches the child.
     std::vector<Inherited> descriptors;
     /// "NAME=value" entries that add to, or replace, our own environment.
     std::vector<std::string> environment;

@@ -75,6 +75,13 @@ const Json::Members& Json::members() const {
     return is_object() ? std::get<Members>(value_) : none;
 }
 
+std::optional<std::string_view> Json::repeated_key() const {
+    const auto same_key = [](const Member& left, const Member& right) { return left.first == right.first; };
+    const auto twin = std::ranges::adjacent_find(members(), same_key);
+    if (twin == members().end()) return std::nullopt;
+    return twin->first;
+}
+
 const Json* Json::find(std::string_view key) const {
     const auto found = position_of(members(), key);
     return found != members().end() && found->first == key ? &found->second : nullptr;

@@ -101,7 +101,10 @@ public:
     const Array& items() const;
     const Members& members() const;
 
-    /// The member, or nullptr: tells an absent key from a null value.
+    /// A key that this object holds more than once, which only text parsed with `RepeatedKeys::Keep` can.
+    std::optional<std::string_view> repeated_key() const;
+
+    /// The member, or nullptr: tells an absent key from a null value. The first of repeated ones.
     const Json* find(std::string_view key) const;
     /// The member or item; null when there is none.
     const Json& operator[](std::string_view key) const;

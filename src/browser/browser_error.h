@@ -12,6 +12,7 @@ struct BrowserError {
         Stopped,
         ScriptThrew,  ///< The message is the exception's description.
         NoValue,      ///< A script's result has no JSON form; the message is "type=…, description=…".
+        Blocked,  ///< A confined page was led where its guard refused to go; the message is "URL: reason".
     };
 
     Kind kind;

@@ -45,6 +45,9 @@ constexpr const char* common_switches[] = {
     "--disable-backgrounding-occluded-windows",
     "--disable-renderer-backgrounding",
     "--disable-back-forward-cache",
+    // A confined page's proxy carries neither, and nothing else may leave the page.
+    "--disable-quic",
+    "--webrtc-ip-handling-policy=disable_non_proxied_udp",
 };
 
 std::vector<std::string> switches_for(const BrowserRole& role, const Profile& profile) {
@@ -83,6 +86,9 @@ Result<BrowserManager> BrowserManager::launch(const BrowserRole& role,
                   switches_for(role, profile),
                   {{pipe.theirs.get(), command_descriptor}, {pipe.theirs.get(), reply_descriptor}}};
     if (error_log) launch.descriptors.push_back({error_log.get(), STDERR_FILENO});
+    // Whatever its profile, Chrome keeps its crash reports and caches in the user's own folders.
+    launch.environment = {"XDG_CONFIG_HOME=" + (profile.path() / "config").string(),
+                          "XDG_CACHE_HOME=" + (profile.path() / "cache").string()};
     ChildProcess process = TRY(explain(ChildProcess::start(launch), "Chrome launch failed: {}"));
     pipe.theirs.close();
 
@@ -105,7 +111,17 @@ BrowserResult<> BrowserManager::greet() {
 }
 
 BrowserResult<Page> BrowserManager::new_page() {
-    Page page = TRY(Page::open(connection_));
+    return present(Page::open(connection_));
+}
+
+BrowserResult<Page> BrowserManager::new_confined_page(GuardedProxy::Reach reach) {
+    Result<std::shared_ptr<GuardedProxy>> proxy = GuardedProxy::start(reach);
+    if (!proxy) return fail_with(BrowserError{BrowserError::Kind::Refused, proxy.error()});
+    return present(Page::open(connection_, std::move(*proxy)));
+}
+
+BrowserResult<Page> BrowserManager::present(BrowserResult<Page> opened) const {
+    Page page = TRY(std::move(opened));
     TRY(page.call("Emulation.setUserAgentOverride",
                   Json::object({{"userAgent", user_agent_}, {"acceptLanguage", "en-US,en"}})));
     return page;

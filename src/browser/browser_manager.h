@@ -16,6 +16,9 @@ public:
 
     /// A blank page that presents itself as an English desktop Chrome. For any thread.
     BrowserResult<Page> new_page();
+    /// The same in a browser context of its own, whose only way out is a `GuardedProxy` of that reach: for a
+    /// page that shows a stranger's site, or one of our own documents that must load nothing.
+    BrowserResult<Page> new_confined_page(GuardedProxy::Reach reach);
 
     /// Gives Chrome a moment to close in order; destruction sees to the rest.
     void shutdown(std::string_view label);
@@ -31,6 +34,7 @@ private:
     BrowserManager(Profile profile, ChildProcess process, std::shared_ptr<DevToolsConnection> connection);
 
     BrowserResult<> greet();
+    BrowserResult<Page> present(BrowserResult<Page> opened) const;
 
     /// The process must end before its folder goes.
     Profile profile_;

@@ -15,17 +15,26 @@ auto refusal(std::string_view message) {
 
 }  // namespace
 
-Page::Page(std::shared_ptr<DevToolsConnection> connection, Json target_id, std::string session)
-    : connection_(std::move(connection)), target_id_(std::move(target_id)), session_(std::move(session)) {}
-
-BrowserResult<Page> Page::open(std::shared_ptr<DevToolsConnection> connection) {
+BrowserResult<Page> Page::open(std::shared_ptr<DevToolsConnection> connection,
+                               std::shared_ptr<GuardedProxy> proxy) {
+    Page page(std::move(connection), std::move(proxy));
+    DevToolsConnection& browser = *page.connection_;
     // A tab behind another is not painted and gets no position, so each has a window.
-    const Json target = TRY(connection->call("", "Target.createTarget",
-                                             Json::object({{"url", "about:blank"}, {"newWindow", true}})));
-    const Json attached = TRY(connection->call(
-        "", "Target.attachToTarget", Json::object({{"targetId", target["targetId"]}, {"flatten", true}})));
-    Page page(std::move(connection), target["targetId"],
-              std::string(attached["sessionId"].as_text().value_or("")));
+    Json target = Json::object({{"url", "about:blank"}, {"newWindow", true}});
+    if (page.proxy_) {
+        // Chrome bypasses a proxy for loopback unless told otherwise.
+        const Json context = TRY(browser.call(
+            "", "Target.createBrowserContext",
+            Json::object({{"proxyServer", page.proxy_->address()}, {"proxyBypassList", "<-loopback>"}})));
+        page.context_id_ = context["browserContextId"];
+        TRY(browser.call("", "Browser.setDownloadBehavior",
+                         Json::object({{"behavior", "deny"}, {"browserContextId", page.context_id_}})));
+        target.set("browserContextId", page.context_id_);
+    }
+    page.target_id_ = TRY(browser.call("", "Target.createTarget", target))["targetId"];
+    const Json attached = TRY(browser.call("", "Target.attachToTarget",
+                                           Json::object({{"targetId", page.target_id_}, {"flatten", true}})));
+    page.session_ = attached["sessionId"].as_text().value_or("");
     TRY(page.call("Inspector.enable"));
     TRY(page.call("Page.enable"));
     TRY(page.call("Page.setLifecycleEventsEnabled", Json::object({{"enabled", true}})));
@@ -35,8 +44,14 @@ BrowserResult<Page> Page::open(std::shared_ptr<DevToolsConnection> connection) {
 
 Page::~Page() {
     if (!connection_) return;
-    connection_->post("", "Target.closeTarget", Json::object({{"targetId", target_id_}}));
-    connection_->forget(session_);
+    if (!target_id_.is_null()) {
+        connection_->post("", "Target.closeTarget", Json::object({{"targetId", target_id_}}));
+        connection_->forget(session_);
+    }
+    if (!context_id_.is_null()) {
+        connection_->post("", "Target.disposeBrowserContext",
+                          Json::object({{"browserContextId", context_id_}}));
+    }
 }
 
 BrowserResult<Json> Page::call(std::string_view method, Json params) {
@@ -45,6 +60,7 @@ BrowserResult<Json> Page::call(std::string_view method, Json params) {
 
 BrowserResult<> Page::navigate(std::string_view url, LoadState until, std::chrono::milliseconds limit) {
     const Deadline deadline = deadline_in(limit);
+    if (proxy_) proxy_->forget_failures();
     connection_->watch(session_, "Page.lifecycleEvent");
     const auto navigation =
         connection_->call(session_, "Page.navigate", Json::object({{"url", url}}), deadline);
@@ -67,7 +83,7 @@ void Page::abandon_navigation() {
 }
 
 BrowserResult<> Page::wait_for_load(const Json& navigation, LoadState until, Deadline deadline) {
-    if (const auto error = navigation["errorText"].as_text()) return refusal(*error);
+    if (const auto error = navigation["errorText"].as_text()) return failed_navigation(*error);
     if (navigation["loaderId"].is_null()) return {};  // Only the fragment changed.
 
     // Earlier events are the old document's. Later ones count whatever their loader: a script may have
@@ -79,6 +95,20 @@ BrowserResult<> Page::wait_for_load(const Json& navigation, LoadState until, Dea
         has_begun = has_begun || event["loaderId"] == navigation["loaderId"];
         if (has_begun && event["name"] == wanted) return {};
     }
+}
+
+BrowserResult<> Page::failed_navigation(std::string_view error) {
+    if (!proxy_) return refusal(error);
+    // The error page stands in the frame, which remembers the address that failed, redirect or not.
+    const BrowserResult<Json> tree = call("Page.getFrameTree");
+    const auto address = tree ? (*tree)["frameTree"]["frame"]["unreachableUrl"].as_text() : std::nullopt;
+    const std::optional<GuardedProxy::Failure> failure =
+        address ? proxy_->failure_for(*address) : std::nullopt;
+    if (!failure) return refusal(error);
+    if (failure->is_refusal) {
+        return fail_with(BrowserError{Kind::Blocked, fmt::format("{}: {}", *address, failure->reason)});
+    }
+    return refusal(fmt::format("{} ({})", error, failure->reason));
 }
 
 BrowserResult<Json> Page::evaluate(std::string_view expression) {

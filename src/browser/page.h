@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "browser/devtools_connection.h"
+#include "browser/guarded_proxy.h"
 
 namespace korvalune {
 
@@ -13,8 +14,10 @@ enum class LoadState { DocumentParsed, Loaded };
 /// A page may outlive its browser, and then only fails. Dialogs that it opens are dismissed.
 class Page {
 public:
-    /// A blank page. See `BrowserManager::new_page`.
-    static BrowserResult<Page> open(std::shared_ptr<DevToolsConnection> connection);
+    /// A blank page. See `BrowserManager::new_page`. With a proxy, the page has a browser context of its own
+    /// whose every connection goes through it.
+    static BrowserResult<Page> open(std::shared_ptr<DevToolsConnection> connection,
+                                    std::shared_ptr<GuardedProxy> proxy = nullptr);
 
     Page(Page&&) = default;
     ~Page();
@@ -22,7 +25,8 @@ public:
     /// Any DevTools command, answered within `DevToolsConnection::call_limit`.
     BrowserResult<Json> call(std::string_view method, Json params = Json::object());
 
-    /// Follows redirects. An HTTP error status with a body is a page like any other.
+    /// Follows redirects. An HTTP error status with a body is a page like any other. On a confined page, a
+    /// navigation that its proxy's guard refused, at the first address or after a redirect, is Blocked.
     BrowserResult<> navigate(std::string_view url, LoadState until = LoadState::Loaded,
                              std::chrono::milliseconds limit = DevToolsConnection::call_limit);
 
@@ -53,13 +57,18 @@ public:
     const std::stop_token& stop_token() const { return connection_->stop_token(); }
 
 private:
-    Page(std::shared_ptr<DevToolsConnection> connection, Json target_id, std::string session);
+    Page(std::shared_ptr<DevToolsConnection> connection, std::shared_ptr<GuardedProxy> proxy)
+        : connection_(std::move(connection)), proxy_(std::move(proxy)) {}
 
     BrowserResult<> wait_for_load(const Json& navigation, LoadState until, Deadline deadline);
+    /// Chrome's error, in the proxy's words where it has some.
+    BrowserResult<> failed_navigation(std::string_view error);
     void abandon_navigation();
     BrowserResult<std::string> call_for_file(std::string_view method, Json params);
 
     std::shared_ptr<DevToolsConnection> connection_;
+    std::shared_ptr<GuardedProxy> proxy_;
+    Json context_id_;  ///< Null for the browser's own.
     Json target_id_;
     std::string session_;
 };

@@ -20,6 +20,9 @@ using namespace std::chrono_literals;
 
 constexpr size_t uuid_length = 36;
 
+/// How long the start-up clean-up waits for processes that outlive their kill.
+constexpr auto survivors_wait = 10min;
+
 /// Chrome's name for its socket and for the link to it in the profile, and ours for a copy of that link.
 constexpr std::string_view socket_name = "SingletonSocket";
 constexpr std::string_view kept_link_name = "KeptSingletonSocket";
@@ -85,7 +88,7 @@ std::vector<int> stale_chrome_processes(const BrowserRole& role) {
 }
 
 /// Helpers outlive a killed main process, and the network service makes its cache folder again, so the
-/// folders may go only once none is left. False when the program is asked to stop meanwhile.
+/// folders may go only once none is left. False when some still run, or the program is asked to stop.
 bool kill_stale_chrome_matching(const BrowserRole& role, const std::stop_token& stop) {
     constexpr auto most_wait = 5s;
     const Deadline end = deadline_in(most_wait);
@@ -108,7 +111,7 @@ bool kill_stale_chrome_matching(const BrowserRole& role, const std::stop_token& 
         print_diagnostic("[ScanEngine] {} stale {} Chrome processes still run after {}s", left.size(),
                          role.label, most_wait.count());
     }
-    return !stop.stop_requested();
+    return left.empty() && !stop.stop_requested();
 }
 
 void sweep_stale_profile_dirs(const BrowserRole& role) {
@@ -140,14 +143,23 @@ void Profile::keep_socket_link() const {
     fs::copy_symlink(path_ / socket_name, path_ / kept_link_name, ignored);
 }
 
-void clean_up_stale_browsers(const BrowserRole& role, const std::stop_token& stop) {
+bool clean_up_stale_browsers(const BrowserRole& role, const std::stop_token& stop) {
     const std::scoped_lock lock(claims_mutex);
-    if (kill_stale_chrome_matching(role, stop)) sweep_stale_profile_dirs(role);
+    const bool is_over = kill_stale_chrome_matching(role, stop);
+    if (!stop.stop_requested()) sweep_stale_profile_dirs(role);
+    return is_over;
 }
 
 void startup_cleanup(const std::stop_token& stop) {
-    clean_up_stale_browsers(scanner_role, stop);
-    clean_up_stale_browsers(print_role, stop);
+    for (const BrowserRole* role : {&scanner_role, &print_role}) {
+        if (clean_up_stale_browsers(*role, stop)) continue;
+        // One that outlived the wait, held up in the kernel say, may still write into its folder: that
+        // goes once it has ended, and the folders with it.
+        const Deadline end = deadline_in(survivors_wait);
+        while (!stale_chrome_processes(*role).empty() && !has_passed(end) && sleep_for(250ms, stop)) {
+        }
+        if (!stop.stop_requested()) clean_up_stale_browsers(*role, stop);
+    }
 }
 
 }  // namespace korvalune

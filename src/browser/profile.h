@@ -32,10 +32,11 @@ private:
 
 /// Ends the Chrome processes of that role whose profile is ours and belongs to no running job, helpers
 /// included, waits up to 5 s until they are gone, then removes such folders. A stop ends the wait and leaves
-/// the folders for the next clean-up. Prints what it did, and never fails. For any thread.
-void clean_up_stale_browsers(const BrowserRole& role, const std::stop_token& stop);
+/// the folders for the next clean-up. Prints what it did, and never fails. For any thread. False when some
+/// of those processes still run.
+bool clean_up_stale_browsers(const BrowserRole& role, const std::stop_token& stop);
 
-/// The same for both roles.
+/// The same for both roles, and for each again once the processes that outlived it have ended.
 void startup_cleanup(const std::stop_token& stop);
 
 }  // namespace korvalune

@@ -70,7 +70,8 @@ Result<Json> get_setup_prompt(AppState& app) {
 
 Result<std::vector<McpClientConfig>> get_mcp_client_configs(AppState& app) {
     const McpTokenInfo info = TRY(get_mcp_info(app));
-    return build_client_configs(info.endpoint, info.token, app.desktop.folders.home);
+    return build_client_configs(info.endpoint, info.token, app.desktop.folders.home,
+                                app.desktop.folders.program_settings);
 }
 
 std::vector<McpSkillInfo> list_mcp_skills(AppState&) {

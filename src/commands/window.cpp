@@ -19,7 +19,7 @@ Result<CloseAction> get_close_action(Database& db) {
 }
 
 Result<> set_close_action(Database& db, const std::string& action) {
-    return db.update_close_action(from_json<CloseAction>(action).value_or(CloseAction::Ask));
+    return db.update_close_action(TRY(from_json<CloseAction>(action)));
 }
 
 Result<> quit_app(AppState& app) {

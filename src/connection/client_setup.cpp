@@ -38,11 +38,11 @@ std::string build_setup_prompt(const std::string& endpoint, const std::optional<
 
 std::vector<McpClientConfig> build_client_configs(const std::string& endpoint,
                                                   const std::optional<std::string>& token,
-                                                  const fs::path& home) {
+                                                  const fs::path& home, const fs::path& program_settings) {
     const std::string snippet = client_snippet(endpoint, token);
+    const fs::path settings = program_settings.empty() ? "." : program_settings;
     return {
-        {"claude-desktop", "Claude Desktop",
-         home / "Library/Application Support/Claude/claude_desktop_config.json", snippet, "json",
+        {"claude-desktop", "Claude Desktop", settings / "Claude/claude_desktop_config.json", snippet, "json",
          "Merge the \"mcpServers\" object into your existing claude_desktop_config.json — do NOT replace the "
          "whole file (you may already have a \"preferences\" key)."},
         {"cursor", "Cursor", home / ".cursor/mcp.json", snippet, "json",

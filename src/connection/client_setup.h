@@ -21,8 +21,10 @@ struct McpClientConfig {
 /// What the user pastes into an assistant, so that it connects itself.
 std::string build_setup_prompt(const std::string& endpoint, const std::optional<std::string>& token);
 
+/// Each client's configuration file is where that client keeps it on this system: `program_settings` is where
+/// desktop programs keep their settings there.
 std::vector<McpClientConfig> build_client_configs(const std::string& endpoint,
                                                   const std::optional<std::string>& token,
-                                                  const fs::path& home);
+                                                  const fs::path& home, const fs::path& program_settings);
 
 }  // namespace korvalune

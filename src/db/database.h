@@ -47,10 +47,21 @@ struct NewReport {
     std::string place_id;
     std::string business_name;
     ReportKind kind = ReportKind::Prospect;
+    /// The scan's, kept with the report for its copy.
+    std::optional<std::string> scan_keyword;
+    std::optional<double> grid_spacing_meters;
+    std::optional<std::string> scan_completed_at;
+};
+
+/// A report's summary as it is listed, with the stored score from which its overall score is to be read: by
+/// the reader of scores, which the store does not know.
+struct ListedReport {
+    ReportSummary summary;
+    std::optional<std::string> score_json;
 };
 
 /// A report that was already there, or one that was just made.
-using ProspectReport = std::variant<ReportSummary, ReportRecord>;
+using ProspectReport = std::variant<ListedReport, ReportRecord>;
 
 /// DataForSEO credentials that an older version left in the settings row.
 struct LegacyCredentials {
@@ -181,8 +192,8 @@ public:
     Result<ProspectReport> get_or_create_prospect_report(NewReport report);
     Result<std::optional<ReportRecord>> get_report(const std::string& id);
     /// The newest 200 that pass both filters.
-    Result<std::vector<ReportSummary>> list_reports(const std::optional<std::string>& project_id,
-                                                    std::optional<ReportKind> kind);
+    Result<std::vector<ListedReport>> list_reports(const std::optional<std::string>& project_id,
+                                                   std::optional<ReportKind> kind);
     /// Queued to collecting.
     Result<bool> mark_report_collecting(const std::string& id);
     /// Collecting to complete.

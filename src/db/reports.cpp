@@ -7,30 +7,29 @@ namespace korvalune {
 namespace {
 
 const std::string select_summaries = R"sql(
-    SELECT r.id, r.kind, r.project_id, p.name, r.scan_id, r.place_id, r.business_name, r.status,
-           CASE WHEN json_valid(r.score_json) THEN
-               CASE WHEN json_type(r.score_json, '$.overall') = 'integer'
-                    THEN json_extract(r.score_json, '$.overall') END
-           END,
+    SELECT r.id, r.kind, r.project_id, p.name, r.scan_id, r.place_id, r.business_name, r.status, r.score_json,
            r.created_at, r.updated_at, r.error
     FROM reports r LEFT JOIN projects p ON p.id = r.project_id )sql";
 
-void read_summary(Row& row, ReportSummary& report) {
+void read_summary(Row& row, ListedReport& listed) {
+    ReportSummary& report = listed.summary;
     row.read(report.id, report.kind, report.project_id, report.project_name, report.scan_id, report.place_id,
-             report.business_name, report.status, report.overall_score, report.created_at, report.updated_at,
+             report.business_name, report.status, listed.score_json, report.created_at, report.updated_at,
              report.error);
 }
 
 void read_report(Row& row, ReportRecord& report) {
     row.read(report.id, report.kind, report.project_id, report.scan_id, report.place_id, report.business_name,
              report.status, report.sections_json, report.score_json, report.score_version, report.error,
-             report.created_at, report.updated_at);
+             report.created_at, report.updated_at, report.scan_keyword, report.grid_spacing_meters,
+             report.scan_completed_at);
 }
 
 std::optional<ReportRecord> query_report(Connection& db, const std::string& id) {
     return db.first(read_report, R"sql(
         SELECT id, kind, project_id, scan_id, place_id, business_name, status, sections_json, score_json,
-               score_version, error, created_at, updated_at
+               score_version, error, created_at, updated_at, scan_keyword, grid_spacing_meters,
+               scan_completed_at
         FROM reports WHERE id = ?1)sql",
                     id);
 }
@@ -42,10 +41,10 @@ Result<ReportRecord> Database::insert_report_row(const NewReport& report) {
         const std::string id = new_uuid();
         db.execute(R"sql(
             INSERT INTO reports (id, kind, project_id, scan_id, place_id, business_name, status, created_at,
-                                 updated_at)
-            VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'queued', ?7, ?7))sql",
+                                 updated_at, scan_keyword, grid_spacing_meters, scan_completed_at)
+            VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'queued', ?7, ?7, ?8, ?9, ?10))sql",
                    id, report.kind, report.project_id, report.scan_id, report.place_id, report.business_name,
-                   now_rfc3339());
+                   now_rfc3339(), report.scan_keyword, report.grid_spacing_meters, report.scan_completed_at);
         return query_report(db, id).value();
     });
 }
@@ -69,8 +68,8 @@ Result<std::optional<ReportRecord>> Database::get_report(const std::string& id) 
     return run([&](Connection& db) { return query_report(db, id); });
 }
 
-Result<std::vector<ReportSummary>> Database::list_reports(const std::optional<std::string>& project_id,
-                                                          std::optional<ReportKind> kind) {
+Result<std::vector<ListedReport>> Database::list_reports(const std::optional<std::string>& project_id,
+                                                         std::optional<ReportKind> kind) {
     return run([&](Connection& db) {
         return db.all(read_summary, select_summaries + R"sql(
             WHERE (?1 IS NULL OR r.project_id = ?1) AND (?2 IS NULL OR r.kind = ?2)

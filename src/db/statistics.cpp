@@ -43,6 +43,10 @@ void read_stats(Row& row, ProjectStats& stats) {
     row.read(stats.total_scans, stats.keywords_tracked, stats.total_cost_usd);
 }
 
+void read_spend(Row& row, ProjectSpend& spend) {
+    row.read(spend.scan_id, spend.spent_at, spend.cost_usd);
+}
+
 void read_completed_rank(Row& row, CompletedScanRank& scan) {
     row.read(scan.project_id, scan.keyword, scan.completed_at, scan.avg_rank);
 }
@@ -53,10 +57,15 @@ Result<ProjectDashboard> Database::get_project_dashboard(const std::string& proj
     return run([&](Connection& db) {
         ProjectDashboard dashboard;
         dashboard.scans = db.all(read_history_row, select_history, project_id);
-        dashboard.stats = db.one(
-            read_stats,
-            "SELECT COUNT(*), COUNT(DISTINCT keyword), TOTAL(cost_usd) FROM scans WHERE project_id = ?1",
-            project_id);
+        dashboard.stats = db.one(read_stats, R"sql(
+            SELECT COUNT(*), COUNT(DISTINCT keyword),
+                   (SELECT TOTAL(cost_usd) FROM api_usage WHERE project_id = ?1)
+            FROM scans WHERE project_id = ?1)sql",
+                                 project_id);
+        dashboard.spend = db.all(read_spend, R"sql(
+            SELECT scan_id, created_at, cost_usd FROM api_usage WHERE project_id = ?1
+            ORDER BY created_at, id)sql",
+                                 project_id);
         return dashboard;
     });
 }

@@ -32,8 +32,8 @@ Result<int64_t> Database::count_scans_today() {
 Result<> Database::insert_api_usage(const ApiUsage& usage) {
     return run([&](Connection& db) {
         db.execute(R"sql(
-            INSERT INTO api_usage (created_at, provider, mode, scan_id, points, cost_usd)
-            VALUES (?1, ?2, ?3, ?4, ?5, ?6))sql",
+            INSERT INTO api_usage (created_at, provider, mode, scan_id, points, cost_usd, project_id)
+            VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT project_id FROM scans WHERE id = ?4)))sql",
                    now_rfc3339(), usage.provider, usage.mode, usage.scan_id, usage.points, usage.cost_usd);
     });
 }

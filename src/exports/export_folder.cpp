@@ -10,19 +10,19 @@ namespace {
 
 constexpr std::string_view image_extension = ".png";
 
-std::string local_day(Instant instant) {
-    return format_local("%Y-%m-%d", instant);
+std::string local_day(Timestamp moment) {
+    return format_local("%Y-%m-%d", moment);
 }
 
-std::optional<Instant> moment_of(const Scan& scan) {
-    const std::optional<Instant> completed = parse_rfc3339(scan.completed_at.value_or(""));
+std::optional<Timestamp> moment_of(const Scan& scan) {
+    const std::optional<Timestamp> completed = parse_rfc3339(scan.completed_at.value_or(""));
     return completed ? completed : parse_rfc3339(scan.started_at.value_or(""));
 }
 
 bool shares_day(const Scan& scan, const std::string& day, const std::vector<Scan>& project_scans) {
     return std::ranges::any_of(project_scans, [&](const Scan& other) {
         if (other.id == scan.id || other.keyword != scan.keyword) return false;
-        const std::optional<Instant> moment = moment_of(other);
+        const std::optional<Timestamp> moment = moment_of(other);
         return other.status == ScanStatus::Completed && moment && local_day(*moment) == day;
     });
 }
@@ -49,7 +49,7 @@ Result<ExportRoot> export_root(const Folders& folders, const AppSettings& settin
 fs::path scan_image_path(const fs::path& root, std::string_view project_name, const Scan& scan,
                          const std::vector<Scan>& project_scans, const std::optional<std::string>& variant,
                          Instant now) {
-    const Instant moment = moment_of(scan).value_or(now);
+    const Timestamp moment = moment_of(scan).value_or(now);
     std::string name = local_day(moment);
     if (shares_day(scan, name, project_scans)) name += format_local(" %H%M", moment);
     if (const auto view = non_blank(variant)) {

@@ -40,6 +40,12 @@ bool equal_in_constant_time(std::string_view left, std::string_view right) {
 }  // namespace
 
 Result<void, Reply> require_loopback_names(const HttpExchange& request) {
+    // A second copy could say otherwise to whoever reads it next, so neither copy is believed.
+    for (const std::string_view name : {"Host", "Origin"}) {
+        if (request.header_count(name) > 1) {
+            return fail_with(Reply{400, fmt::format("Bad Request: repeated {} header", name)});
+        }
+    }
     if (!is_loopback_authority(request.header("Host").value_or(""))) {
         return fail_with(Reply{403, "Forbidden: Host header is not allowed"});
     }

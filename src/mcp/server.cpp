@@ -64,22 +64,22 @@ Json tool_answer(std::string text, bool is_error) {
     return Json::object({{"content", Json::array({text_content(std::move(text))})}, {"isError", is_error}});
 }
 
-RpcResult call_tool(AppState& app, const Json& params) {
-    const NamedCall call = TRY(read_call(params));
-    const Tool* const tool = get_tool(call.name);
+RpcResult call_tool(AppState& app, const Json& params, CallContext& call) {
+    const NamedCall named = TRY(read_call(params));
+    const Tool* const tool = get_tool(named.name);
     if (!params["task"].is_null()) {
         if (tool != nullptr) return invalid_params("Tool does not support task-based invocation");
         return fail_with(RpcError{.message = "Task processing not implemented"});
     }
     if (tool == nullptr) return invalid_params("tool not found");
 
-    ToolResult result = tool->run(app, call.arguments);
+    ToolResult result = tool->run(app, named.arguments, call);
     if (result) return tool_answer(std::move(result->json_text), false);
     if (result.error().is_refusal) return tool_answer(result.error().text, true);
     return fail_with(RpcError{.message = result.error().text});
 }
 
-RpcResult dispatch(AppState& app, std::string_view method, const Json& params) {
+RpcResult dispatch(AppState& app, std::string_view method, const Json& params, CallContext& call) {
     static const std::map<std::string_view, Json> fixed_answers = {
         {"ping", Json::object()},
         {"tools/list", list_tools()},
@@ -88,11 +88,14 @@ RpcResult dispatch(AppState& app, std::string_view method, const Json& params) {
         {"resources/list", Json::object({{"resources", Json::array()}})},
         {"resources/templates/list", Json::object({{"resourceTemplates", Json::array()}})},
     };
+    // The message was read with its repeated keys, so that readers of its parts can refuse them.
+    if (const auto key = params.repeated_key())
+        return invalid_params(fmt::format("duplicate field `{}`", *key));
     if (method == "initialize") return get_info(params["protocolVersion"].as_text().value_or(""));
-    if (method == "tools/call") return call_tool(app, params);
+    if (method == "tools/call") return call_tool(app, params, call);
     if (method == "prompts/get") {
-        const NamedCall call = TRY(read_call(params));
-        return get_prompt(call.name, call.arguments);
+        const NamedCall named = TRY(read_call(params));
+        return get_prompt(named.name, named.arguments);
     }
     if (const auto fixed = fixed_answers.find(method); fixed != fixed_answers.end()) return fixed->second;
     return fail_with(RpcError{RpcError::method_not_found, std::string(method)});
@@ -100,13 +103,22 @@ RpcResult dispatch(AppState& app, std::string_view method, const Json& params) {
 
 }  // namespace
 
+bool UnwatchedCall::pause(std::chrono::milliseconds duration) {
+    return app_.desktop.clock.sleep_for(duration, app_.quitting);
+}
+
 bool is_supported_protocol(std::string_view version) {
     return std::ranges::count(protocols, version) > 0;
 }
 
 RpcResult KorvaluneMcpServer::answer(std::string_view method, const Json& params) const {
+    UnwatchedCall call(app_);
+    return answer(method, params, call);
+}
+
+RpcResult KorvaluneMcpServer::answer(std::string_view method, const Json& params, CallContext& call) const {
     try {
-        return dispatch(app_, method, params);
+        return dispatch(app_, method, params, call);
     } catch (const std::exception& error) {
         log_error("[MCP] {} failed: {}", method, error.what());
         return fail_with(RpcError{.message = error.what()});

@@ -1,5 +1,7 @@
 #include "mcp/transport.h"
 
+#include <atomic>
+
 #include "base/text.h"
 #include "mcp/auth.h"
 #include "mcp/server.h"
@@ -36,11 +38,69 @@ Result<Json, Reply> read_message(HttpExchange& request) {
     if (!to_ascii_lower(request.header("Content-Type").value_or("")).starts_with("application/json")) {
         return plain(415, "Unsupported Media Type: Content-Type must be application/json");
     }
-    Result<Json> message = Json::parse(TRY(request.read_body()));
+    Result<Json> message = Json::parse(TRY(request.read_body()), RepeatedKeys::Keep);
     if (!message) return plain(400, "Bad Request: " + message.error());
+    if (const auto key = message->repeated_key())
+        return plain(400, fmt::format("Bad Request: duplicate field `{}`", *key));
     if (!is_json_rpc(*message)) return plain(400, "Bad Request: expected one JSON-RPC 2.0 message");
     return std::move(*message);
 }
+
+/// A request's key among the calls under way.
+std::string call_key(std::string_view session, const Json& id) {
+    return fmt::format("{}\n{}", session, id.dump());
+}
+
+/// A tool call as its client follows it: over an event stream, which carries progress if the client gave a
+/// token for it, and which ends the call's waits when the client hangs up.
+class ClientCall final : public CallContext {
+public:
+    ClientCall(AppState& app, HttpExchange& request, const Json& params)
+        : app_(app),
+          request_(request),
+          progress_token_(params["_meta"]["progressToken"]),
+          on_quitting_(app.quitting, [this] { stop_.request_stop(); }) {}
+
+    bool wants_progress() const override { return progress_token_.as_text() || progress_token_.as_number(); }
+
+    void report_progress(double done, double total) override {
+        if (!wants_progress()) return;
+        const Json progress =
+            Json::object({{"progressToken", progress_token_}, {"progress", done}, {"total", total}});
+        request_.send_event(
+            Json::object({{"jsonrpc", "2.0"}, {"method", "notifications/progress"}, {"params", progress}})
+                .dump());
+    }
+
+    bool pause(std::chrono::milliseconds duration) override {
+        // Short steps, so that a client that hangs up frees its thread at once.
+        constexpr std::chrono::milliseconds step(250);
+        Clock& clock = app_.desktop.clock;
+        const Deadline end = clock.monotonic_now() + duration;
+        for (Deadline now = clock.monotonic_now(); now < end; now = clock.monotonic_now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+            if (!clock.sleep_for(std::min(left, step), stop_.get_token()) || request_.client_has_left())
+                return false;
+        }
+        return true;
+    }
+
+    /// For any thread.
+    void cancel() {
+        is_cancelled_ = true;
+        stop_.request_stop();
+    }
+
+    bool is_cancelled() const { return is_cancelled_; }
+
+private:
+    AppState& app_;
+    HttpExchange& request_;
+    const Json progress_token_;
+    std::stop_source stop_;
+    std::atomic<bool> is_cancelled_ = false;
+    const std::stop_callback<std::function<void()>> on_quitting_;
+};
 
 std::string response_to(const Json& id, const RpcResult& outcome) {
     const Json response = Json::object({
@@ -66,6 +126,8 @@ Transport::Outcome Transport::route(HttpExchange& request) {
     }
 
     TRY(require_bearer_with_state(app_.db, request));
+    if (!request.admit())
+        return plain(503, "Service Unavailable: too many connections", {{"Retry-After", "1"}});
     if (request.path() != "/mcp" && !request.path().starts_with("/mcp/")) return plain(404);
     if (method == "POST") return receive_message(request);
     if (method == "GET") return open_event_stream(request);
@@ -78,17 +140,46 @@ Transport::Outcome Transport::receive_message(HttpExchange& request) {
     const Json message = TRY(read_message(request));
     const std::string_view method = message["method"].as_text().value_or("");
     Headers headers;
+    std::string session;
     if (method == "initialize" && is_request(message) && !request.header(session_header)) {
-        headers.emplace_back(session_header, sessions_.open());
+        session = sessions_.open();
+        headers.emplace_back(session_header, session);
     } else {
-        TRY(session_of(request));
+        session = TRY(session_of(request));
     }
-    if (!is_request(message)) return plain(202);
+    if (!is_request(message)) {
+        if (method == "notifications/cancelled") cancel(call_key(session, message["params"]["requestId"]));
+        return plain(202);
+    }
 
     request.begin_events(headers);
-    request.end_events(
-        response_to(message["id"], KorvaluneMcpServer(app_).answer(method, message["params"])));
+    ClientCall call(app_, request, message["params"]);
+    const auto enrolment = enrol(call_key(session, message["id"]), [&call] { call.cancel(); });
+    const RpcResult outcome = KorvaluneMcpServer(app_).answer(method, message["params"], call);
+    withdraw(enrolment);
+    // A cancelled request gets no answer, and its connection is not kept for another.
+    if (call.is_cancelled()) request.close_after_answer();
+    request.end_events(call.is_cancelled() ? std::nullopt
+                                           : std::optional(response_to(message["id"], outcome)));
     return {};
+}
+
+Transport::Enrolment Transport::enrol(std::string key, std::function<void()> cancel) {
+    const std::scoped_lock lock(calls_mutex_);
+    return calls_.emplace(std::move(key), std::move(cancel));
+}
+
+void Transport::withdraw(Enrolment enrolment) {
+    const std::scoped_lock lock(calls_mutex_);
+    calls_.erase(enrolment);
+}
+
+void Transport::cancel(const std::string& key) {
+    const std::scoped_lock lock(calls_mutex_);
+    const auto [first, last] = calls_.equal_range(key);
+    for (auto call = first; call != last; ++call) {
+        call->second();
+    }
 }
 
 /// We never have anything to say unasked, but a client may listen.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <mutex>
+
 #include "commands/app_state.h"
 #include "mcp/http/exchange.h"
 #include "mcp/sessions.h"
@@ -22,8 +26,16 @@ private:
     Outcome open_event_stream(HttpExchange& request);
     Result<std::string, Reply> session_of(const HttpExchange& request);
 
+    using Enrolment = std::multimap<std::string, std::function<void()>>::iterator;
+    Enrolment enrol(std::string key, std::function<void()> cancel);
+    void withdraw(Enrolment enrolment);
+    void cancel(const std::string& key);
+
     AppState& app_;
     Sessions sessions_;
+    std::mutex calls_mutex_;
+    /// How to cancel each call under way, by its session and its request id.
+    std::multimap<std::string, std::function<void()>> calls_;
 };
 
 }  // namespace korvalune::mcp

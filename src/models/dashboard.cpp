@@ -36,11 +36,21 @@ Record<ProjectStats> ProjectStats::record() {
             }};
 }
 
+Record<ProjectSpend> ProjectSpend::record() {
+    return {"ProjectSpend",
+            {
+                field("scan_id", &ProjectSpend::scan_id),
+                field("spent_at", &ProjectSpend::spent_at),
+                field("cost_usd", &ProjectSpend::cost_usd),
+            }};
+}
+
 Record<ProjectDashboard> ProjectDashboard::record() {
     return {"ProjectDashboard",
             {
                 field("scans", &ProjectDashboard::scans),
                 field("stats", &ProjectDashboard::stats),
+                field("spend", &ProjectDashboard::spend),
             }};
 }
 

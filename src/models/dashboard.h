@@ -32,14 +32,24 @@ struct ScanHistoryRow {
 struct ProjectStats {
     int64_t total_scans = 0;
     int64_t keywords_tracked = 0;
-    double total_cost_usd = 0;
+    double total_cost_usd = 0;  ///< Deleted scans included.
 
     static Record<ProjectStats> record();
+};
+
+/// Money spent on one of a project's scans, which stays counted after the scan is deleted.
+struct ProjectSpend {
+    std::optional<std::string> scan_id;
+    std::string spent_at;
+    double cost_usd = 0;
+
+    static Record<ProjectSpend> record();
 };
 
 struct ProjectDashboard {
     std::vector<ScanHistoryRow> scans;
     ProjectStats stats;
+    std::vector<ProjectSpend> spend;  ///< Oldest first.
 
     static Record<ProjectDashboard> record();
 };

@@ -26,6 +26,11 @@ struct ReportRecord {
     std::optional<std::string> error;
     std::string created_at;
     std::string updated_at;
+    /// The scan's keyword, spacing and end as they were when the report was made; absent on reports made
+    /// before reports kept them, whose scan was already gone.
+    std::optional<std::string> scan_keyword;
+    std::optional<double> grid_spacing_meters;
+    std::optional<std::string> scan_completed_at;
 
     static Record<ReportRecord> record();
 };

@@ -9,6 +9,7 @@ struct Folders {
     fs::path data;    ///< Ours: the database, logs and report files.
     fs::path config;  ///< Ours: the window's state.
     fs::path home;
+    fs::path program_settings;  ///< Where desktop programs keep their settings: the assistants' among them.
     fs::path downloads;
     fs::path desktop;
     fs::path documents;

@@ -69,9 +69,8 @@ Result<> queue_scans(const DueRun& run) {
         }
     }
     if (queued == 0) return {};
-    run.log(
-        LogSeverity::Info, "schedule_triggered",
-        fmt::format("Schedule for '{}' queued {} scan{}", run.project.name, queued, plural_suffix(queued)));
+    run.log(LogSeverity::Info, "schedule_triggered",
+            fmt::format("Schedule for '{}' queued {}", run.project.name, counted(queued, "scan")));
     return run.services.db.record_schedule_run(run.schedule.id, format_run_time(run.now),
                                                format_run_time(run.next_run));
 }
@@ -102,8 +101,8 @@ Result<> handle_missed(const DueRun& run) {
 
 Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule) {
     const Instant now = services.clock.now();
-    const std::optional<Instant> due_at = parse_rfc3339(schedule.next_run_at.value_or(""));
-    if (!schedule.enabled || due_at > now) return {};
+    const std::optional<Timestamp> due_at = parse_rfc3339(schedule.next_run_at.value_or(""));
+    if (!schedule.enabled || due_at > Timestamp(now)) return {};
 
     std::optional<Project> project = TRY(services.db.get_project(schedule.project_id));
     if (!project) return {};
@@ -115,7 +114,11 @@ Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule)
                      compute_next_run(schedule, now)};
 
     // Moved on first: with a store that cannot be written, each check would otherwise pay for the same scans.
-    TRY(services.db.set_schedule_next_run(schedule.id, format_run_time(run.next_run)));
+    const std::string next_run_at = format_run_time(run.next_run);
+    TRY(services.db.set_schedule_next_run(schedule.id, next_run_at));
+    services.events.emit_event("schedule-advanced", Json::object({{"schedule_id", schedule.id},
+                                                                  {"project_id", schedule.project_id},
+                                                                  {"next_run_at", next_run_at}}));
     if (!due_at) return {};
 
     if (run.keywords.empty()) {
@@ -124,7 +127,7 @@ Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule)
                             run.project.name));
         return {};
     }
-    return now - *due_at > missed_after ? handle_missed(run) : queue_scans(run);
+    return Timestamp(now).seconds - due_at->seconds > missed_after ? handle_missed(run) : queue_scans(run);
 }
 
 }  // namespace

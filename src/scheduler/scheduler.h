@@ -19,8 +19,9 @@ struct SchedulerServices {
         queue_scan;
 };
 
-/// Queues the scans of every enabled schedule that is due, and moves it on to its next run. One that is more
-/// than 15 minutes overdue was missed, and the settings say what becomes of it.
+/// Queues the scans of every enabled schedule that is due, and moves it on to its next run, which it
+/// announces as "schedule-advanced". One that is more than 15 minutes overdue was missed, and the settings
+/// say what becomes of it.
 void run_due_schedules(const SchedulerServices& services);
 
 /// The thread that does so after 5 seconds, and then every 30.

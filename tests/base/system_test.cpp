@@ -1,6 +1,7 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -123,6 +124,16 @@ TEST(ChildProcess, ReportsEveryWayOfFailing) {
     EXPECT_EQ(error_of(run_shell("sleep 600", "", 50ms)), "timed out");
     EXPECT_EQ(error_of(ChildProcess::start({"/no/such/program"})),
               "/no/such/program: No such file or directory");
+}
+
+TEST(ChildProcess, GetsOnlyTheDescriptorsThatItIsHanded) {
+    // Inheritable, as libraries leave theirs.
+    const FileDescriptor stray(::open("/dev/null", O_RDONLY));
+    const FileDescriptor handed(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(stray && handed);
+    const std::string open_in_child = must(run_filter(
+        {"/bin/sh", {"-c", "ls /proc/$$/fd"}, {{handed.get(), 5}}}, "", 1 << 16, deadline_in(60s)));
+    EXPECT_THAT(split_words(open_in_child), testing::ElementsAre("0", "1", "2", "5"));
 }
 
 TEST(ChildProcess, TakesItsOwnChildrenWithIt) {

@@ -47,13 +47,32 @@ TEST(Base64, RoundTripsAndRefusesLooseText) {
 }
 
 TEST(Time, WritesOnlyTheFractionThatItNeeds) {
-    const Instant noon = parse_rfc3339("2026-03-01T20:00:00+08:00").value();
+    const Instant noon = std::chrono::sys_days(std::chrono::year(2026) / 3 / 1) + 12h;
     EXPECT_EQ(format_rfc3339(noon), "2026-03-01T12:00:00+00:00");
     EXPECT_EQ(format_rfc3339(noon + 120ms), "2026-03-01T12:00:00.120+00:00");
     EXPECT_EQ(format_rfc3339(noon + 1500us), "2026-03-01T12:00:00.001500+00:00");
-    EXPECT_EQ(parse_rfc3339("2026-03-01T12:00:00.5Z"), noon + 500ms);
+    EXPECT_EQ(parse_rfc3339("2026-03-01T20:00:00.5+08:00"), Timestamp(noon + 500ms));
+}
+
+TEST(Time, ReadsAnyMomentOfTheYearsOneTo9999) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00+00:00"},
+        {"1600-01-01T00:00:00Z", "1600-01-01T00:00:00+00:00"},
+        {"1677-09-21T00:12:43.145224191Z", "1677-09-21T00:12:43.145224191+00:00"},
+        {"2262-04-11T23:47:16.854775808Z", "2262-04-11T23:47:16.854775808+00:00"},
+        {"9999-12-31T23:59:59.999999999Z", "9999-12-31T23:59:59.999999999+00:00"},
+        {"2024-02-29t10:00:00z", "2024-02-29T10:00:00+00:00"},
+        {"2024-02-29 10:00:00-02:30", "2024-02-29T12:30:00+00:00"},
+        {"0001-01-01T01:00:00+02:00", "0000-12-31T23:00:00+00:00"},
+    };
+    for (const auto& [text, written] : cases) {
+        const std::optional<Timestamp> moment = parse_rfc3339(text);
+        EXPECT_EQ(moment ? format_rfc3339(*moment) : "none", written) << text;
+    }
+    EXPECT_LT(*parse_rfc3339("0001-01-01T00:00:00Z"), *parse_rfc3339("9999-12-31T23:59:59Z"));
     for (const char* text :
-         {"2026-03-01", "2026-02-30T12:00:00Z", "2026-03-01T12:00:00.000", "9999-03-01T12:00:00Z"}) {
+         {"2026-03-01", "2026-02-30T12:00:00Z", "2023-02-29T00:00:00Z", "2026-03-01T12:00:00.000",
+          "10000-01-01T00:00:00Z", " 2026-03-01T12:00:00Z", "2026-03-01x12:00:00Z"}) {
         EXPECT_EQ(parse_rfc3339(text), std::nullopt) << text;
     }
 }

@@ -1,5 +1,8 @@
 #include <atomic>
 
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+
 #include "base/random.h"
 #include "browser/print_browser.h"
 #include "support/browser_leftovers.h"
@@ -27,6 +30,24 @@ ChildProcess helper_lookalike(const fs::path& profile) {
           "--type=utility", "--user-data-dir=" + profile.string()}}));
 }
 
+/// A lookalike that no kill can end before `release`: it is traced, and stops on its way out.
+class Survivor {
+public:
+    explicit Survivor(const fs::path& profile) : process_(lookalike(profile)) {
+        if (::ptrace(PTRACE_SEIZE, process_.id(), nullptr, PTRACE_O_TRACEEXIT) != 0)
+            throw std::runtime_error("cannot trace the lookalike: " + last_system_error());
+    }
+
+    void release() {
+        int status = 0;
+        ::waitpid(process_.id(), &status, __WALL);
+        ::ptrace(PTRACE_DETACH, process_.id(), nullptr, nullptr);
+    }
+
+private:
+    ChildProcess process_;
+};
+
 TEST(BrowserLifeCycle, NothingOutlivesTheBrowserClosedOrNot) {
     for (const bool in_order : {true, false}) {
         {
@@ -46,6 +67,16 @@ TEST(BrowserLifeCycle, NothingOutlivesABrowserKilledWhileItCloses) {
         ASSERT_TRUE(fs::remove(browser.profile_folder() / "SingletonSocket"));
     }
     EXPECT_TRUE(chrome_left_nothing());
+}
+
+TEST(BrowserLifeCycle, ChromeWritesNothingOutsideItsProfile) {
+    {
+        BrowserManager browser = must(launch_browser({}, {}));
+        must(must(browser.new_page()).navigate("about:blank"));
+        browser.shutdown("test");
+    }
+    EXPECT_TRUE(chrome_left_nothing());
+    EXPECT_TRUE(fs::is_empty(home()));
 }
 
 TEST(BrowserLifeCycle, AFailedLaunchSaysWhyTwice) {
@@ -81,6 +112,21 @@ TEST(BrowserLifeCycle, CleanUpEndsOnlyWhatACrashedRunLeft) {
     }
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live.path()) && fs::exists(unrelated));
+}
+
+TEST(BrowserLifeCycle, TheStartUpCleanUpSweepsAgainOnceAProcessThatOutlivedItHasEnded) {
+    const fs::path stale = temporary() / ("korvalune-chromium-" + new_uuid());
+    must(create_folder(stale));
+    Survivor survivor(stale);
+    ASSERT_TRUE(eventually([] { return !chrome_processes().empty(); }));
+
+    std::jthread cleanup([] { startup_cleanup({}); });
+    ASSERT_TRUE(eventually([&] { return !fs::exists(stale); }));
+    // What it still wrote after the first sweep.
+    must(create_folder(stale / "Default/Cache"));
+    survivor.release();
+    cleanup.join();
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST(PrintBrowser, ServesOneCallerAtATimeAndOutlastsAJobsCleanUp) {

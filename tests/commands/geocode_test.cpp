@@ -76,10 +76,10 @@ TEST(ReverseAddress, NeedsTwoPartsOrFallsBackOnTheDisplayName) {
     }
 }
 
-TEST(MapsLink, IsPlainHttpsOnAHostOfTheMapService) {
+TEST(MapsLink, IsPlainHttpsToAMapPageOrShortLinkOfTheMapService) {
     for (const char* link :
          {" https://maps.app.goo.gl/abc ", "https://goo.gl/x", "https://WWW.Google.com/maps",
-          "https://consent.google.com/m?continue=/maps", "https://maps.google.co.uk/",
+          "https://consent.google.com/maps/@1,2", "https://maps.google.co.uk/maps/place/A",
           "https://google.com.au/maps", "https://www.google.de/maps"}) {
         EXPECT_TRUE(looks_like_maps_url(link)) << link;
     }
@@ -88,7 +88,9 @@ TEST(MapsLink, IsPlainHttpsOnAHostOfTheMapService) {
           "https://google.com:8443/maps", "https://me@google.com/maps", "https://google.com.evil.io/maps",
           "https://notgoogle.com/maps", "https://google.com./maps", "https://consent.google.de/maps",
           "https://google.xn--p1ai/maps", "https://google.org/maps", "https://evil.io\\@google.com/maps",
-          "https://127.0.0.1/maps"}) {
+          "https://127.0.0.1/maps", "https://www.google.com/search?q=pizza+/maps",
+          "https://www.google.com/url?q=https://goo.gl/x", "https://consent.google.com/m?continue=/maps",
+          "https://maps.google.co.uk/", "https://www.google.com/#/maps"}) {
         EXPECT_FALSE(looks_like_maps_url(link)) << link;
     }
 }

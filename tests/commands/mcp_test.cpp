@@ -34,7 +34,10 @@ TEST(McpCommands, TextsCarryTheBoundPortAndTheNewestToken) {
     EXPECT_THAT(
         setup_prompt(app),
         HasSubstr("http://127.0.0.1:1424/mcp\n- Authorization header: Authorization: Bearer " + token));
-    const Json cursor = must(app.invoke("get_mcp_client_configs"))[1];
+    const Json configs = must(app.invoke("get_mcp_client_configs"));
+    EXPECT_EQ(configs[0]["config_path"],
+              Json((home() / ".config/Claude/claude_desktop_config.json").string()));
+    const Json cursor = configs[1];
     EXPECT_EQ(cursor["config_path"], Json((home() / ".cursor/mcp.json").string()));
     EXPECT_EQ(cursor["snippet"], Json(R"({
   "mcpServers": {

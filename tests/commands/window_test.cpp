@@ -1,5 +1,6 @@
 #include "commands/window.h"
 
+#include "support/results.h"
 #include "support/samples.h"
 #include "support/test_app.h"
 
@@ -8,13 +9,18 @@ namespace {
 
 using testing::ElementsAre;
 
-TEST(CloseAction, AnyWordButTrayAndQuitStoresAsk) {
+TEST(CloseAction, IsStoredOnlyForOneOfItsWords) {
     TestApp app;
-    for (const auto& [given, stored] :
-         {std::pair("tray", "tray"), {"TRAY", "ask"}, {"quit", "quit"}, {"", "ask"}}) {
-        must(app.invoke("set_close_action", Json::object({{"action", given}})));
-        EXPECT_EQ(must(app.invoke("get_close_action")), Json(stored)) << given;
+    for (const char* word : {"tray", "quit", "ask"}) {
+        must(app.invoke("set_close_action", Json::object({{"action", word}})));
+        EXPECT_EQ(must(app.invoke("get_close_action")), Json(word));
     }
+    must(app.invoke("set_close_action", Json::object({{"action", "quit"}})));
+    for (const char* word : {"TRAY", "", "ask ", "minimise"}) {
+        EXPECT_EQ(error_of(app.invoke("set_close_action", Json::object({{"action", word}}))),
+                  fmt::format("unknown variant `{}`, expected one of `ask`, `tray`, `quit`", word));
+    }
+    EXPECT_EQ(must(app.invoke("get_close_action")), Json("quit"));
 }
 
 TEST(CloseAction, UnreadableSettingsLeaveTheDecisionToTheUser) {

@@ -44,6 +44,35 @@ TEST(DatabaseFile, AFailedMigrationLeavesNoHalfSchema) {
     EXPECT_TRUE(Database::open(home()));
 }
 
+TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
+    const fs::path path = open_database()->path();
+    // As the store was before reports kept these.
+    run_sql(path, R"sql(
+        ALTER TABLE reports DROP COLUMN scan_keyword;
+        ALTER TABLE reports DROP COLUMN grid_spacing_meters;
+        ALTER TABLE reports DROP COLUMN scan_completed_at;
+        DROP INDEX api_usage_by_project;
+        ALTER TABLE api_usage DROP COLUMN project_id;
+        PRAGMA user_version = 1;
+        INSERT INTO projects VALUES ('p', 'P', 'B', NULL, 0, 0, '[]', 3, 500, 'square', NULL, 'prospect', '', '');
+        INSERT INTO scans VALUES ('s', 'p', 'wood fired pizza', 'completed', 9, 9, 800, NULL, '2026-03-01', NULL);
+        INSERT INTO reports (id, kind, project_id, scan_id, place_id, business_name, status, created_at,
+                             updated_at, sections_json)
+        VALUES ('kept', 'prospect', 'p', 's', 'x', 'B', 'complete', '', '', NULL),
+               ('gone', 'prospect', 'p', 'deleted', 'x', 'B', 'complete', '', '',
+                '{"map_visibility":{"source":"grid scan for ''it''s late''"}}'),
+               ('bare', 'prospect', 'p', 'deleted', 'x', 'B', 'failed', '', '', NULL);)sql");
+    const auto db = must(Database::open(path.parent_path()));
+    const auto facts = [&](const char* id) {
+        const ReportRecord report = *must(db->get_report(id));
+        return fmt::format("{} {} {}", report.scan_keyword.value_or("-"),
+                           report.grid_spacing_meters.value_or(0), report.scan_completed_at.value_or("-"));
+    };
+    EXPECT_EQ(facts("kept"), "wood fired pizza 800 2026-03-01");
+    EXPECT_EQ(facts("gone"), "it's late 0 -");
+    EXPECT_EQ(facts("bare"), "- 0 -");
+}
+
 TEST(DatabaseFile, ABackupWorksAndHoldsNoSecret) {
     const auto db = open_database();
     const Project project = store_project(*db);

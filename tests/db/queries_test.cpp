@@ -158,6 +158,10 @@ TEST_F(Store, ReportsAndLedgersOutliveAScan) {
     EXPECT_FALSE(must(db->get_project(project.id))->last_scan_ranks);
 
     EXPECT_THAT(must(db->get_scan_results(latest.id)), IsEmpty());
+    const ProjectDashboard dashboard = must(db->get_project_dashboard(project.id));
+    ASSERT_EQ(dashboard.spend.size(), 1);
+    EXPECT_EQ(std::tie(dashboard.spend[0].scan_id, dashboard.spend[0].cost_usd), std::tuple(latest.id, 0.5));
+    EXPECT_EQ(dashboard.stats.total_cost_usd, 0.5);
     EXPECT_TRUE(must(db->get_report(report.id)));
     EXPECT_EQ(must(db->count_scans_today()), 1);
     EXPECT_EQ(
@@ -206,10 +210,10 @@ TEST_F(Store, AReportOnlyMovesForwardAndIsReusedUnlessItFailed) {
     EXPECT_TRUE(must(db->complete_report(id, "{}", R"({"overall":71})", 2)));
     EXPECT_FALSE(must(db->fail_report(id, "too late")));
 
-    const auto reused = std::get<ReportSummary>(must(db->get_or_create_prospect_report(wanted)));
-    EXPECT_EQ(reused.id, id);
-    EXPECT_EQ(reused.overall_score, 71u);
-    EXPECT_EQ(reused.project_name, project.name);
+    const auto reused = std::get<ListedReport>(must(db->get_or_create_prospect_report(wanted)));
+    EXPECT_EQ(reused.summary.id, id);
+    EXPECT_EQ(reused.score_json, R"({"overall":71})");
+    EXPECT_EQ(reused.summary.project_name, project.name);
 }
 
 TEST_F(Store, ReportsAreFilteredBeforeTheListIsCut) {

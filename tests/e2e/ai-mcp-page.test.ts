@@ -18,7 +18,10 @@ test("a token is made, hidden, copied and rotated, and a skill is downloaded", a
   const token = await storedToken();
   await user.sees(`Bearer ${token}`);
 
-  await user.click("Hide", "Manual config (advanced)", "Cursor", "Copy config");
+  await user.click("Hide", "Manual config (advanced)", "Claude Desktop");
+  // Where the client keeps its settings on this system, which the home's environment leaves at the default.
+  await user.sees(join(app.home.path, ".config/Claude/claude_desktop_config.json"));
+  await user.click("Cursor", "Copy config");
   await user.sees("Config copied");
   expect(await app.page.content()).not.toContain(token);
   expect(JSON.parse(await user.clipboard()).mcpServers.korvalune).toEqual({

@@ -1,6 +1,6 @@
 import { expect, onTestFinished, test } from "vitest";
 
-import type { Scan, ScanNotice, ScanProgress, Schedule } from "../../ui/api/records";
+import type { Scan, ScanNotice, ScanProgress } from "../../ui/api/records";
 import { startApp, type App } from "./support/app";
 import type { Dataforseo, Fault } from "./support/dataforseo";
 import { MapSite } from "./support/maps";
@@ -8,6 +8,7 @@ import { business, rankAt } from "./support/market";
 import {
   changeSettings,
   createProject,
+  createWeeklySchedule,
   resultsOf,
   runScan,
   scanEnd,
@@ -118,19 +119,7 @@ test("a schedule missed while the program was closed waits for the user, and the
   const { app: earlier, service } = await startAppWithDataforseo();
   const project = await createProject(earlier, { grid_spacing_meters: 900 });
   await changeSettings(earlier, { dataforseo_enabled: false });
-  const schedule = await earlier.invoke<Schedule>("create_schedule", {
-    schedule: {
-      id: "",
-      created_at: "",
-      project_id: project.id,
-      frequency: "weekly",
-      day_of_week: (new Date().getUTCDay() + 3) % 7,
-      time_of_day: "09:00",
-      enabled: true,
-      scan_all_keywords: true,
-      scan_type: "dataforseo",
-    },
-  });
+  const schedule = await createWeeklySchedule(earlier, project, { scan_type: "dataforseo" });
   await earlier.quit();
   earlier.home.sql("UPDATE schedules SET next_run_at = '2020-01-01T09:00:00Z'");
 

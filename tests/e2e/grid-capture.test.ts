@@ -63,7 +63,8 @@ test("a capture says so while the tile host is down, and recovers with it", asyn
   tiles.isDown = true;
   const blank = await capture();
   expect(blank.tiles).toBe("missing");
-  expect(blank.picture.share(basemapColors.dark.land)).toBeGreaterThan(0.85);
+  // All but the markers, the legend and the company card, which a picture for print draws large.
+  expect(blank.picture.share(basemapColors.dark.land)).toBeGreaterThan(0.75);
   expect(blank.picture.markers()).toEqual(rowsOf("green", "yellow", "red"));
 
   tiles.isDown = false;

@@ -143,3 +143,61 @@ test("a waiting call holds up neither other calls nor quitting", async () => {
   await expect.poll(() => app.process.running).toBe(false);
   expect(await app.process.exited).toBe(0);
 });
+
+test("a long wait outlasts the client's patience only while the client hears how it goes", async () => {
+  const app = await startApp();
+  const { client } = await connectAssistant(app);
+  const project = await createProject(app);
+  app.home.sql(`INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points)
+                VALUES ('silent', '${project.id}', 'plumber', 'running', 9, 0),
+                       ('heard', '${project.id}', 'plumber', 'running', 9, 0)`);
+  const started = Date.now();
+  const statusOf = (result: object) =>
+    (JSON.parse((result as { content: [{ text: string }] }).content[0].text) as Scan).status;
+
+  // The client's own patience: a minute for a silent call, and five seconds after each sign of life.
+  const silent = client.callTool({ name: "get_scan", arguments: { id: "silent", wait_seconds: 90 } });
+  const progress: number[] = [];
+  const heard = client.callTool(
+    { name: "get_scan", arguments: { id: "heard", wait_seconds: 90 } },
+    undefined,
+    {
+      timeout: 5_000,
+      resetTimeoutOnProgress: true,
+      onprogress: (each) => progress.push(each.progress),
+    },
+  );
+
+  expect(statusOf(await silent)).toBe("running");
+  expect(Date.now() - started).toBeGreaterThan(49_000);
+  expect(Date.now() - started).toBeLessThan(56_000);
+  app.home.sql(`UPDATE scans SET status = 'completed', completed_points = 9 WHERE id = 'heard'`);
+  expect(statusOf(await heard)).toBe("completed");
+  expect(progress.length).toBeGreaterThan(20);
+  expect(progress).toEqual([...progress].sort((left, right) => left - right));
+});
+
+test("tokenless connections leave the door open, and one client's 300 parallel calls are served or told to retry", async () => {
+  const app = await startApp();
+  const held = Array.from({ length: 300 }, () => connect(app.mcpPort, "127.0.0.1").resume());
+  const closedAt = held.map((socket) => once(socket, "close").then(() => Date.now()));
+  await Promise.all(held.map((socket) => once(socket, "connect")));
+  const opened = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  const assistant = await connectAssistant(app);
+  expect(await assistant.call("get_projects")).toEqual([]);
+  expect(Date.now() - opened).toBeLessThan(2_000);
+  expect(Math.max(...(await Promise.all(closedAt))) - opened).toBeLessThan(3_000);
+
+  const outcomes = await Promise.allSettled(
+    Array.from({ length: 300 }, () => assistant.call("get_projects")),
+  );
+  const refusals = outcomes.flatMap((outcome) =>
+    outcome.status === "rejected" ? [String(outcome.reason)] : [],
+  );
+  for (const refusal of refusals) expect(refusal).toMatch(/Service Unavailable: too many connections/);
+  expect(refusals.length).toBeLessThan(300);
+
+  const another = await connectAssistant(app);
+  expect(await another.call("get_projects")).toEqual([]);
+});

@@ -41,8 +41,8 @@ test("the checklist ticks itself, hands over to an agent, and stays away once di
   await expectCardGoneForGood(app, user, "onboarding_dismissed");
 });
 
-test("with all three steps done it celebrates, once", async () => {
-  const app = await startApp();
+test("with all three steps done it celebrates once, above the projects of a small window", async () => {
+  const app = await startApp({ window: [1280, 720] });
   const user = new User(app.page);
   await app.invoke("create_project", { input });
   app.home.sql("UPDATE projects SET last_scan_ranks = '[null, 4]'");
@@ -51,6 +51,11 @@ test("with all three steps done it celebrates, once", async () => {
 
   await user.click("Logs", "Projects");
   await user.sees("You're all set");
+  const card = await app.page.$eval('a[href^="/project/"]', (link) => {
+    const { top, bottom } = link.closest("li")!.getBoundingClientRect();
+    return { top, bottom, window: innerHeight };
+  });
+  expect(card.bottom, "the first project's card lies whole in the window").toBeLessThanOrEqual(card.window);
   await user.click("Done");
   await expectCardGoneForGood(app, user, "onboarding_celebrated");
 });

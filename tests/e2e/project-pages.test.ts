@@ -9,7 +9,7 @@ import type { Dataforseo } from "./support/dataforseo";
 import { startGeocoder } from "./support/geocoder";
 import { competitors, listingsWithRank } from "./support/market";
 import { Picture, startAppWithMaps } from "./support/pictures";
-import { changeSettings, createProject, runScan } from "./support/scans";
+import { changeSettings, createProject, runScan, startAppWithDataforseo, startScan } from "./support/scans";
 import { basemapColors } from "./support/tile-server";
 import { User } from "./support/user";
 
@@ -206,5 +206,73 @@ test("scans are compared in the history, stepped through, exported and deleted",
   await expect
     .poll(() => app.invoke("get_project_scans", { projectId: project.id }))
     .toMatchObject([{ id: scans[0]?.id }]);
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a prospect made from the clients tab is shown on the prospects tab", async () => {
+  const { app } = await startAppWithMaps();
+  const user = new User(app.page);
+  await createProject(app, { name: "Hay Street" });
+
+  await app.goto("/");
+  await user.sees("Hay Street");
+  await user.click("Duplicate project Hay Street");
+  await user.choose("Type", "prospect");
+  await user.click("Create Project");
+  await user.sees("Hay Street (copy) PROSPECT Perth Plumbing");
+  expect(await app.page.$eval('[aria-pressed="true"]', (tab) => tab.textContent)).toBe("Prospects");
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a scan's competitors are awaited while it waits in the queue and runs, and shown once it ends", async () => {
+  const { app, service } = await startAppWithMaps();
+  const release = holdSearchesAfter(service, 0);
+  const [first, waiting] = [await createProject(app, { name: "Subiaco" }), await createProject(app)];
+  const user = new User(app.page);
+  const panel = () => app.page.$eval("main", (main) => main.innerText.replace(/\s+/g, " "));
+
+  // The page is open when an assistant queues this project's scan behind another one.
+  await app.goto(`/project/${waiting.id}/scan/live`);
+  await user.sees("Run a scan to see competitors");
+  await startScan(app, first);
+  await startScan(app, waiting);
+  await expect.poll(panel, { timeout: 5000 }).toContain("Top Competitors Scanning…");
+  expect(await panel()).toContain("Scanning in progress");
+  release();
+  await user.sees(/Top Competitors \d+ found/);
+  expect(await panel()).not.toContain("Run a scan");
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("the history's scans line up with its columns, its runs count scans of keywords, and spent money stays", async () => {
+  const { app } = await startAppWithDataforseo({ window: [1280, 720] });
+  const project = await createProject(app);
+  for (const keyword of ["plumber", "plumber", "blocked drains"]) await runScan(app, project, keyword);
+  const user = await reopen(app, project);
+  const spend = () => app.page.$eval('[aria-label="API spend"]', (card) => card.textContent);
+  await user.sees("3 API scans");
+  const spent = await spend();
+
+  await user.click("Runs");
+  await user.sees("3 scans of 2 keywords");
+  await user.click("Keywords", "Show scans for plumber");
+  const misplaced = await app.page.$eval("table", (table) => {
+    const edges = (row: HTMLTableRowElement) =>
+      [...row.cells].map((cell) => {
+        const { left, right } = cell.getBoundingClientRect();
+        return `${Math.round(left)}-${Math.round(right)}`;
+      });
+    const columns = edges(table.tHead!.rows[0]!).join(" ");
+    return [...table.tBodies[0]!.rows].map(edges).filter((row) => row.join(" ") !== columns);
+  });
+  expect(misplaced).toEqual([]);
+
+  await user.click("Delete scan");
+  await user.sees("plumber 1 scan");
+  expect(await spend()).toBe(spent);
+  await expect.poll(() => app.invoke<Scan[]>("get_project_scans", { projectId: project.id })).toHaveLength(2);
+  await app.goto(`/project/${project.id}`);
+  await user.sees("plumber 1 scan");
+  expect(await spend()).toBe(spent);
   expect(app.consoleErrors).toEqual([]);
 });

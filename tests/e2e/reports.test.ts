@@ -1,13 +1,16 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { PNG } from "pngjs";
 import { join } from "node:path";
 import { expect, onTestFinished, test } from "vitest";
 
 import { connectAssistant, type Assistant } from "./support/assistant";
 import { chromeLeftovers, chromeProcesses, killChrome } from "./support/chrome";
+import type { Dataforseo } from "./support/dataforseo";
 import { createHome } from "./support/home";
-import { MapSite } from "./support/maps";
-import { business, competitors } from "./support/market";
+import { MapSite, signedOutPlacePage } from "./support/maps";
+import type { CreateProjectInput } from "../../ui/api/records";
+import { business, competitors, listingsWithRank } from "./support/market";
 import { Picture, startAppWithMaps } from "./support/pictures";
 import { createProject } from "./support/scans";
 import { basemapColors } from "./support/tile-server";
@@ -17,6 +20,7 @@ import { publicAddress, startWebsite, withSystemFiles } from "./support/website"
 interface ReportState {
   report: { id: string; status: string; error: string | null; overall_score: number };
   sections: Record<string, Record<string, unknown>>;
+  editable?: { section: string; open_fields: string[] }[];
   blockers: { section: string; reason: string }[];
   needs: { field: string }[];
   website_capture: string;
@@ -44,7 +48,7 @@ const copy = {
 };
 
 /** The hidden program, an assistant, and a scan of the tracked business, whose website is up. */
-async function scanAsAssistant() {
+async function scanAsAssistant(project: Partial<CreateProjectInput> = {}, listings?: Dataforseo["listings"]) {
   const site = await MapSite.start();
   onTestFinished(() => site.close());
   const { hostname } = new URL(business.website);
@@ -56,9 +60,10 @@ async function scanAsAssistant() {
   const options = withSystemFiles(createHome(), { "/etc/hosts": `${publicAddress} ${hostname}\n` }, [
     "--minimized",
   ]);
-  const { app } = await startAppWithMaps({ ...options, env: site.env });
+  const { app, service } = await startAppWithMaps({ ...options, env: site.env });
+  if (listings) service.listings = listings;
   const assistant = await connectAssistant(app);
-  const { id: project_id } = await createProject(app);
+  const { id: project_id } = await createProject(app, project);
   const { scan_id } = await assistant.call<{ scan_id: string }>("start_scan", {
     project_id,
     keyword: "plumber",
@@ -134,6 +139,44 @@ test("an assistant takes a prospect from a scan to a printed leave-behind", asyn
   expect(app.consoleErrors).toEqual([]);
 });
 
+test("a prospect seen signed out gets a report that says only what its place page shows", async () => {
+  const { app, site, assistant, scan_id } = await scanAsAssistant();
+  const website = /http:\/\/perthplumbing\.example:\d+\//.exec(site.placePage)![0];
+  site.placePage = signedOutPlacePage.replace("http://perthplumbing.example/", website);
+  const state = await collected(
+    assistant,
+    assistant.call("report_create", { scan_id, place_id: business.placeId }),
+  );
+  const { id } = state.report;
+  // The page's own rating wins over the scan's 4.7; the scan's review count is all there is.
+  expect(state.sections.google_profile).toMatchObject({
+    claimed: null,
+    rating: 4.6,
+    review_count: business.reviews,
+    categories: null,
+    primary_category: business.category,
+    hours: null,
+    hours_shown: true,
+    review_sample: [],
+  });
+  const open = state.editable?.find(({ section }) => section === "google_profile")?.open_fields;
+  expect(open).toEqual(expect.arrayContaining(["claimed", "categories", "hours", "description"]));
+
+  const html = join(app.home.downloads, "signed-out.html");
+  await assistant.call("report_render", { id, format: "html", path: html });
+  const full = readFileSync(html, "utf8");
+  const pdf = join(app.home.downloads, "signed-out.pdf");
+  await assistant.call("report_render", { id, format: "pdf", mode: "leave_behind", path: pdf });
+  const printed = run("pdftotext", pdf, "-").replace(/\s+/g, " ");
+  for (const said of [full, printed]) {
+    expect(said).not.toMatch(/claimed and verified|not claimed|1 categor|for 1 day|good shape/i);
+  }
+  expect(full).toContain("Opening hours are set.");
+  expect(full).toMatch(/<th scope="row">Opening hours<\/th><td[^>]*>Set<\/td>/);
+  // The site is served without HTTPS, a critical failure: the score copy does not call that strong.
+  expect(full).toContain("It works, but it is quietly losing you customers.");
+});
+
 test("a prospect whose website is dead gets blockers, a supplied picture, a follow-up and a deletion", async () => {
   const { app, site, assistant, scan_id } = await scanAsAssistant();
   site.placePage = site.placePage.replace(/http:\/\/[^"]*\.example:\d+\//, "http://gone.example/");
@@ -182,4 +225,98 @@ test("a client audit outlives its Chrome, and is never rendered", async () => {
   const rendering = assistant.call("report_render", { id: report.id, format: "html", path });
   await expect(rendering).rejects.toThrow("refused: This is a client audit");
   expect(existsSync(path)).toBe(false);
+});
+
+/** Of every marker on a printed page, the height of its rank's digits, in points. */
+function digitHeights(page: string, dpi: number): number[] {
+  const { width, height, data } = PNG.sync.read(readFileSync(page));
+  const at = (x: number, y: number) => [...data.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)];
+  // The green of a first place, as the printer's colours give it back.
+  const isGreen = ([r, g, b]: number[]) => r! < 80 && g! > 160 && b! < 130 && g! - r! > 100;
+  const seen = new Uint8Array(width * height);
+  const heights: number[] = [];
+  for (let start = 0; start < width * height; start++) {
+    if (seen[start] || !isGreen(at(start % width, Math.floor(start / width)))) continue;
+    let [left, right, top, bottom, size] = [width, 0, height, 0, 0];
+    for (const queue = [start]; queue.length > 0; size++) {
+      const pixel = queue.pop()!;
+      const [x, y] = [pixel % width, Math.floor(pixel / width)];
+      [left, right, top, bottom] = [
+        Math.min(left, x),
+        Math.max(right, x),
+        Math.min(top, y),
+        Math.max(bottom, y),
+      ];
+      for (const next of [pixel - 1, pixel + 1, pixel - width, pixel + width]) {
+        if (next < 0 || next >= width * height || seen[next]) continue;
+        if (!isGreen(at(next % width, Math.floor(next / width)))) continue;
+        seen[next] = 1;
+        queue.push(next);
+      }
+    }
+    // A marker, not a legend's dot or a line of the basemap.
+    if (size < 400 || right - left < 20) continue;
+    const rows: number[] = [];
+    for (let y = top; y <= bottom; y++)
+      for (let x = left + 2; x < right - 2; x++) {
+        const [r, g, b] = at(x, y);
+        if (r! > 235 && g! > 235 && b! > 235) rows.push(y);
+      }
+    if (rows.length > 0) heights.push(((Math.max(...rows) - Math.min(...rows) + 1) * 72) / dpi);
+  }
+  return heights;
+}
+
+test("a prospect ahead of its competitor reads true in print after its scan is deleted", async () => {
+  const project = { name: "Wembley pitches (internal)", grid_size: 7, grid_shape: "circle" as const };
+  const { app, assistant, scan_id } = await scanAsAssistant(project, () => listingsWithRank(1));
+  const state = await collected(
+    assistant,
+    assistant.call("report_create", { scan_id, place_id: business.placeId }),
+  );
+  const { id } = state.report;
+  const plan = [1, 2, 3, 4, 5].map((n) => ({ gap: `Gap number ${n}`, fix: "Fix it", effect: "More calls" }));
+  await assistant.call("report_set_section", { id, section: "fix_plan", text: JSON.stringify(plan) });
+  await assistant.call("report_set_config", {
+    contact: { name: "Harbour Agency", url: "https://agency.example/" },
+  });
+  await assistant.call("delete_scan", { id: scan_id });
+
+  const render = (format: string, mode: string) =>
+    assistant.call<{ overflow: { message: string }[]; path: string }>("report_render", {
+      id,
+      format,
+      mode,
+      path: join(app.home.downloads, `${mode}.${format}`),
+    });
+  const [full, sheets] = [await render("pdf", "full"), await render("pdf", "leave_behind")];
+  const html = readFileSync((await render("html", "full")).path, "utf8");
+  expect(html).not.toContain(project.name);
+  expect(sheets.overflow.map(({ message }) => message)).toEqual([
+    expect.stringContaining('fix 4 of the fix plan ("Gap number 4")'),
+    expect.stringContaining('fix 5 of the fix plan ("Gap number 5")'),
+  ]);
+
+  for (const pdf of [full.path, sheets.path]) {
+    const text = run("pdftotext", pdf, "-").replace(/\s+/g, " ");
+    expect(text).not.toContain(project.name);
+    expect(text).not.toContain("current leader");
+    expect(text).not.toMatch(/mile|searched {2}on/);
+  }
+  const text = run("pdftotext", sheets.path, "-").replace(/\s+/g, " ");
+  expect(text).toContain("You lead your strongest competitor on these figures");
+  expect(text).toContain("a spot about 500 m apart where we searched plumber on Google Maps");
+
+  // Every page with a map on it, at 300 dots per inch: two maps of 39 markers each.
+  for (const pdf of [full.path, sheets.path]) {
+    const images = run("pdfimages", "-list", pdf).matchAll(/^ +(\d+) +\d+ +image +1200 +900 /gm);
+    const heights = [...new Set([...images].map(([, page]) => page!))].flatMap((page) => {
+      const picture = join(app.home.path, `page-${page}`);
+      run("pdftoppm", "-f", page, "-l", page, "-r", "300", "-png", "-singlefile", pdf, picture);
+      return digitHeights(`${picture}.png`, 300);
+    });
+    expect(heights).toHaveLength(78);
+    // A digit is about 0.73 of its type's size: the digits of 7 pt type are 5.1 pt tall.
+    expect(Math.min(...heights)).toBeGreaterThanOrEqual(5.1);
+  }
 });

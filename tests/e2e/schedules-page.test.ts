@@ -1,9 +1,21 @@
 import { expect, test } from "vitest";
 
 import type { Schedule } from "../../ui/api";
-import { startApp } from "./support/app";
-import { createProject, startAppWithDataforseo } from "./support/scans";
+import { startApp, windowSizes } from "./support/app";
+import type { Home } from "./support/home";
+import { changeSettings, createProject, createWeeklySchedule, startAppWithDataforseo } from "./support/scans";
 import { User } from "./support/user";
+
+/** Makes the schedule's run three days ago one that the program was closed for. */
+function missRun(home: Home, scheduleId: string): void {
+  home.sql(`UPDATE schedules SET next_run_at = strftime('%Y-%m-%dT09:00:00Z', 'now', '-3 days')
+            WHERE id = '${scheduleId}'`);
+}
+
+/** As the window writes a day: "Jan 5". */
+function shortDay(time: string): string {
+  return new Date(time).toLocaleDateString("en-US", { month: "short", day: "numeric", timeZone: "UTC" });
+}
 
 test("a schedule is made, found, paused, edited, deleted, brought back and deleted for good", async () => {
   const app = await startApp();
@@ -76,5 +88,66 @@ test("a missed schedule is offered at the next start, and its waiting scan is ta
   await user.click("Remove from queue");
   await user.seesNo(/Queued|was missed/i);
   await user.sees("plumber • 0/9 points");
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a schedule that moves on to its next run shows that run on every page at once", async () => {
+  const app = await startApp();
+  const user = new User(app.page);
+  const project = await createProject(app);
+  await changeSettings(app, { missed_schedule_action: "skip" });
+  const { id, next_run_at } = await createWeeklySchedule(app, project);
+  const next = new RegExp(`next:? ${shortDay(next_run_at ?? "")}\\b`, "i");
+
+  for (const page of ["/", "/schedules", `/project/${project.id}`]) {
+    missRun(app.home, id);
+    await app.goto(page);
+    await user.sees("Perth");
+    // The scheduler looks every half minute; the page hears of the move without being reloaded.
+    await expect.poll(() => user.text(), { timeout: 90_000, message: page }).toMatch(next);
+  }
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test.each(windowSizes)(
+  "at %i x %i the missed-schedules card leaves the header's controls free",
+  async (...size) => {
+    const earlier = await startApp({ window: size });
+    const project = await createProject(earlier);
+    const { id } = await createWeeklySchedule(earlier, project);
+    await earlier.quit();
+    missRun(earlier.home, id);
+
+    const app = await startApp({ home: earlier.home, window: size });
+    const user = new User(app.page);
+    await user.sees("1 scheduled scan was missed");
+    const isFree = async (name: string) =>
+      (await user.control(name)).evaluate((control) => {
+        const { x, y, width, height } = control.getBoundingClientRect();
+        return control.contains(document.elementFromPoint(x + width / 2, y + height / 2));
+      });
+    for (const [page, controls] of [
+      ["Projects", ["Search projects", "New Project"]],
+      ["Schedules", ["Search schedules", "New schedule"]],
+    ] as const) {
+      await user.click(page);
+      for (const control of controls) expect(await isFree(control), `${page}: ${control}`).toBe(true);
+    }
+    await user.click("New schedule");
+    await user.sees("Continue");
+    expect(app.consoleErrors).toEqual([]);
+  },
+);
+
+test("a new schedule starts from a client, not from a prospect that comes first by name", async () => {
+  const app = await startApp();
+  const user = new User(app.page);
+  await createProject(app, { name: "Alpha Prospect", kind: "prospect" });
+  const client = await createProject(app, { name: "Zulu Client" });
+
+  await user.click("Schedules", "New schedule");
+  expect(await user.valueOf("Project")).toBe(client.id);
+  await user.click("Continue");
+  await user.sees("Project: Zulu Client");
   expect(app.consoleErrors).toEqual([]);
 });

@@ -1,4 +1,5 @@
 import { readdirSync } from "node:fs";
+import { PNG } from "pngjs";
 import { expect, test } from "vitest";
 
 import { startApp } from "./support/app";
@@ -85,5 +86,86 @@ test("DataForSEO credentials are saved and tested at once, and a wrong password 
   await saveAndTest(account.password);
   await user.sees("✓ Connected. Account balance: $50.00");
   await user.seesNo("Unsaved changes");
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a custom logo without a logo is refused on the page, with a word that asks for one", async () => {
+  const app = await startApp({ keyring: true });
+  const user = new User(app.page);
+
+  await user.click("Settings", "White Label", "Custom logo");
+  await user.sees("Upload a logo to use a custom logo, or choose another legend logo.");
+  await user.sees("Fix the invalid value in White Label");
+  const saveButton = () =>
+    app.page.$$eval(
+      "button",
+      (buttons) => buttons.find((button) => button.innerText === "Save Settings")?.disabled,
+    );
+  expect(await saveButton()).toBe(true);
+  // Leaving a field that puts the pauses in order does not quietly choose another logo either.
+  await user.click("Scanning");
+  await user.fill("Min Delay (ms)", "3500");
+  await user.click("White Label");
+  await user.sees("Upload a logo to use a custom logo");
+
+  await user.click("No logo", "Save Settings");
+  await user.sees("Settings saved");
+  expect(await app.invoke("get_settings")).toMatchObject({ map_logo_mode: "hidden" });
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("form controls are drawn in the dark theme: spinners, time fields and scroll bars", async () => {
+  const app = await startApp({ keyring: true, window: [1280, 720] });
+  const user = new User(app.page);
+  const schemes = () =>
+    app.page.$$eval("input, select, textarea", (controls) => [
+      ...new Set(controls.map((control) => getComputedStyle(control).colorScheme)),
+    ]);
+  /** The mean brightness, 0 to 255, of a patch of the window. */
+  const brightness = async (box: { x: number; y: number; width: number; height: number }) => {
+    const picture = PNG.sync.read(Buffer.from(await app.page.screenshot({ clip: box })));
+    let sum = 0;
+    for (let index = 0; index < picture.data.length; index += 4) {
+      sum += (picture.data[index]! + picture.data[index + 1]! + picture.data[index + 2]!) / 3;
+    }
+    return sum / (picture.data.length / 4);
+  };
+
+  await user.click("Settings", "Results");
+  expect(await schemes()).toEqual(["dark"]);
+  const field = (await (await user.control("Keep last N scans per keyword")).boundingBox())!;
+  await app.page.mouse.move(field.x + field.width - 12, field.y + field.height / 2);
+  const spinner = { x: field.x + field.width - 24, y: field.y + 8, width: 16, height: field.height - 16 };
+  expect(await brightness(spinner)).toBeLessThan(110);
+
+  await app.invoke("create_project", {
+    input: {
+      name: "Floreat",
+      business_name: "Floreat",
+      latitude: -31.92,
+      longitude: 115.8,
+      keywords: ["dentist"],
+    },
+  });
+  await user.click("Schedules", "New schedule", "Continue");
+  expect(await schemes()).toEqual(["dark"]);
+  const time = (await (await user.control("Time of Day")).boundingBox())!;
+  expect(await brightness(time)).toBeLessThan(110);
+
+  await user.press("Escape");
+  app.home.sql(`INSERT INTO system_logs (id, timestamp, category, severity, event_type, description)
+                SELECT value, '2026-01-01T00:00:00Z', 'scan', 'info', 'point_done', 'Point ' || value
+                FROM generate_series(1, 60)`);
+  await user.click("Logs");
+  await user.sees("Point 60");
+  const scrollBar = await app.page.evaluate(() => {
+    const scrolling = [...document.querySelectorAll("main *")].find(
+      (element) =>
+        element.scrollHeight > element.clientHeight && getComputedStyle(element).overflowY === "auto",
+    )!;
+    const { right, top, height } = scrolling.getBoundingClientRect();
+    return { x: right - 6, y: top, width: 6, height };
+  });
+  expect(await brightness(scrollBar)).toBeLessThan(110);
   expect(app.consoleErrors).toEqual([]);
 });

@@ -44,7 +44,7 @@ TEST(ExportRoot, OnlyAnAbsoluteFolderReplacesTheDefault) {
 
 TEST(ScanImagePath, CarriesTheTimeOnlyWhenAnotherScanWouldTakeTheName) {
     using namespace std::chrono_literals;
-    const Instant midnight = start_of_local_month(*parse_rfc3339("2025-03-15T00:00:00Z"));
+    const Instant midnight = start_of_local_month(*parse_rfc3339("2025-03-15T00:00:00Z")).seconds;
     const Scan scan = scan_at("a", midnight + 14h + 32min);
     const Scan same_day = scan_at("b", midnight + 1min);
     Scan failed = same_day;

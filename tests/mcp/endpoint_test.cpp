@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <thread>
+
 #include "base/text.h"
 #include "connection/mcp_status.h"
 #include "mcp/server.h"
@@ -5,14 +8,18 @@
 #include "mcp/start.h"
 #include "support/mcp_calls.h"
 #include "support/raw_connection.h"
+#include "support/samples.h"
 
 namespace korvalune::test {
 namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 using HeaderChanges = std::map<std::string, std::string>;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* ping = R"({"jsonrpc":"2.0","id":"a","method":"ping"})";
 
@@ -54,6 +61,40 @@ protected:
 
     McpStatus::Snapshot status() { return app.state().mcp_status.snapshot(); }
 
+    /// A request on a connection that stays open, as an assistant's client keeps it.
+    std::string keep_alive_request(std::string_view body) {
+        return fmt::format(
+            "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer token\r\n"
+            "Content-Type: application/json\r\nAccept: application/json, text/event-stream\r\n"
+            "Mcp-Session-Id: {}\r\nContent-Length: {}\r\n\r\n{}",
+            session, body.size(), body);
+    }
+
+    /// The scan "endless", which runs for as long as a test wants to wait on it.
+    void store_endless_scan() {
+        Scan scan;
+        scan.id = "endless";
+        scan.project_id = store_project(app.db()).id;
+        scan.keyword = "plumber";
+        scan.status = ScanStatus::Running;
+        must(app.db().create_scan(scan));
+    }
+
+    static size_t thread_count() {
+        const std::filesystem::directory_iterator tasks("/proc/self/task");
+        return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+    }
+
+    /// Once the threads of earlier connections have ended.
+    static size_t settled_thread_count() {
+        size_t count = thread_count();
+        for (int same = 0; same < 5; same = thread_count() == count ? same + 1 : 0) {
+            count = thread_count();
+            std::this_thread::sleep_for(20ms);
+        }
+        return count;
+    }
+
     TestApp app;
     std::string session;
 };
@@ -86,6 +127,8 @@ TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
         {"POST /mcp", {{"Host", "localhost.evil.example:1423"}}, 403},
         {"POST /mcp", {{"Origin", "https://evil.example"}}, 403},
         {"POST /mcp", {{"Origin", "null"}}, 403},
+        {"POST /mcp", {{"Host", "localhost:1423\r\nHost: localhost:1423"}}, 400},
+        {"POST /mcp", {{"Origin", "http://localhost\r\nOrigin: https://evil.example"}}, 400},
         {"POST /mcp", {{"Content-Type", "text/plain"}}, 415},
         {"POST /mcp", {{"Accept", "application/json"}}, 406},
         {"GET /mcp", {{"Accept", "application/json"}}, 406},
@@ -117,6 +160,126 @@ TEST_F(Endpoint, ASessionLastsUntilItIsDeleted) {
     EXPECT_THAT(send("POST /mcp"), HasSubstr("data: {\"id\":\"a\",\"jsonrpc\":\"2.0\",\"result\":{}}\n\n"));
     EXPECT_THAT(send("DELETE /mcp"), StartsWith("HTTP/1.1 202"));
     EXPECT_THAT(send("POST /mcp"), EndsWith("Not Found: Session not found"));
+}
+
+TEST_F(Endpoint, RefusesAKeyGivenTwiceWhereverItStands) {
+    initialize();
+    const auto call = [](std::string_view params) {
+        return fmt::format(R"({{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{}}})", params);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"jsonrpc":"2.0","id":1,"method":"ping","method":"tools/list"})",
+         "Bad Request: duplicate field `method`"},
+        {call(R"({"name":"get_projects","name":"delete_project","arguments":{"id":"p"}})"),
+         R"("error":{"code":-32602,"message":"duplicate field `name`"})"},
+        {call(R"({"name":"get_scan","arguments":{"id":"a","id":"b"}})"),
+         "failed to deserialize parameters: duplicate field `id`"},
+        {call(R"({"name":"create_schedule","arguments":{"input":{"project_id":"p","frequency":"weekly",)"
+              R"("frequency":"monthly","day_of_month":1,"time_of_day":"09:00","enabled":true,)"
+              R"("scan_all_keywords":true}}})"),
+         "failed to deserialize parameters: duplicate field `frequency`"},
+        {R"({"jsonrpc":"2.0","id":1,"method":"prompts/get","params":{"name":"korvalune-client-report",)"
+         R"("arguments":{"project_id":"a","project_id":"b"}}})",
+         "duplicate field `project_id`"},
+    };
+    for (const auto& [body, refusal] : cases) {
+        EXPECT_THAT(send("POST /mcp", {}, body), HasSubstr(refusal)) << body;
+    }
+    EXPECT_TRUE(must(app.db().get_schedules()).empty());
+}
+
+TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
+    initialize();
+    std::vector<RawConnection> strangers;
+    for (int count = 0; count < 300; ++count) {
+        strangers.emplace_back(status().port);
+    }
+    const Clock::time_point held = Clock::now();
+    std::this_thread::sleep_for(600ms);
+    const Clock::time_point asked = Clock::now();
+    RawConnection tokenless(status().port);
+    tokenless.send("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
+
+    EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
+    const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_projects"}})";
+    EXPECT_THAT(send("POST /mcp", {}, call), HasSubstr(R"("result":{"content":[{"text":"[]")"));
+    EXPECT_LT(Clock::now() - asked, 1s);
+
+    // Refused, and closed at once rather than kept for another try.
+    EXPECT_THAT(tokenless.read_to_end(), StartsWith("HTTP/1.1 401"));
+    for (RawConnection& stranger : strangers) {
+        EXPECT_THAT(stranger.read_to_end(), testing::AnyOf("", StartsWith("HTTP/1.1 503")));
+    }
+    // Each within two seconds of being taken in, which under a sanitizer is itself slow for the last ones.
+    EXPECT_LT(Clock::now() - held, 4s);
+}
+
+TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {
+    initialize();
+    store_endless_scan();
+    const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call",)"
+                       R"("params":{"name":"get_scan","arguments":{"id":"endless","wait_seconds":2}}})";
+    std::vector<std::optional<RawConnection>> connections(300);
+    std::vector<std::string> answers(connections.size());
+    {
+        std::vector<std::jthread> callers;
+        for (size_t index = 0; index < answers.size(); ++index) {
+            callers.emplace_back([&, index] {
+                RawConnection& connection = connections[index].emplace(status().port);
+                connection.send(keep_alive_request(call));
+                // Either the end of an event stream, or a refusal that closes the connection.
+                answers[index] = connection.read_until("0\r\n\r\n");
+            });
+        }
+    }
+    size_t answered = 0;
+    for (const std::string& answer : answers) {
+        if (contains(answer, R"("status\":\"running\")")) {
+            ++answered;
+        } else {
+            EXPECT_THAT(answer, StartsWith("HTTP/1.1 503")) << answer.substr(0, 300);
+            EXPECT_THAT(answer, HasSubstr("Retry-After: 1\r\n"));
+        }
+    }
+    EXPECT_GE(answered, 256);
+
+    // Their connections are still open, and idle: a new one is let in at once.
+    EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
+}
+
+TEST_F(Endpoint, AClientThatHangsUpOrCancelsMidWaitFreesItsThreadAtOnce) {
+    initialize();
+    store_endless_scan();
+    const auto waiting_call = [](int id) {
+        return fmt::format(
+            R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"get_scan",)"
+            R"("arguments":{{"id":"endless","wait_seconds":90}},"_meta":{{"progressToken":"t{}"}}}}}})",
+            id, id);
+    };
+    const size_t threads_before = settled_thread_count();
+    {
+        RawConnection hanging_up(status().port);
+        hanging_up.send(keep_alive_request(waiting_call(1)));
+        EXPECT_THAT(hanging_up.read_until("notifications/progress"), HasSubstr(R"("params":{"progress":)"));
+        EXPECT_EQ(thread_count(), threads_before + 1);
+    }
+    const Clock::time_point hung_up = Clock::now();
+    while (thread_count() > threads_before && Clock::now() - hung_up < 5s) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_LT(Clock::now() - hung_up, 1s);
+
+    RawConnection cancelled(status().port);
+    cancelled.send(keep_alive_request(waiting_call(2)));
+    EXPECT_THAT(cancelled.read_until("notifications/progress"), HasSubstr(R"("progressToken":"t2")"));
+    const Clock::time_point cancelling = Clock::now();
+    EXPECT_THAT(send("POST /mcp", {},
+                     R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":2}})"),
+                StartsWith("HTTP/1.1 202"));
+    const std::string stream = cancelled.read_to_end();
+    EXPECT_LT(Clock::now() - cancelling, 1s);
+    EXPECT_THAT(stream, EndsWith("\r\n0\r\n\r\n"));
+    EXPECT_THAT(stream, Not(HasSubstr(R"("result")")));
 }
 
 TEST(Sessions, TheOneUnusedForLongestMakesRoom) {

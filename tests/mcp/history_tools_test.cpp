@@ -98,5 +98,28 @@ TEST_F(HistoryTools, BoundsAreDatesOrTimestampsInOrder) {
               "error -32603: 'from' must be on or before 'to'");
 }
 
+TEST_F(HistoryTools, APeriodMayLieInAnyYearFromOneTo9999) {
+    scan("plumber", "03-31", {{own}});
+    const std::tuple<const char*, const char*, const char*, size_t> cases[] = {
+        {"0001-01-01", "9999-12-31", "9999-12-31T23:59:59.999+00:00", 1},
+        {"1600-01-01", "2262-04-11", "2262-04-11T23:59:59.999+00:00", 1},
+        {"2262-04-11t00:00:00z", "9999-12-31T23:59:59.999999999Z", "9999-12-31T23:59:59.999999999+00:00", 0},
+        {"2026-03-31t00:00:00z", "2026-03-31t23:59:59.5z", "2026-03-31T23:59:59.500+00:00", 1},
+    };
+    for (const auto& [from, to, end, scans] : cases) {
+        const Json summary =
+            must(call("get_project_period_summary", fmt::format(R"({{"from":"{}","to":"{}"}})", from, to)));
+        EXPECT_EQ(summary["period"]["to"], end) << from;
+        EXPECT_EQ(summary["scans_in_period"], scans) << from;
+    }
+    EXPECT_EQ(must(call("get_project_period_summary", R"({"to":"0001-01-05"})"))["period"]["from"],
+              "0000-12-06T23:59:59.999+00:00");
+    for (const char* wrong : {"2023-02-29", "10000-01-01", "2026-13-01", "2026-03-01T25:00:00Z"}) {
+        EXPECT_THAT(error_of(call("get_project_period_summary", fmt::format(R"({{"to":"{}"}})", wrong))),
+                    HasSubstr("is not a date"))
+            << wrong;
+    }
+}
+
 }  // namespace
 }  // namespace korvalune::test

@@ -1,6 +1,7 @@
 #include "mcp/http/http_server.h"
 
 #include <semaphore>
+#include <thread>
 
 #include "base/text.h"
 #include "support/raw_connection.h"
@@ -15,7 +16,8 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
-/// Echoes the body at /echo, answers /slow once released, holds /hold open, and refuses the rest unread.
+/// Refuses /other unread. Admits the rest: echoes the body at /echo, answers /slow once released, holds /hold
+/// open, and answers anything else at once.
 class Http : public testing::Test {
 protected:
     void serve(const mcp::HttpLimits& limits = {}) {
@@ -33,11 +35,13 @@ protected:
     }
 
     void handle(mcp::HttpExchange& request) {
+        if (request.path() == "/other") return request.reply({401, "no"});
+        if (!request.admit()) return request.reply({503, "full"});
         if (request.path() == "/echo") {
             const auto body = request.read_body();
             return request.reply(body ? mcp::Reply{200, *body} : body.error());
         }
-        if (request.path() != "/slow" && request.path() != "/hold") return request.reply({401, "no"});
+        if (request.path() != "/slow" && request.path() != "/hold") return request.reply({200, "admitted"});
         request.begin_events({});
         request.path() == "/slow" ? release.acquire() : request.hold_events([] { return false; });
         request.end_events("done");
@@ -86,11 +90,53 @@ TEST_F(Http, RefusesWhatIsTooLargeOrMalformed) {
 }
 
 TEST_F(Http, CutsOffStalledRequests) {
-    serve({.stall = 50ms});
+    serve({.proof = 50ms, .stall = 50ms});
     EXPECT_EQ(send("").read_to_end(), "");
     for (const char* half : {"POST /echo HTT", "POST /echo HTTP/1.1\r\nContent-Length: 9\r\n\r\nhalf"}) {
         EXPECT_THAT(send(half).read_to_end(), testing::AnyOf(StartsWith("HTTP/1.1 408"), ""));
     }
+}
+
+TEST_F(Http, GivesANewConnectionLittleTimeForItsWholeFirstHead) {
+    serve({.proof = 300ms});
+    RawConnection trickle = send("G");
+    const auto start = std::chrono::steady_clock::now();
+    for (const char byte : std::string_view("ET /echo HTTP/1.1\r\nX: y")) {
+        std::this_thread::sleep_for(20ms);
+        trickle.send(std::string(1, byte));
+    }
+    EXPECT_THAT(trickle.read_to_end(), StartsWith("HTTP/1.1 408"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+
+    RawConnection admitted = send("GET /echo HTTP/1.1\r\n\r\n");
+    EXPECT_THAT(admitted.read_until("\r\n\r\n"), StartsWith("HTTP/1.1 200"));
+    std::this_thread::sleep_for(400ms);
+    admitted.send("GET /echo HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_THAT(admitted.read_to_end(), StartsWith("HTTP/1.1 200"));
+}
+
+TEST_F(Http, ClosesTheOldestSilentConnectionAndAnIdleKnownOneToMakeRoom) {
+    serve({.connections = 1, .unproven_connections = 2, .proof = 400ms});
+    RawConnection idle = send("GET /echo HTTP/1.1\r\n\r\n");
+    const std::string first_answer = idle.read_until("\r\n\r\n");
+    EXPECT_THAT(first_answer, StartsWith("HTTP/1.1 200"));
+    std::vector<RawConnection> silent;
+    silent.push_back(send(""));
+    silent.push_back(send(""));
+    std::this_thread::sleep_for(150ms);
+    for (int count = 0; count < 3; ++count) {
+        silent.push_back(send(""));
+    }
+    EXPECT_EQ(silent[0].read_to_end(), "");
+    EXPECT_EQ(silent[1].read_to_end(), "");
+    // Those left have been silent only for a moment as yet.
+    EXPECT_THAT(send("").read_to_end(), StartsWith("HTTP/1.1 503"));
+    std::this_thread::sleep_for(150ms);
+
+    EXPECT_THAT(send("GET /echo HTTP/1.1\r\nConnection: close\r\n\r\n").read_to_end(),
+                StartsWith("HTTP/1.1 200"));
+    EXPECT_EQ(idle.read_to_end(), first_answer);
+    EXPECT_THAT(send("GET /other HTTP/1.1\r\n\r\n").read_to_end(), StartsWith("HTTP/1.1 401"));
 }
 
 TEST_F(Http, KeepsASlowAnswerAliveAndServesOthersMeanwhile) {
@@ -106,7 +152,7 @@ TEST_F(Http, LimitsConnectionsAndStopsWithStreamsOpen) {
     serve({.connections = 1});
     std::optional<RawConnection> held = send("GET /hold HTTP/1.1\r\n\r\n");
     held->read_until("retry: 3000");
-    EXPECT_THAT(send("").read_to_end(), StartsWith("HTTP/1.1 503"));
+    EXPECT_THAT(send("GET /echo HTTP/1.1\r\n\r\n").read_to_end(), StartsWith("HTTP/1.1 503"));
 
     held.reset();
     EXPECT_TRUE(eventually([&] {

@@ -10,7 +10,9 @@ namespace korvalune::test {
 class ReportTools : public testing::Test {
 protected:
     std::string queued_report(ReportKind kind = ReportKind::Prospect) {
-        return must(app.db().insert_report_row({project.id, scan.id, "rival", "Rival", kind})).id;
+        return must(app.db().insert_report_row({project.id, scan.id, "rival", "Rival", kind, scan.keyword,
+                                                scan.grid_spacing_meters, scan.completed_at}))
+            .id;
     }
 
     /// Its score is of an older version.

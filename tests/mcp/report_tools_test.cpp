@@ -30,6 +30,34 @@ TEST_F(ReportTools, CreatingReusesAReportUnlessToldNotTo) {
     EXPECT_EQ(must(call_tool(app, "report_list")).items().size(), 2u);
 }
 
+TEST_F(ReportTools, AStoredScoreThatCannotBeReadHasNoOverallAnywhere) {
+    const std::string readable = complete_report();
+    const Json overall = must(call("report_get", readable))["report"]["overall_score"];
+    ASSERT_TRUE(overall.as_integer());
+    const auto overall_in = [](const Json& rows, const std::string& id) {
+        for (const Json& row : rows.items()) {
+            if (row["id"] == id) return row["overall_score"];
+        }
+        return Json("absent");
+    };
+    for (const char* stored : {R"({"overall":71})", R"({"overall":71,"categories":{}})", "71"}) {
+        const std::string broken = complete_report();
+        run_sql(app.db().path(),
+                fmt::format("UPDATE reports SET score_json = '{}' WHERE id = '{}'", stored, broken));
+        EXPECT_EQ(must(call("report_get", broken))["score"], Json()) << stored;
+        EXPECT_EQ(must(call("report_get", broken))["report"]["overall_score"], Json()) << stored;
+
+        const Json listed = must(call_tool(app, "report_list"));
+        EXPECT_EQ(overall_in(listed, broken), Json()) << stored;
+        EXPECT_EQ(overall_in(listed, readable), overall) << stored;
+        EXPECT_EQ(overall_in(must(call("report_get", readable))["comparables"], broken), Json()) << stored;
+        const Json reused = must(
+            call_tool(app, "report_create", Json::object({{"scan_id", scan.id}, {"place_id", "rival"}})));
+        EXPECT_EQ(Json::array({reused["id"], reused["overall_score"]}), Json::array({broken, nullptr}))
+            << stored;
+    }
+}
+
 TEST_F(ReportTools, AFullQueueLeavesNoRowBehind) {
     const Json arguments = Json::object({{"scan_id", scan.id}, {"place_id", "rival"}, {"force_new", true}});
     size_t created = 0;
@@ -75,6 +103,8 @@ TEST_F(ReportTools, ASuppliedScreenshotLiftsItsBlocker) {
                     Json::object({{"desktop", shot}, {slot, path}, {"method", "Took it by hand"}}));
     };
     EXPECT_EQ(error_of(supply("grid", broken)), "refused: grid: " + broken + " is not a PNG or JPEG image");
+    EXPECT_EQ(error_of(supply("grid", "/proc/self/environ")),
+              "refused: grid: the file must be a .png, .jpg or .jpeg image");
     EXPECT_THAT(error_of(supply("grid", "/etc/shot.png")),
                 StartsWith("refused: grid: Export path must be within"));
 
@@ -138,6 +168,56 @@ TEST_F(ReportTools, WithoutChromeHtmlIsStillWrittenAndAnOlderPdfStays) {
     EXPECT_FALSE(fs::exists(temporary() / "outside.html"));
 }
 
+TEST_F(ReportTools, AReportSpeaksOfTheBusinessItsScanAndEveryFixAfterTheScanIsGone) {
+    project.name = "Floreat Forno (pitch)";
+    must(app.db().update_project(project));
+    must(app.db().update_settings({.chrome_path = "/no/chrome", .report_contact_name = "Agency"}));
+    const Json created =
+        must(call_tool(app, "report_create", Json::object({{"scan_id", scan.id}, {"place_id", "rival"}})));
+    EXPECT_EQ(
+        Json::array({created["scan_keyword"], created["grid_spacing_meters"], created["scan_completed_at"]}),
+        json(R"(["plumber",500.0,"2026-03-01T10:00:00+00:00"])"));
+
+    const ReportSections sections{
+        .map_visibility = {.found_points = 1, .total_points = 1, .point_ranks = {1}}};
+    const std::string id = complete_report(ReportKind::Prospect, sections);
+    const Json needs = must(call("report_get", id))["needs"];
+    EXPECT_THAT(std::string(*needs[4]["description"].as_text()), HasSubstr("room for the first 3 only"));
+    std::string plan = "[";
+    for (int item = 1; item <= 5; ++item) {
+        plan += fmt::format(R"({}{{"gap":"Gap {}","fix":"Fix it","effect":"More calls"}})",
+                            item > 1 ? "," : "", item);
+    }
+    must(call("report_set_section", id, Json::object({{"section", "fix_plan"}, {"text", plan + "]"}})));
+    must(app.db().delete_scan(scan.id));
+
+    const auto render = [&](const char* mode, const char* name) {
+        const fs::path path = home() / name;
+        const Json reply =
+            must(call("report_render", id,
+                      Json::object({{"format", "html"}, {"path", path.string()}, {"mode", mode}})));
+        return std::pair{reply, must(read_file(path))};
+    };
+    const auto [full_reply, full] = render("full", "full.html");
+    const auto [sheets_reply, sheets] = render("leave_behind", "sheets.html");
+    for (const std::string& page : {full, sheets}) {
+        EXPECT_THAT(page, testing::Not(HasSubstr("(pitch)")));
+        EXPECT_THAT(page, testing::Not(HasSubstr("searched  on")));
+    }
+    EXPECT_THAT(full, HasSubstr("Rival &middot; Keyword: plumber<"));
+    EXPECT_THAT(full, HasSubstr("Scanned 1 Mar 2026<"));
+    EXPECT_THAT(full, HasSubstr("Gap 5"));
+    EXPECT_THAT(sheets, HasSubstr("a spot about 500 m apart where we searched plumber on Google Maps"));
+    EXPECT_THAT(sheets, testing::Not(HasSubstr("Gap 4")));
+    EXPECT_EQ(sheets_reply["overflow"], json(R"([
+        {"sheet": 3, "over_px": 0, "message": "Sheet 3 leaves out fix 4 of the fix plan (\"Gap 4\"): the leave-behind has room for 3 fixes, and the full report prints them all."},
+        {"sheet": 3, "over_px": 0, "message": "Sheet 3 leaves out fix 5 of the fix plan (\"Gap 5\"): the leave-behind has room for 3 fixes, and the full report prints them all."}])"));
+    EXPECT_EQ(full_reply["overflow"], Json::array());
+
+    must(app.db().update_settings({.chrome_path = "/no/chrome", .distance_unit = "imperial"}));
+    EXPECT_THAT(render("leave_behind", "miles.html").second, HasSubstr("a spot about 0.3 miles apart"));
+}
+
 TEST_F(ReportTools, DemandFallsBackToTheCountryAndSurvivesALaterFailure) {
     std::atomic<bool> is_down = false;
     const HttpStandIn service([&](const StandInRequest& request) {
@@ -159,8 +239,12 @@ TEST_F(ReportTools, DemandFallsBackToTheCountryAndSurvivesALaterFailure) {
     must(app.db().update_settings({.dataforseo_enabled = true}));
     EXPECT_EQ(must(call("report_run_market", id))["source"], "DataForSEO (United States fallback)");
     is_down = true;
-    EXPECT_EQ(must(call("report_run_market", id))["error"], "DataForSEO error 50000: Internal Error.");
+    const Json failed = must(call("report_run_market", id));
+    EXPECT_EQ(failed["error"], "DataForSEO error 50000: Internal Error.");
+    EXPECT_EQ(failed["monthly_searches"], 880);
+    EXPECT_EQ(failed["source"], "DataForSEO (United States fallback)");
     EXPECT_EQ(must(get_report_extras(app.db(), id)).market->monthly_searches, 880);
+    EXPECT_EQ(must(get_report_extras(app.db(), id)).market->error, std::nullopt);
     EXPECT_EQ(must(app.db().get_spend_summary()).total_usd, 0.0001);
 
     scan = store_scan(app.db(), project, {}, "bell\a");

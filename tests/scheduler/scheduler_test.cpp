@@ -29,7 +29,7 @@ TEST(NextRun, FollowsTheLocalCalendarAndDaylightSaving) {
     for (const auto& [frequency, day, time, now, expected] : cases) {
         const Schedule schedule{
             .frequency = frequency, .day_of_week = day, .day_of_month = day, .time_of_day = time};
-        EXPECT_EQ(format_run_time(compute_next_run(schedule, *parse_rfc3339(now))), expected) << now;
+        EXPECT_EQ(format_run_time(compute_next_run(schedule, parse_rfc3339(now)->seconds)), expected) << now;
     }
     ::unsetenv("TZ");
 }
@@ -101,6 +101,24 @@ TEST_F(Scheduler, AMissedRunFollowsTheSettingUnlessTheNextIsNear) {
     check(16min);
     EXPECT_EQ(queued, Texts{});
     EXPECT_EQ(events.payloads("missed-schedules").size(), 2);
+    // Skipped or run, each run that fell due was announced once, with the run that it was moved on to.
+    EXPECT_EQ(events.payloads("schedule-advanced").size(), 5);
+    EXPECT_EQ(events.payloads("schedule-advanced").back()["next_run_at"],
+              *must(db->get_schedule(schedule.id))->next_run_at);
+}
+
+TEST_F(Scheduler, ADueTimeBeyond2262IsNotDueYet) {
+    schedule.day_of_week = 1;
+    schedule.time_of_day = "09:00";
+    schedule.next_run_at = "2300-01-01T00:00:00Z";
+    must(db->create_schedule(schedule));
+    const auto queue_scan = [&](const Project&, const std::string& keyword, const AppSettings&) {
+        queued.push_back(keyword);
+        return Result<std::string>("id");
+    };
+    run_due_schedules({*db, clock, events, missed, queue_scan});
+    EXPECT_EQ(queued, Texts{});
+    EXPECT_EQ(must(db->get_schedule(schedule.id))->next_run_at, "2300-01-01T00:00:00Z");
 }
 
 TEST_F(Scheduler, QueuesNothingThatItCouldNotMoveOn) {

@@ -21,6 +21,7 @@ Folders test_folders() {
         .data = home() / "data",
         .config = home() / "config",
         .home = home(),
+        .program_settings = home() / ".config",
         .downloads = home() / "Downloads",
         .desktop = home() / "Desktop",
         .documents = home() / "Documents",

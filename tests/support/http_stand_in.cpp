@@ -113,6 +113,7 @@ void HttpStandIn::accept_connections(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
         FileDescriptor accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!accepted) continue;
+        ++connections_;
         servers.emplace_back([this, stop](FileDescriptor connection) { serve(connection, stop); },
                              std::move(accepted));
     }

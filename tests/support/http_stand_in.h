@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -57,6 +58,8 @@ public:
     std::string url(std::string_view target = "") const;
     /// Those received so far, answered or not, in order.
     std::vector<StandInRequest> requests() const;
+    /// How many connections were accepted, whether a request came over them or not.
+    size_t connections() const { return connections_; }
 
 private:
     void accept_connections(const std::stop_token& stop);
@@ -68,6 +71,7 @@ private:
     FileDescriptor listener_;
     mutable std::mutex mutex_;
     std::vector<StandInRequest> requests_;
+    std::atomic<size_t> connections_ = 0;
     std::jthread acceptor_;
 };
 

@@ -86,7 +86,6 @@ RenderInput empty_render_input() {
 RenderInput measured_render_input() {
     RenderInput input = empty_render_input();
     input.meta.grid_spacing_meters = 800;
-    input.meta.project_name = "Port Ellis prospects";
     input.meta.keyword = "family dentist";
     input.meta.top_competitor = "Coastline Family Dentistry";
     input.meta.location = "Port Ellis";

@@ -101,6 +101,7 @@ export interface Events {
   "scan-dequeued": records.ScanQueueEvent;
   "scan-notice": records.ScanNotice;
   "missed-schedules": records.MissedScheduleInfo[];
+  "schedule-advanced": records.ScheduleAdvance;
   "close-requested": null;
   "report-asset-request": records.ReportCaptureRequest;
 }

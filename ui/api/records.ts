@@ -85,9 +85,19 @@ export interface ScanHistoryRow extends Scan {
   origin: "gui" | "schedule" | "mcp" | null;
 }
 
+/** Money spent on a scan, which stays with the project after the scan is deleted. */
+export interface ProjectSpend {
+  scan_id: string | null;
+  spent_at: string;
+  cost_usd: number;
+}
+
 export interface ProjectDashboard {
   scans: ScanHistoryRow[];
+  /** `total_cost_usd` counts deleted scans too. */
   stats: { total_scans: number; keywords_tracked: number; total_cost_usd: number };
+  /** Oldest first. */
+  spend: ProjectSpend[];
 }
 
 export interface BusinessResult {
@@ -203,6 +213,13 @@ export interface Schedule {
   last_run_at: string | null;
   next_run_at: string | null;
   created_at: string;
+}
+
+/** A schedule that fell due has been moved on to its next run. */
+export interface ScheduleAdvance {
+  schedule_id: string;
+  project_id: string;
+  next_run_at: string;
 }
 
 export interface MissedScheduleInfo {

@@ -1,9 +1,16 @@
-import type { DivIcon, Map as LeafletMap } from "leaflet";
-import { useState } from "react";
+import { Tooltip, type DivIcon, type Map as LeafletMap, type TooltipEvent } from "leaflet";
+import { useCallback, useEffect, useState } from "react";
 import type { Coordinates, ScanResult } from "../api";
-import { formatCoordinates, pixelsFor, positionNear } from "./geometry";
+import { boxesOf } from "./coverings";
+import { formatCoordinates, positionNear } from "./geometry";
 import { MapMarker } from "./MapMarker";
-import { competitorPinIcon, gridMarkerIcon, markerSizeForSpacing, smallestMarkerSize } from "./markerIcons";
+import {
+  competitorPinIcon,
+  gridMarkerIcon,
+  markerRoomAt,
+  markerSizeIn,
+  printedMarkerScale,
+} from "./markerIcons";
 import { rankLabel } from "./rankColors";
 import { decodeHtmlEntities, type MapPoint, type ShownCompetitor } from "./scanView";
 import { useMapValue } from "./useLeafletMap";
@@ -15,16 +22,33 @@ interface GridMarkersProps {
   competitor: ShownCompetitor | null;
   spacingMeters: number | undefined;
   cap: number;
+  /** The point that the point panel shows. */
+  chosen: Coordinates | null;
+  /** What lies over the map. */
+  coverings: () => Element[];
+  isPrinted: boolean;
   onOpenPoint: (result: ScanResult) => void;
 }
 
 const pinIcon = competitorPinIcon();
+/** Lifts the chosen point above its neighbours, and the competitor's own pin above both. */
+const chosenRise = 500;
 
-/** The size for the spacing, or less where the zoom would let neighbours cover each other. */
-function useMarkerSize(map: LeafletMap, center: Coordinates, spacingMeters: number | undefined): number {
-  const zoom = useMapValue(map, "zoomend", () => map.getZoom());
-  const room = spacingMeters ? Math.floor(pixelsFor(spacingMeters, center, zoom)) - 2 : Infinity;
-  return Math.max(smallestMarkerSize, Math.min(markerSizeForSpacing(spacingMeters), room));
+function closeTooltips(map: LeafletMap, except?: Tooltip): void {
+  map.eachLayer((layer) => void (layer instanceof Tooltip && layer !== except && layer.close()));
+}
+
+/**
+ * One tooltip at a time, whether the pointer or the keyboard's focus opened it, and none left open once the
+ * markers show another scan or another business.
+ */
+function useTooltipRules(map: LeafletMap, drawing: string): void {
+  useEffect(() => {
+    const closeOthers = ({ tooltip }: TooltipEvent) => closeTooltips(map, tooltip);
+    map.on("tooltipopen", closeOthers);
+    return () => void map.off("tooltipopen", closeOthers);
+  }, [map]);
+  useEffect(() => closeTooltips(map), [map, drawing]);
 }
 
 /** Markers that look alike share an icon, and a marker whose look stays is not drawn again. */
@@ -67,10 +91,21 @@ export function GridMarkers({
   competitor,
   spacingMeters,
   cap,
+  chosen,
+  coverings,
+  isPrinted,
   onOpenPoint,
 }: GridMarkersProps) {
-  const size = useMarkerSize(map, center, spacingMeters);
+  const positions = points.map(({ result }) => positionNear(center, result));
+  const zoom = useMapValue(map, "zoomend", () => map.getZoom());
+  const room = markerRoomAt(map, positions, competitor === null, zoom);
+  const size = markerSizeIn(room, spacingMeters, isPrinted ? printedMarkerScale : 1);
   const iconFor = useIconCache();
+  useTooltipRules(map, `${points[0]?.result.scan_id}|${competitor?.name}`);
+  const tooltipRoom = useCallback(
+    () => ({ map: map.getContainer().getBoundingClientRect(), coverings: boxesOf(coverings()) }),
+    [map, coverings],
+  );
   // The Tab key goes through the markers as one reads a page.
   const inReadingOrder = [...points].sort(
     (a, b) => b.result.latitude - a.result.latitude || a.result.longitude - b.result.longitude,
@@ -82,14 +117,18 @@ export function GridMarkers({
         const kind = !competitor ? "target" : rank === null ? "absent" : "competitor";
         const isBusinessLocation = kind === "target" && result.is_center;
         const heading = kind === "absent" ? "Not ranked here" : `Rank: ${rankLabel(rank)}`;
+        const isChosen = chosen?.latitude === result.latitude && chosen.longitude === result.longitude;
         return (
           <MapMarker
             key={result.id}
             map={map}
             position={positionNear(center, result)}
-            icon={iconFor(rank, size, isBusinessLocation, kind, cap)}
+            icon={iconFor(rank, size, isBusinessLocation, kind, cap, isPrinted)}
             label={`${heading} at ${formatCoordinates(result, 5)}`}
             tooltipRise={size / 2 + 4}
+            tooltipRoom={tooltipRoom}
+            isChosen={isChosen}
+            zIndexOffset={isChosen ? chosenRise : 0}
             onActivate={() => onOpenPoint(result)}
           >
             <PointTooltip heading={heading} isBusinessLocation={isBusinessLocation} result={result} />
@@ -103,7 +142,8 @@ export function GridMarkers({
           icon={pinIcon}
           label={decodeHtmlEntities(competitor.name)}
           tooltipRise={12}
-          zIndexOffset={1000}
+          tooltipRoom={tooltipRoom}
+          zIndexOffset={2 * chosenRise}
         >
           <p className="font-semibold text-white">{decodeHtmlEntities(competitor.name)}</p>
         </MapMarker>

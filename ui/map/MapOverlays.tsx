@@ -3,11 +3,11 @@ import type { MapLogoMode } from "../api";
 import wordmark from "../assets/wordmark.svg";
 import { missingValue } from "../state";
 import { absentColor, rankColor, rankLegend } from "./rankColors";
-import { decodeHtmlEntities } from "./scanView";
+import { decodeHtmlEntities, type RankFigures } from "./scanView";
 
 // The boxes let the pointer through, so a marker that lies under one can still be opened.
 const boxClass =
-  "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/95 px-3.5 py-3 text-xs group-data-[cramped=true]/map:scale-[0.8]";
+  "pointer-events-none absolute z-[400] rounded-xl border border-dark-600 bg-dark-900/95 px-3.5 py-3 text-xs group-data-[cramped=true]/map:scale-[0.8] group-data-[printed=true]/map:scale-[1.6]";
 const headingClass =
   "mb-1.5 whitespace-nowrap text-[11px] font-semibold uppercase tracking-wider text-gray-400";
 
@@ -66,12 +66,13 @@ interface CompanyCardProps {
   name: string;
   keyword: string;
   scanDate?: string;
-  averageRank: number | null;
+  figures: RankFigures;
   /** The business whose ranks the markers show, when that is not the company. */
   competitorName?: string;
 }
 
-export function CompanyCard({ name, keyword, scanDate, averageRank, competitorName }: CompanyCardProps) {
+export function CompanyCard({ name, keyword, scanDate, figures, competitorName }: CompanyCardProps) {
+  const { averageRank, unranked } = figures;
   return (
     <div data-overlay className={`origin-top-right right-3 top-3 w-[280px] ${boxClass}`}>
       <h3 className={headingClass}>Company Info</h3>
@@ -87,6 +88,7 @@ export function CompanyCard({ name, keyword, scanDate, averageRank, competitorNa
             {averageRank?.toFixed(1) ?? missingValue}
           </span>
         </Fact>
+        {unranked && <Fact label="Not ranked at">{`${unranked.count} of ${unranked.of} points`}</Fact>}
         {competitorName && <Fact label="Map shows">{decodeHtmlEntities(competitorName)}</Fact>}
       </dl>
     </div>

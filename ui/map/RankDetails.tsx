@@ -9,6 +9,8 @@ import { placePageUrl } from "./mapsLinks";
 import { cappedRankLabel, rankColor, rankLabel, rankTextColor } from "./rankColors";
 import { competitorForResult, decodeHtmlEntities } from "./scanView";
 
+export const pointPanelWidth = 384;
+
 const headingClass = "text-xs font-semibold uppercase tracking-wider text-gray-400";
 
 function RatingStars({ rating, review_count: reviews }: BusinessResult) {
@@ -130,9 +132,11 @@ export function RankDetails(props: RankDetailsProps) {
   return (
     <aside
       ref={panel}
+      data-overlay
       tabIndex={-1}
       aria-label="Rank Details"
-      className="absolute inset-y-0 right-0 z-[500] flex w-96 max-w-full flex-col border-l border-dark-700 bg-dark-900 shadow-panel !ring-0 !ring-offset-0"
+      style={{ width: pointPanelWidth }}
+      className="absolute inset-y-0 right-0 z-[500] flex max-w-full flex-col border-l border-dark-700 bg-dark-900 shadow-panel !ring-0 !ring-offset-0"
     >
       <header className="flex items-center gap-3 border-b border-dark-700 px-4 py-3">
         <span

@@ -1,18 +1,20 @@
 import type { Map as LeafletMap } from "leaflet";
-import { useImperativeHandle, useRef, useState, type Ref } from "react";
+import { useCallback, useEffect, useImperativeHandle, useRef, useState, type Ref } from "react";
 import type { CompetitorSummary, Coordinates, MapLogoMode, ScanResult, TileStatus } from "../api";
 import { Basemap } from "./Basemap";
+import { coveringsIn } from "./coverings";
 import { isOnEarth, positionNear } from "./geometry";
 import { fitGrid, zoomStep } from "./fitGrid";
 import { GridMarkers } from "./GridMarkers";
 import { CompanyCard, MapLegend } from "./MapOverlays";
+import { markerRoomAt, printedMarkerScale } from "./markerIcons";
 import { flavorOf } from "./mapTheme";
 import { RankDetails } from "./RankDetails";
 import {
-  averageRank,
   longestListing,
   mapPoints,
   prospectAsCompetitor,
+  rankFigures,
   topResultsCap,
   type ProspectOverride,
 } from "./scanView";
@@ -53,8 +55,15 @@ export interface ScanMapProps {
   selectedCompetitorKey?: string | null;
   onSelectCompetitor?: (key: string | null) => void;
   prospectOverride?: ProspectOverride | null;
-  /** Zoom steps added after the view is fitted to the grid. */
+  /** Told when the point panel opens and closes. */
+  onPointPanel?: (isOpen: boolean) => void;
+  /** Zoom steps added after the view is fitted to the grid: none by default, so that the grid fills the map. */
   fitZoomOffset?: number;
+  /**
+   * Drawn for a picture on a printed page, a few inches wide: the ranks, the legend and the company card are
+   * drawn larger, so that they can still be read there.
+   */
+  isPrinted?: boolean;
   ref?: Ref<ScanMapHandle>;
 }
 
@@ -80,7 +89,9 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
   const isLive = liveReachMeters !== undefined;
   const cap = topResultsCap(results, isLive);
 
+  const holder = useRef<HTMLDivElement>(null);
   const picture = useRef<HTMLDivElement>(null);
+  const coverings = useCallback(() => coveringsIn(holder.current), []);
   const { containerRef, map } = useLeafletMap(flavorOf(props.mapTheme), {
     center: [center.latitude, center.longitude],
     zoom: 14,
@@ -88,20 +99,6 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
   });
   useImperativeHandle(ref, () => ({ element: picture.current!, map: map && operationsOf(map) }), [map]);
   const isCramped = useMapValue(map, "resize", () => map !== null && map.getSize().x < roomyWidth);
-  useGridFitter(map, {
-    canFit: points.length >= 2,
-    fitKey: [keyword, center.latitude, center.longitude, displayName].join("|"),
-    resultsKey: `${results[0]?.scan_id}|${isLive}`,
-    fit: (fitted) =>
-      fitGrid(fitted, {
-        center,
-        positions: points.map(({ result }) => positionNear(center, result)),
-        reachMeters: liveReachMeters,
-        spacingMeters: props.gridSpacing,
-        zoomOffset: props.fitZoomOffset ?? -1,
-        overlays: [...(picture.current?.querySelectorAll<HTMLElement>("[data-overlay]") ?? [])],
-      }),
-  });
 
   // Remembered by its place, so that the panel never shows a result of another scan than the map's.
   const [openPlace, setOpenPlace] = useState<Coordinates | null>(null);
@@ -109,9 +106,38 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
     ({ latitude, longitude }) => latitude === openPlace?.latitude && longitude === openPlace.longitude,
   );
 
+  const hasPointPanel = openResult !== undefined;
+  const { onPointPanel } = props;
+  useEffect(() => onPointPanel?.(hasPointPanel), [onPointPanel, hasPointPanel]);
+
+  const positions = points.map(({ result }) => positionNear(center, result));
+  useGridFitter(map, {
+    canFit: points.length >= 2,
+    fitKey: [keyword, center.latitude, center.longitude, displayName].join("|"),
+    resultsKey: `${results[0]?.scan_id}|${isLive}`,
+    layoutKey: String(hasPointPanel),
+    coverings,
+    fit: (fitted) =>
+      fitGrid(fitted, {
+        center,
+        positions,
+        reachMeters: liveReachMeters,
+        spacingMeters: props.gridSpacing,
+        zoomOffset: props.fitZoomOffset ?? 0,
+        markerScale: props.isPrinted ? printedMarkerScale : 1,
+        coverings: coverings(),
+        markerRoomAt: (zoom) => markerRoomAt(fitted, positions, competitor === null, zoom),
+      }),
+  });
+
   return (
-    <div className="relative isolate h-full w-full overflow-hidden rounded-xl">
-      <div ref={picture} data-cramped={isCramped} className="group/map relative h-full w-full">
+    <div ref={holder} className="relative isolate h-full w-full overflow-hidden rounded-xl">
+      <div
+        ref={picture}
+        data-cramped={isCramped}
+        data-printed={props.isPrinted ?? false}
+        className="group/map relative h-full w-full"
+      >
         <div ref={containerRef} role="region" aria-label="Rank map" className="z-0 h-full w-full" />
         <MapLegend
           logoMode={props.mapLogoMode}
@@ -124,7 +150,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
           keyword={keyword}
           scanDate={props.scanDate}
           competitorName={prospectOverride ? undefined : competitor?.name}
-          averageRank={averageRank(prospectOverride ? points : points.map(({ result }) => result))}
+          figures={rankFigures(points, competitor !== null)}
         />
       </div>
       {map && (
@@ -135,6 +161,9 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
           competitor={competitor}
           spacingMeters={props.gridSpacing}
           cap={cap}
+          chosen={openResult ?? null}
+          coverings={coverings}
+          isPrinted={props.isPrinted ?? false}
           onOpenPoint={setOpenPlace}
         />
       )}

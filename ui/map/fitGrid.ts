@@ -1,12 +1,13 @@
-import { latLng, latLngBounds, point, type LatLng, type Map as LeafletMap } from "leaflet";
+import { latLng, latLngBounds, point, type Map as LeafletMap } from "leaflet";
 import type { Coordinates } from "../api";
-import { pixelsFor } from "./geometry";
-import { markerSizeForSpacing, smallestMarkerSize } from "./markerIcons";
+import { boxesOf, freeBoxes, heightOf, widthOf, type Box } from "./coverings";
+import { markerSizeForSpacing, markerSizeIn, smallestMarkerSize } from "./markerIcons";
 
 export const zoomStep = 0.5;
 
 const fineZoomStep = 0.125;
-const padding = 40;
+/** Between an outer marker and the edge of the room that the grid is given. */
+const markerGap = 12;
 const closestZoom = 18;
 
 interface GridFraming {
@@ -16,44 +17,63 @@ interface GridFraming {
   reachMeters?: number;
   spacingMeters?: number;
   zoomOffset: number;
-  /** The boxes that lie over the map. */
-  overlays: HTMLElement[];
+  /** How much larger than on screen the markers are drawn. */
+  markerScale: number;
+  /** What lies over the map. */
+  coverings: Element[];
+  /** How large markers can be at a zoom without covering each other. */
+  markerRoomAt(zoom: number): number;
 }
 
-function hidesAMarker(map: LeafletMap, middle: LatLng, zoom: number, framing: GridFraming): boolean {
-  const { positions, spacingMeters, overlays } = framing;
-  const radius = markerSizeForSpacing(spacingMeters) / 2;
-  const { x, y, width, height } = map.getContainer().getBoundingClientRect();
-  const toWindow = point(x + width / 2, y + height / 2).subtract(map.project(middle, zoom));
-  const markers = positions.map((position) => map.project(position, zoom).add(toWindow));
-  return overlays
-    .map((overlay) => overlay.getBoundingClientRect())
-    .some(({ left, right, top, bottom }) =>
-      markers.some(
-        ({ x, y }) => x + radius > left && x - radius < right && y + radius > top && y - radius < bottom,
-      ),
-    );
+/** The zoom at which a grid of that span, with its outer markers whole, fills a box. */
+function zoomFilling(span: { x: number; y: number }, box: Box, markerSize: number): number {
+  const margin = markerSize + 2 * markerGap;
+  const scale = Math.min((widthOf(box) - margin) / span.x, (heightOf(box) - margin) / span.y);
+  return Math.min(closestZoom, Math.log2(Math.max(scale, Number.MIN_VALUE)));
+}
+
+/** The map's own box less what covers it, in the map's pixels. */
+function roomOf(map: LeafletMap, coverings: Element[]): Box[] {
+  const { x, y } = map.getSize();
+  const origin = map.getContainer().getBoundingClientRect();
+  const own = boxesOf(coverings).map(({ left, top, right, bottom }) => ({
+    left: left - origin.left,
+    top: top - origin.top,
+    right: right - origin.left,
+    bottom: bottom - origin.top,
+  }));
+  const boxes = freeBoxes({ left: 0, top: 0, right: x, bottom: y }, own);
+  return boxes.length > 0 ? boxes : [{ left: 0, top: 0, right: x, bottom: y }];
 }
 
 /**
- * Frames the grid and adds the zoom offset, as far as every rank stays legible: a wide framing gives way where the
- * markers would cover each other, and a close one where the legend or the company card would cover a marker.
+ * Frames the grid in the largest room that the legend, the company card, the controls and the point panel leave,
+ * as close as its outer markers stay whole there, then adds the zoom offset as far as the markers stay legible.
  */
 export function fitGrid(map: LeafletMap, framing: GridFraming): void {
-  const { center, positions, reachMeters, spacingMeters, zoomOffset } = framing;
+  const { center, positions, reachMeters, spacingMeters, zoomOffset, markerScale } = framing;
+  const { coverings, markerRoomAt } = framing;
   const bounds = latLngBounds(positions);
   if (reachMeters) bounds.extend(latLng(center.latitude, center.longitude).toBounds(2 * reachMeters));
-  const middle = bounds.getCenter();
+  const span = map.project(bounds.getSouthEast(), 0).subtract(map.project(bounds.getNorthWest(), 0));
 
-  const fitted = Math.min(map.getBoundsZoom(bounds, false, point(2 * padding, 2 * padding)), closestZoom);
+  const fullSize = markerSizeForSpacing(spacingMeters, markerScale);
+  const [best] = roomOf(map, coverings)
+    .map((box) => ({ box, zoom: zoomFilling(span, box, fullSize) }))
+    .sort((a, b) => b.zoom - a.zoom || widthOf(b.box) * heightOf(b.box) - widthOf(a.box) * heightOf(a.box));
+  const { box } = best!;
+  // Markers that have to shrink to stay apart need less room around the grid.
+  const fitted = zoomFilling(span, box, markerSizeIn(markerRoomAt(best!.zoom), spacingMeters, markerScale));
+
   let zoom = fitted + zoomOffset;
-  while (zoom < fitted && spacingMeters && pixelsFor(spacingMeters, center, zoom) < smallestMarkerSize)
-    zoom += zoomStep;
-  while (zoomOffset === 0 && zoom > fitted - zoomStep && hidesAMarker(map, middle, zoom, framing))
-    zoom -= fineZoomStep;
+  while (zoom < fitted && markerRoomAt(zoom) < smallestMarkerSize) zoom += fineZoomStep;
+  zoom = Math.min(Math.max(zoom, map.getMinZoom()), map.getMaxZoom());
 
-  // Only the user's own zooming snaps to whole steps.
-  map.options.zoomSnap = fineZoomStep;
-  map.setView(middle, zoom, { animate: false });
+  const middle = point((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  const gridMiddle = map.project(bounds.getCenter(), zoom);
+  const viewCenter = map.unproject(gridMiddle.add(map.getSize().divideBy(2)).subtract(middle), zoom);
+  // Only the user's own zooming snaps to steps.
+  map.options.zoomSnap = 0;
+  map.setView(viewCenter, zoom, { animate: false });
   map.options.zoomSnap = zoomStep;
 }

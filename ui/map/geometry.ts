@@ -42,9 +42,3 @@ export function gridExtent(points: Coordinates[]): { width: number; height: numb
     height: haversineMeters({ latitude: south, longitude: west }, { latitude: north, longitude: west }),
   };
 }
-
-/** How long a distance near a place is on a map at the given zoom. */
-export function pixelsFor(meters: number, { latitude }: Coordinates, zoom: number): number {
-  const parallelMeters = 2 * Math.PI * earthRadiusMeters * Math.cos((latitude * Math.PI) / 180);
-  return (meters / parallelMeters) * 256 * 2 ** zoom;
-}

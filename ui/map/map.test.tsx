@@ -1,5 +1,5 @@
 import { render, renderHook } from "@testing-library/react";
-import { Map as LeafletMap } from "leaflet";
+import { Map as LeafletMap, type LatLng } from "leaflet";
 import { describe, expect, it, vi } from "vitest";
 import type { BusinessResult, CompetitorSummary } from "../api";
 import { sampleResults } from "../testing/sampleRecords";
@@ -9,10 +9,12 @@ import { isListingLink, placePageUrl } from "./mapsLinks";
 import { flavorOf } from "./mapTheme";
 import { cappedRankLabel, rankColor } from "./rankColors";
 import { RankThumbnail } from "./RankThumbnail";
-import { averageRank, competitorForResult, mapPoints, prospectAsCompetitor, topResultsCap } from "./scanView";
+import { competitorForResult, mapPoints, prospectAsCompetitor, rankFigures, topResultsCap } from "./scanView";
 import { elapse } from "../testing/timers";
 import { tileHasContent, tileStatus, waitForTilesReady, type TileLayer } from "./tiles";
 import { useGridFitter } from "./useGridFitter";
+import { fitGrid } from "./fitGrid";
+import { markerRoomAt as markerRoomAt_ } from "./markerIcons";
 
 describe("grids", () => {
   it.each([
@@ -56,6 +58,46 @@ describe("fitting the view", () => {
     return new LeafletMap(container, { center: [-31.92, 115.8], zoom: 14 });
   }
 
+  /** A 7 x 7 grid at 500 m, in the order of the scan's points. */
+  const grid = Array.from({ length: 49 }, (_, index): [number, number] => [
+    -31.92 + 0.0045 * (Math.floor(index / 7) - 3),
+    115.8055 + 0.0053 * ((index % 7) - 3),
+  ]);
+  const over = (left: number, top: number, right: number, bottom: number) =>
+    ({ getBoundingClientRect: () => new DOMRect(left, top, right - left, bottom - top) }) as Element;
+
+  it.each([
+    ["fills the room beside the company card and the legend", 0, 1, [150, 110, 800, 600]],
+    ["draws a wide picture a step farther out in the same room", -1, 1, [150, 110, 800, 600]],
+    ["leaves the larger markers of a printed picture whole", 0, 1.3, [150, 110, 800, 600]],
+    ["frames the grid beside an open point panel", 0, 1, [0, 0, 416, 460]],
+  ] as const)("%s", (name, zoomOffset, markerScale, [left, top, right, bottom]) => {
+    const map = mapOnPage();
+    const coverings = [over(520, 10, 790, 110), over(10, 460, 150, 590)];
+    if (name.includes("panel")) coverings.push(over(416, 0, 800, 600));
+    const markerRoomAt = (zoom: number) => markerRoomAt_(map, grid, true, zoom);
+    const framing = {
+      center: { latitude: -31.92, longitude: 115.8055 },
+      positions: grid,
+      spacingMeters: 500,
+    };
+    // jsdom has no 3D transforms, without which Leaflet rounds every zoom: the view asked for is looked at.
+    const setView = vi.spyOn(map, "setView");
+    fitGrid(map, { ...framing, zoomOffset, markerScale, coverings, markerRoomAt });
+    const [viewCenter, zoom] = setView.mock.calls[0] as [LatLng, number];
+
+    const middle = map.project(viewCenter, zoom).subtract(map.getSize().divideBy(2));
+    const points = grid.map((position) => map.project(position, zoom).subtract(middle));
+    const [xs, ys] = [points.map(({ x }) => x), points.map(({ y }) => y)];
+    const span = Math.min(right - left, bottom - top) - 50 * markerScale - 2 * 12;
+    const seen = [Math.max(...ys) - Math.min(...ys), (Math.min(...xs) + Math.max(...xs)) / 2];
+    seen.push((Math.min(...ys) + Math.max(...ys)) / 2);
+    // Markers that shrink by a pixel to stay apart leave a pixel more for the grid.
+    expect(Math.abs(seen[0]! - span * 2 ** zoomOffset)).toBeLessThanOrEqual(1.5);
+    expect(seen.slice(1).map(Math.round)).toEqual([(left + right) / 2, (top + bottom) / 2]);
+    expect(markerRoomAt(zoom)).toBeGreaterThanOrEqual(zoomOffset === 0 ? 50 : 28);
+  });
+
   // Leaving a page takes its map off and removes it, and cleans up the page's effects only in a later task.
   it.each([
     ["fits a map that is on the page", () => {}, 1],
@@ -71,7 +113,16 @@ describe("fitting the view", () => {
     vi.useFakeTimers();
     const map = mapOnPage();
     const fit = vi.fn();
-    renderHook(() => useGridFitter(map, { canFit: true, fitKey: "a", resultsKey: "a", fit }));
+    renderHook(() =>
+      useGridFitter(map, {
+        canFit: true,
+        fitKey: "a",
+        resultsKey: "a",
+        layoutKey: "a",
+        fit,
+        coverings: () => [],
+      }),
+    );
     leave(map);
     await elapse(100);
     expect(fit).toHaveBeenCalledTimes(fits);
@@ -91,13 +142,14 @@ describe("ranks on the map", () => {
     expect(cappedRankLabel(7, topResultsCap(results, true))).toBe("7");
   });
 
-  it("keeps another business's ranks on their points when an invalid point is left out", () => {
+  it("keeps another business's ranks on their points when an invalid point is left out, and averages them where it ranks", () => {
     const results = sampleResults("scan", [1, 1, 1, 1]);
     results[1]!.latitude = NaN;
     const pointRanks = [0, 1, 2].map((index) => ({ point_index: index, rank: index + 4 }));
     const points = mapPoints(results, prospectAsCompetitor({ placeId: "a", displayName: "A", pointRanks }));
     expect(points.map((point) => point.rank)).toEqual([4, 6, null]);
-    expect(averageRank(points)).toBe(10);
+    expect(rankFigures(points, true)).toEqual({ averageRank: 5, unranked: { count: 1, of: 3 } });
+    expect(rankFigures(points, false)).toEqual({ averageRank: 10 });
   });
 
   it("tells apart two branches that share their name and website", () => {
@@ -122,9 +174,17 @@ describe("links", () => {
     expect(placePageUrl({ place_url, place_id })).toBe(opened);
   });
 
-  it("imports a typed address only when it is a link to the search engine", () => {
-    const typed = ["https://maps.app.goo.gl/x", "https://google.com.evil.example/maps", "1 Google.com Way"];
-    expect(typed.map(isListingLink)).toEqual([true, false, false]);
+  it("imports a typed address only when it is a link to the search engine's map", () => {
+    const typed = [
+      ["https://maps.app.goo.gl/x", true],
+      ["https://www.google.com.au/maps/place/Tap/@-31.9,115.8,17z", true],
+      ["https://maps.google.com/?q=-31.9,115.8", true],
+      ["https://www.google.com/search?q=tap+room&tbm=map", false],
+      ["https://www.google.com/url?q=https://tap.example/maps", false],
+      ["https://google.com.evil.example/maps", false],
+      ["1 Google.com Way", false],
+    ] as const;
+    expect(typed.map(([text]) => isListingLink(text))).toEqual(typed.map(([, isLink]) => isLink));
   });
 });
 

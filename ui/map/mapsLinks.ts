@@ -16,10 +16,10 @@ export function isHttpsLink(text: string): boolean {
   return /^https:\/\/\S+$/i.test(text);
 }
 
-/** Whether a text that was typed as an address is a link for the listing import. */
+/** Whether a text that was typed as an address is a link for the listing import: one to a map page. */
 export function isListingLink(text: string): boolean {
-  const host = (isHttpsLink(text) && httpUrlOrNull(text)?.hostname) || "";
-  return shortLinkHost.test(host) || searchEngineHost.test(host);
+  const url = isHttpsLink(text) ? httpUrlOrNull(text) : null;
+  return url !== null && isMapLink(url);
 }
 
 function isMapLink({ hostname, pathname }: URL): boolean {

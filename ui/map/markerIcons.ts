@@ -1,19 +1,62 @@
-import { divIcon, type DivIcon } from "leaflet";
+import { divIcon, type DivIcon, type Map as LeafletMap } from "leaflet";
 import { absentColor, cappedRankLabel, notFoundRank, rankColor } from "./rankColors";
 
 /** The tracked business's rank, another business's rank, or a point at which that other one is not listed. */
 export type MarkerKind = "target" | "competitor" | "absent";
 
-/** The least that still holds a legible "20+". */
+/** The least that still holds a legible "20+". A wider framing gives way before markers shrink below it. */
 export const smallestMarkerSize = 28;
 
 const margin = 9;
 const defaultShadow =
   "radial-gradient(circle, rgba(17,24,39,0.34) 0%, rgba(17,24,39,0.28) 54%, rgba(17,24,39,0) 72%)";
 
-export function markerSizeForSpacing(spacingMeters?: number | null): number {
+/**
+ * How much larger than on screen the markers of a map drawn for print are. Its picture is a few inches wide on
+ * the sheet, where a rank must still be 7 pt.
+ */
+export const printedMarkerScale = 1.3;
+
+export function markerSizeForSpacing(spacingMeters?: number | null, scale = 1): number {
   const spacing = spacingMeters ?? 0;
-  return spacing >= 1000 ? 56 : spacing >= 500 ? 50 : 42;
+  return (spacing >= 1000 ? 56 : spacing >= 500 ? 50 : 42) * scale;
+}
+
+/** On screen a small marker's label takes more of it; in print each label takes as much as "20+" allows. */
+function labelSize(size: number, isPrinted: boolean): number {
+  if (isPrinted) return Math.round(size * 0.42);
+  return size >= 52 ? 17 : size >= 44 ? 15 : size >= 34 ? 13 : size >= 26 ? 11 : 9;
+}
+
+/** Between neighbouring markers that had to shrink. */
+const markerSeparation = 2;
+/** Where nothing larger fits, markers shrink this far rather than cover each other. */
+const leastMarkerSize = 16;
+
+/**
+ * How large markers can be at that zoom without covering their neighbours: round markers need their centres a
+ * width apart, and square ones a width apart along one axis at least.
+ */
+export function markerRoomAt(
+  map: LeafletMap,
+  positions: [number, number][],
+  isRound: boolean,
+  zoom: number,
+): number {
+  const pixels = positions.map((position) => map.project(position, zoom));
+  let nearest = Infinity;
+  pixels.forEach((one, index) => {
+    for (const other of pixels.slice(index + 1)) {
+      const [across, down] = [Math.abs(one.x - other.x), Math.abs(one.y - other.y)];
+      nearest = Math.min(nearest, isRound ? Math.hypot(across, down) : Math.max(across, down));
+    }
+  });
+  return Math.floor(nearest) - markerSeparation;
+}
+
+/** The size for the spacing, or less where that leaves too little room. */
+export function markerSizeIn(room: number, spacingMeters: number | undefined, scale = 1): number {
+  return Math.max(leastMarkerSize, Math.min(markerSizeForSpacing(spacingMeters, scale), room));
 }
 
 /** Styled inline only: an exported picture copies the inside of a marker without any style sheet. */
@@ -37,12 +80,13 @@ export function gridMarkerIcon(
   isCenter: boolean,
   kind: MarkerKind = "target",
   cap = notFoundRank,
+  isPrinted = false,
 ): DivIcon {
   const color = kind === "absent" ? absentColor : rankColor(rank);
   const label = kind === "absent" ? "–" : cappedRankLabel(rank, cap);
   const corners = `border-radius:${kind === "target" ? "50%" : `${Math.round(size * 0.3)}px`}`;
   const isRinged = isCenter && kind === "target";
-  const fontSize = size >= 52 ? 17 : size >= 44 ? 15 : size >= 34 ? 13 : 11;
+  const fontSize = labelSize(size, isPrinted);
   const body = `${corners};background:${color};
     border:${isRinged ? "3px dashed #fff" : "2px solid rgba(255,255,255,0.7)"};
     display:flex;align-items:center;justify-content:center;white-space:nowrap;pointer-events:auto;

@@ -37,6 +37,23 @@ export function averageRank(points: { rank: number | null }[]): number | null {
   return mean(points.map((point) => point.rank ?? notFoundRank));
 }
 
+/** What the company card says of the ranks on the map. */
+export interface RankFigures {
+  averageRank: number | null;
+  /** Only of another business than the tracked one: at how many of the points it is not listed. */
+  unranked?: { count: number; of: number };
+}
+
+/**
+ * The tracked business's average counts a point where it was not found as the search depth, as everywhere else.
+ * Another business is judged where it ranks, and the points where it does not are told apart.
+ */
+export function rankFigures(points: MapPoint[], showsCompetitor: boolean): RankFigures {
+  if (!showsCompetitor) return { averageRank: averageRank(points) };
+  const ranks = points.flatMap(({ rank }) => (rank === null ? [] : [rank]));
+  return { averageRank: mean(ranks), unranked: { count: points.length - ranks.length, of: points.length } };
+}
+
 /** The length of the scan's longest listing, or the full search depth when it has none. */
 export function longestListing(results: ScanResult[]): number {
   return Math.max(0, ...results.map((result) => result.top_results.length)) || notFoundRank;

@@ -39,7 +39,7 @@ Result<std::vector<HistoryRow>> completed_rows(Database& db, const std::string& 
     ProjectDashboard dashboard = TRY(db.get_project_dashboard(project_id));
     std::vector<HistoryRow> rows;
     for (ScanHistoryRow& scan : dashboard.scans) {
-        const std::optional<Instant> completed = parse_rfc3339(trim(scan.completed_at.value_or("")));
+        const std::optional<Timestamp> completed = parse_rfc3339(trim(scan.completed_at.value_or("")));
         if (scan.status == ScanStatus::Completed && completed) rows.push_back({*completed, std::move(scan)});
     }
     std::ranges::sort(rows, {}, [](const HistoryRow& row) { return std::tie(row.completed, row.scan.id); });

@@ -76,7 +76,7 @@ struct KeywordHistoryPayload {
 };
 
 struct HistoryRow {
-    Instant completed;
+    Timestamp completed;
     ScanHistoryRow scan;
 };
 

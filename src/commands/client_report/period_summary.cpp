@@ -16,14 +16,14 @@ constexpr std::chrono::days default_period_length(30);
 constexpr size_t rivals_shown = 5;
 
 struct Period {
-    Instant from;
-    Instant to;
+    Timestamp from;
+    Timestamp to;
 
-    bool contains(Instant instant) const { return from <= instant && instant <= to; }
+    bool contains(Timestamp moment) const { return from <= moment && moment <= to; }
 };
 
 /// A date stands for its first moment or, as an end, its last.
-Result<Instant> parse_bound(const std::string& text, bool is_end) {
+Result<Timestamp> parse_bound(const std::string& text, bool is_end) {
     const std::string bound(trim(text));
     if (const auto instant = parse_rfc3339(bound)) return *instant;
     if (const auto instant = parse_rfc3339(bound + (is_end ? "T23:59:59.999Z" : "T00:00:00Z")))
@@ -33,10 +33,8 @@ Result<Instant> parse_bound(const std::string& text, bool is_end) {
 
 Result<Period> read_period(const std::optional<std::string>& from, const std::optional<std::string>& to,
                            Instant now) {
-    const Instant end = to ? TRY(parse_bound(*to, true)) : now;
-    const Instant start = from
-                              ? TRY(parse_bound(*from, false))
-                              : std::max(end, Instant::min() + default_period_length) - default_period_length;
+    const Timestamp end = to ? TRY(parse_bound(*to, true)) : Timestamp(now);
+    const Timestamp start = from ? TRY(parse_bound(*from, false)) : end - default_period_length;
     if (start > end) return fail("'from' must be on or before 'to'");
     return Period{start, end};
 }

@@ -13,11 +13,15 @@ namespace {
 
 using Coordinates = std::optional<std::pair<double, double>>;
 
-bool is_maps_host(const std::string& host) {
-    static const RE2 hosts(R"((app\.|maps\.app\.)?goo\.gl)"
-                           R"(|((www|maps|consent)\.)?google\.com)"
-                           R"(|((www|maps)\.)?google\.(com?\.)?[a-z]{2})");
+bool is_short_link_host(const std::string& host) {
+    static const RE2 hosts(R"((app\.|maps\.app\.)?goo\.gl)");
     return RE2::FullMatch(host, hosts);
+}
+
+bool is_maps_host(const std::string& host) {
+    static const RE2 hosts(R"(((www|maps|consent)\.)?google\.com)"
+                           R"(|((www|maps)\.)?google\.(com?\.)?[a-z]{2})");
+    return is_short_link_host(host) || RE2::FullMatch(host, hosts);
 }
 
 /// What follows the first `marker`; the empty text when there is none.
@@ -65,8 +69,10 @@ std::optional<std::string> place_name(const Url& url) {
 }  // namespace
 
 bool looks_like_maps_url(std::string_view text) {
+    // Only where it points counts: "/maps" or a short link's name in a query names nothing.
     const Result<Url> url = Url::parse(trim(text));
-    return url && !maps_target_rejected(*url) && (contains(text, "goo.gl") || contains(text, "/maps"));
+    return url && !maps_target_rejected(*url) &&
+           (is_short_link_host(url->host()) || contains(url->path(), "/maps"));
 }
 
 std::optional<std::string> maps_target_rejected(const Url& url) {

@@ -1,5 +1,7 @@
 #include "mcp/http/client_socket.h"
 
+#include <cerrno>
+
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -17,6 +19,27 @@ ClientSocket::Arrival ClientSocket::receive(std::string& bytes, Deadline deadlin
 void ClientSocket::send(std::string_view bytes) {
     const std::scoped_lock lock(send_mutex_);
     filler_.clear();
+    send_locked(bytes);
+}
+
+void ClientSocket::send_between_keep_alives(std::string_view bytes) {
+    const std::scoped_lock lock(send_mutex_);
+    send_locked(bytes);
+}
+
+bool ClientSocket::has_arrivals() const {
+    pollfd wanted{socket_.get(), POLLIN, 0};
+    return ::poll(&wanted, 1, 0) > 0;
+}
+
+bool ClientSocket::has_hung_up() const {
+    if (!has_arrivals()) return false;
+    char byte = 0;
+    const ssize_t count = ::recv(socket_.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+void ClientSocket::send_locked(std::string_view bytes) {
     const std::string whole = std::exchange(opening_, {}).append(bytes);
     const Deadline deadline = deadline_in(send_limit_);
     for (std::string_view rest = whole; !rest.empty();) {

@@ -22,6 +22,14 @@ public:
     Arrival receive(std::string& bytes, Deadline deadline);
     /// Also ends any keep-alives. A client that does not take the bytes in time is cut off.
     void send(std::string_view bytes);
+    /// The same, but keep-alives go on afterwards.
+    void send_between_keep_alives(std::string_view bytes);
+
+    /// Whether the client has closed its side, or the connection is cut. Never waits, and takes nothing from
+    /// what has arrived.
+    bool has_hung_up() const;
+    /// Whether bytes wait to be received. Never waits.
+    bool has_arrivals() const;
 
     /// Until the next `send`, keep-alives write `filler`. `opening` goes out before whichever comes first.
     void defer(std::string opening, std::string filler);
@@ -36,6 +44,7 @@ public:
 
 private:
     bool wait_until_ready(short events, Deadline deadline);
+    void send_locked(std::string_view bytes);
 
     const FileDescriptor socket_;
     const std::chrono::milliseconds send_limit_;

@@ -21,7 +21,13 @@ struct Reply {
 };
 
 struct HttpLimits {
+    /// Of clients that have shown the token. When all are taken, an idle one is closed to make room.
     size_t connections = 256;
+    /// Of connections that have not shown the token yet, and have been silent for a quarter of `proof`: the
+    /// oldest beyond these are closed. New ones are told to come back only when this many again are unknown.
+    size_t unproven_connections = 32;
+    /// For a new connection to send the whole head of its first request.
+    std::chrono::milliseconds proof = std::chrono::seconds(2);
     uint32_t header_bytes = 16 * 1024;
     uint64_t body_bytes = 8 * 1024 * 1024;
     /// For the head of a request, again for its body, and for the client to take an answer.
@@ -34,15 +40,25 @@ struct HttpLimits {
 
 /// One request whose head has been read, and the way to answer it: with one `reply`, or with an event stream.
 /// A body is read only on demand. If it is not, the connection closes after the answer, so that the body is
-/// never taken for another request.
+/// never taken for another request. So does it unless the request was admitted.
 class HttpExchange {
 public:
     virtual std::string_view method() const = 0;
     /// Without the query.
     virtual std::string_view path() const = 0;
+    /// The first of the headers of that name.
     virtual std::optional<std::string_view> header(std::string_view name) const = 0;
+    virtual size_t header_count(std::string_view name) const = 0;
     /// The error is the answer to a body that is too large, malformed or stalled.
     virtual Result<std::string, Reply> read_body() = 0;
+
+    /// The request has shown that its client may use the server: its connection takes a place among those of
+    /// clients, and may stay open for their next request. False when no place is left.
+    virtual bool admit() = 0;
+    /// The connection closes after this answer, whatever the request was.
+    virtual void close_after_answer() = 0;
+    /// Whether the client has closed its side. Never waits.
+    virtual bool client_has_left() const = 0;
 
     virtual void reply(const Reply& reply) = 0;
 
@@ -51,6 +67,8 @@ public:
     virtual void begin_events(const Headers& headers) = 0;
     /// Holds the stream open until the client leaves or `is_over` says so, which is asked about every second.
     virtual void hold_events(const std::function<bool()>& is_over) = 0;
+    /// An event before the last one, whose data must be a single line. Keep-alives go on afterwards.
+    virtual void send_event(std::string_view data) = 0;
     /// Ends the stream, after a last event if there is one. Its data must be a single line.
     virtual void end_events(std::optional<std::string_view> data) = 0;
 

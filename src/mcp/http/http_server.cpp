@@ -1,5 +1,6 @@
 #include "mcp/http/http_server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -11,14 +12,51 @@ namespace korvalune::mcp {
 
 using namespace std::chrono_literals;
 
-struct HttpServer::Client {
-    Client(FileDescriptor descriptor, const HttpLimits& limits)
-        : socket(std::move(descriptor), limits.stall) {}
+namespace {
+
+/// Unproven until the head of its first request has arrived, then checked until its handler admits it.
+enum class Standing { Unproven, Checked, Busy, Idle, Closed };
+
+}  // namespace
+
+class HttpServer::Client final : public ConnectionStanding {
+public:
+    Client(HttpServer& server, FileDescriptor descriptor)
+        : socket(std::move(descriptor), server.limits_.stall), server_(server) {}
     ~Client() { socket.interrupt(); }
 
+    bool prove() override { return server_.prove(*this); }
+
+    void begin_request() override {
+        const std::scoped_lock lock(server_.mutex_);
+        if (standing == Standing::Unproven) standing = Standing::Checked;
+    }
+
+    bool set_idle(bool is_idle) override {
+        const std::scoped_lock lock(server_.mutex_);
+        if (standing == Standing::Closed) return false;
+        standing = is_idle ? Standing::Idle : Standing::Busy;
+        return true;
+    }
+
+    /// With the server's lock held.
+    void close() {
+        standing = Standing::Closed;
+        socket.interrupt();
+    }
+
+    bool is_proven() const { return standing == Standing::Busy || standing == Standing::Idle; }
+
     ClientSocket socket;
+    const Deadline accepted_at = std::chrono::steady_clock::now();
+    Standing standing = Standing::Unproven;
     std::atomic<bool> is_done = false;
-    std::jthread thread;
+
+private:
+    HttpServer& server_;
+
+public:
+    std::jthread thread;  ///< Last, so that it is joined before the rest goes.
 };
 
 HttpServer::HttpServer(Listener listener, HttpLimits limits, HttpHandler handler,
@@ -38,13 +76,19 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
     const std::stop_callback on_stop(stop, [&] { send_some(wake_up.ours, "."); });
 
     Result<> outcome;
-    for (Deadline next_keep_alive = deadline_in(limits_.keep_alive); outcome && !stop.stop_requested();) {
+    Deadline next_keep_alive = deadline_in(limits_.keep_alive);
+    for (Deadline next_sweep = deadline_in(limits_.proof / 4); outcome && !stop.stop_requested();) {
         pollfd wanted[] = {{listener_.socket.get(), POLLIN, 0}, {wake_up.theirs.get(), POLLIN, 0}};
-        if (::poll(wanted, 2, static_cast<int>(time_left(next_keep_alive).count())) < 0 && errno != EINTR) {
+        const auto patience = std::min(time_left(next_keep_alive), time_left(next_sweep));
+        if (::poll(wanted, 2, static_cast<int>(patience.count())) < 0 && errno != EINTR) {
             outcome = fail(last_system_error());
         }
         if (std::string ignored; wanted[1].revents != 0) receive_some(wake_up.theirs, ignored);
-        clients_.remove_if([](const Client& client) { return client.is_done.load(); });
+        take_clients(true);
+        if (has_passed(next_sweep)) {
+            close_long_silent();
+            next_sweep = deadline_in(limits_.proof / 4);
+        }
 
         if (FileDescriptor socket = listener_.accept()) {
             admit(std::move(socket), wake_up);
@@ -58,21 +102,72 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
             next_keep_alive = deadline_in(limits_.keep_alive);
         }
     }
-    clients_.clear();
+    take_clients(false);
     return outcome;
 }
 
-void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
-    Client& client = clients_.emplace_back(std::move(socket), limits_);
-    if (clients_.size() > limits_.connections) {
-        turn_away(client.socket, {503, "Service Unavailable: too many connections"});
-        return clients_.pop_back();
+bool HttpServer::is_long_silent(const Client& client, Deadline now) const {
+    return client.standing == Standing::Unproven && now - client.accepted_at >= limits_.proof / 4 &&
+           !client.socket.has_arrivals();
+}
+
+void HttpServer::close_long_silent() {
+    const std::scoped_lock lock(mutex_);
+    const Deadline now = std::chrono::steady_clock::now();
+    size_t kept = 0;
+    for (auto client = clients_.rbegin(); client != clients_.rend(); ++client) {
+        if (is_long_silent(*client, now) && ++kept > limits_.unproven_connections) client->close();
     }
+}
+
+void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
+    const std::scoped_lock lock(mutex_);
+    const auto is_unproven = [](const Client& client) { return client.standing == Standing::Unproven; };
+    const size_t most = limits_.connections + limits_.unproven_connections;
+    if (std::ranges::count_if(clients_, is_unproven) >= static_cast<ptrdiff_t>(most)) {
+        const Deadline now = std::chrono::steady_clock::now();
+        const auto silent =
+            std::ranges::find_if(clients_, [&](const Client& client) { return is_long_silent(client, now); });
+        if (silent == clients_.end()) {
+            ClientSocket refused(std::move(socket), limits_.stall);
+            return turn_away(refused,
+                             {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}});
+        }
+        silent->close();
+    }
+    Client& client = clients_.emplace_back(*this, std::move(socket));
     client.thread = std::jthread([this, &client, &wake_up] {
-        serve_requests(client.socket, limits_, handler_);
+        serve_requests(client.socket, limits_, handler_, client);
         client.is_done = true;
         send_some(wake_up.ours, ".");
     });
+}
+
+bool HttpServer::prove(Client& client) {
+    const std::scoped_lock lock(mutex_);
+    if (client.standing != Standing::Unproven && client.standing != Standing::Checked)
+        return client.is_proven();
+    if (std::ranges::count_if(clients_, &Client::is_proven) >= static_cast<ptrdiff_t>(limits_.connections)) {
+        const auto idle = std::ranges::find(clients_, Standing::Idle, &Client::standing);
+        if (idle == clients_.end()) return false;
+        idle->close();
+    }
+    client.standing = Standing::Busy;
+    return true;
+}
+
+HttpServer::Clients HttpServer::take_clients(bool only_done) {
+    // Their threads are joined outside the lock, which they may still be waiting for.
+    Clients taken;
+    {
+        const std::scoped_lock lock(mutex_);
+        for (auto client = clients_.begin(); client != clients_.end();) {
+            const auto next = std::next(client);
+            if (!only_done || client->is_done) taken.splice(taken.end(), clients_, client);
+            client = next;
+        }
+    }
+    return taken;
 }
 
 }  // namespace korvalune::mcp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <mutex>
 #include <thread>
 
 #include "base/child_process.h"
@@ -11,6 +12,12 @@ namespace korvalune::mcp {
 
 /// Serves a listener with a thread for each connection. Destruction cuts every connection and joins the
 /// threads, so whatever a handler waits for must have been told to stop by then.
+///
+/// A new connection has `HttpLimits::proof` to send a request that its handler admits. Of those that have
+/// been silent for a while without doing so, only the newest few are kept; only when there are still very
+/// many unknown connections is a new one told to come back. Only admitted ones stay open between requests,
+/// and when they take all places, an idle one is closed to make room, so that a client that has shown the
+/// token is never kept out for long by idle or unknown ones.
 class HttpServer {
 public:
     /// The handler runs on the connections' threads. `on_failure` runs on the server's own, if serving breaks
@@ -20,15 +27,27 @@ public:
     ~HttpServer();
 
 private:
-    struct Client;
+    class Client;
+    using Clients = std::list<Client>;
 
     Result<> serve(const std::stop_token& stop);
     void admit(FileDescriptor socket, const Channel& wake_up);
+    /// For a connection's own thread.
+    bool prove(Client& client);
+    /// With the lock held: the connection has not sent its first request, nor anything for a while.
+    bool is_long_silent(const Client& client, Deadline now) const;
+    /// Keeps the newest few of those.
+    void close_long_silent();
+    /// The clients that are done, or all of them, taken out of the list.
+    Clients take_clients(bool only_done);
 
     const Listener listener_;
     const HttpLimits limits_;
     const HttpHandler handler_;
-    std::list<Client> clients_;  ///< Only the server's own thread touches the list.
+    /// Over the standing of each client, and over the list for every thread but the server's, which alone
+    /// changes it.
+    std::mutex mutex_;
+    Clients clients_;
     std::jthread thread_;
 };
 

@@ -46,17 +46,28 @@ Reply refusal_of(const boost::beast::error_code& error) {
 class Exchange final : public HttpExchange {
 public:
     /// `input` holds what has arrived and is not parsed yet; it carries over to the next request.
-    Exchange(ClientSocket& socket, std::string& input, const HttpLimits& limits)
-        : socket_(socket), input_(input), limits_(limits) {
+    Exchange(ClientSocket& socket, std::string& input, const HttpLimits& limits, ConnectionStanding& standing)
+        : socket_(socket), input_(input), limits_(limits), standing_(standing) {
         parser_.header_limit(limits.header_bytes);
         parser_.body_limit(limits.body_bytes);
     }
 
-    Result<void, Reply> read_head() {
-        return parse_until([&] { return parser_.is_header_done(); });
+    Result<void, Reply> read_head(Deadline deadline) {
+        return parse_until([&] { return parser_.is_header_done(); }, deadline);
     }
 
-    bool can_go_on() const { return parser_.is_done() && parser_.keep_alive(); }
+    bool can_go_on() const {
+        return is_admitted_ && !must_close_ && parser_.is_done() && parser_.keep_alive();
+    }
+
+    bool admit() override {
+        is_admitted_ = is_admitted_ || standing_.prove();
+        return is_admitted_;
+    }
+
+    void close_after_answer() override { must_close_ = true; }
+
+    bool client_has_left() const override { return socket_.has_hung_up(); }
 
     std::string_view method() const override { return view_of(parser_.get().method_string()); }
 
@@ -71,11 +82,15 @@ public:
         return view_of(found->value());
     }
 
+    size_t header_count(std::string_view name) const override {
+        return parser_.get().count({name.data(), name.size()});
+    }
+
     Result<std::string, Reply> read_body() override {
         if (equals_ignoring_ascii_case(header("Expect").value_or(""), "100-continue")) {
             socket_.send(response_head(100, {}, false));
         }
-        TRY(parse_until([&] { return parser_.is_done(); }));
+        TRY(parse_until([&] { return parser_.is_done(); }, deadline_in(limits_.stall)));
         return std::move(parser_.get().body());
     }
 
@@ -97,13 +112,16 @@ public:
         }
     }
 
+    void send_event(std::string_view data) override {
+        socket_.send_between_keep_alives(chunk(fmt::format("data: {}\n\n", data)));
+    }
+
     void end_events(std::optional<std::string_view> data) override {
         socket_.send((data ? chunk(fmt::format("data: {}\n\n", *data)) : "") + chunk(""));
     }
 
 private:
-    Result<void, Reply> parse_until(const std::function<bool()>& is_done) {
-        const Deadline deadline = deadline_in(limits_.stall);
+    Result<void, Reply> parse_until(const std::function<bool()>& is_done, Deadline deadline) {
         for (bool needs_more = input_.empty(); !is_done();) {
             // The parser limits heads and bodies, but not the lines between the chunks of a body.
             if (needs_more && input_.size() > limits_.header_bytes)
@@ -122,17 +140,21 @@ private:
     ClientSocket& socket_;
     std::string& input_;
     const HttpLimits& limits_;
+    ConnectionStanding& standing_;
     http::request_parser<http::string_body> parser_;
+    bool is_admitted_ = false;
+    bool must_close_ = false;
 };
 
 /// False when the connection must close.
 bool serve_request(ClientSocket& socket, std::string& input, const HttpLimits& limits,
-                   const HttpHandler& handler) {
-    Exchange exchange(socket, input, limits);
-    if (const auto head = exchange.read_head(); !head) {
+                   const HttpHandler& handler, ConnectionStanding& standing, Deadline head_deadline) {
+    Exchange exchange(socket, input, limits, standing);
+    if (const auto head = exchange.read_head(head_deadline); !head) {
         turn_away(socket, head.error());
         return false;
     }
+    standing.begin_request();
     try {
         handler(exchange);
     } catch (const std::exception& error) {
@@ -144,12 +166,19 @@ bool serve_request(ClientSocket& socket, std::string& input, const HttpLimits& l
 
 }  // namespace
 
-void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHandler& handler) {
+void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHandler& handler,
+                    ConnectionStanding& standing) {
+    // Until a request has shown the token, a connection has little time, and is never left open.
+    // A connection that never says anything is closed without an answer, and at once: nothing is unread.
     std::string input;
-    for (auto patience = limits.stall;; patience = limits.idle) {
-        if (input.empty() && socket.receive(input, deadline_in(patience)) != ClientSocket::Arrival::Bytes)
-            break;
-        if (!serve_request(socket, input, limits, handler)) break;
+    Deadline head_deadline = deadline_in(limits.proof);
+    if (socket.receive(input, head_deadline) != ClientSocket::Arrival::Bytes) return socket.interrupt();
+    while (serve_request(socket, input, limits, handler, standing, head_deadline)) {
+        standing.set_idle(true);
+        const bool has_more =
+            !input.empty() || socket.receive(input, deadline_in(limits.idle)) == ClientSocket::Arrival::Bytes;
+        if (!standing.set_idle(false) || !has_more) break;
+        head_deadline = deadline_in(limits.stall);
     }
     socket.close_gently();
 }

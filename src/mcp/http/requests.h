@@ -5,8 +5,25 @@
 
 namespace korvalune::mcp {
 
+/// How a connection stands with its server, told by the thread that serves it.
+class ConnectionStanding {
+public:
+    /// The head of a request has arrived, and is being answered.
+    virtual void begin_request() = 0;
+    /// Asks for a place among the connections of clients that have shown the token; true at once for one
+    /// that holds a place.
+    virtual bool prove() = 0;
+    /// Between requests the connection is idle, and may be closed to make room for another. False when it
+    /// was.
+    virtual bool set_idle(bool is_idle) = 0;
+
+protected:
+    ~ConnectionStanding() = default;
+};
+
 /// Speaks HTTP/1.1 on the socket, one request after another, until the connection can carry no more.
-void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHandler& handler);
+void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHandler& handler,
+                    ConnectionStanding& standing);
 
 /// Answers without reading a request, and says that the connection closes.
 void turn_away(ClientSocket& socket, const Reply& reply);

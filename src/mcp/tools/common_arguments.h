@@ -3,6 +3,7 @@
 #include "base/deadline.h"
 #include "base/text.h"
 #include "mcp/tools/tool.h"
+#include "platform/clock.h"
 
 namespace korvalune::mcp {
 
@@ -19,9 +20,26 @@ struct WaitParam {
     std::optional<uint32_t> wait_seconds;
 
     static Record<WaitParam> record();
+};
 
-    /// Counted from now, two minutes at most; none when the caller does not want to wait.
-    std::optional<Deadline> deadline() const;
+/// The description of a tool that waits, with what it must say of long waits.
+std::string with_long_wait_rule(std::string_view description);
+
+/// The bounded wait of `wait_seconds`, counted from its making: two minutes at most, and 50 seconds for a
+/// client that hears no progress, since MCP clients give up on a silent call after a minute.
+class Wait {
+public:
+    Wait(Clock& clock, CallContext& call, std::optional<uint32_t> seconds);
+
+    /// Sleeps a little, and answers whether to read again: false at once without a wait, at its end, or
+    /// when the call is to end early.
+    bool keep_waiting();
+
+private:
+    Clock& clock_;
+    CallContext& call_;
+    Deadline start_;
+    std::optional<Deadline> deadline_;
 };
 
 /// A blank word is no filter; an unknown one is refused.
@@ -33,9 +51,5 @@ Result<std::optional<Kind>, ToolFailure> kind_filter(const std::optional<std::st
     return refuse(
         fmt::format("Unknown kind '{}'. Valid: {}.", *word, join(enumeration_of<Kind>().words, ", ")));
 }
-
-/// Sleeps a little, and answers whether to read again: false at once without a deadline, at it, or on
-/// quitting.
-bool keep_waiting(std::optional<Deadline> deadline, const std::stop_token& quitting);
 
 }  // namespace korvalune::mcp

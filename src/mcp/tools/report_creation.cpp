@@ -5,6 +5,7 @@
 #include "mcp/tools/registry.h"
 #include "reports/collectors/grid.h"
 #include "reports/pipeline/create.h"
+#include "reports/pipeline/stored.h"
 #include "scanner/scan_engine.h"
 
 namespace korvalune::mcp {
@@ -83,7 +84,7 @@ ToolResult report_create(AppState& app, const ReportCreateParam& arguments) {
         TRY(create_prospect_report_idempotent(app.db, app.engine, scan_id, place_id));
     if (const auto* created = std::get_if<ReportRecord>(&report)) return created_reply(app, *created);
 
-    Json reply = std::get<ReportSummary>(report);
+    Json reply = summary_of(std::get<ListedReport>(report));
     reply.set("reused", true);
     reply.set("note",
               "A report for this scan and business already exists, so it was returned instead "

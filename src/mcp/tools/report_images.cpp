@@ -57,9 +57,10 @@ struct PreparedAsset {
 
 Result<std::string> read_as_jpeg(const Folders& folders, const std::string& given) {
     const std::string extension = to_ascii_lower(split(fs::path(given).extension().string(), ".").back());
-    const std::string path = TRY(validate_export_path(folders, given, extension));
+    // Before the path's check, which would ask for whatever extension the path has, none included.
     if (extension != "png" && extension != "jpg" && extension != "jpeg")
         return fail("the file must be a .png, .jpg or .jpeg image");
+    const std::string path = TRY(validate_export_path(folders, given, extension));
 
     if (const uint64_t size = size_of_file(path).value_or(0); size > max_file_bytes) {
         return fail("{} is {} bytes; the maximum is {}", path, size, max_file_bytes);

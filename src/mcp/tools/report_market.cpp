@@ -76,7 +76,11 @@ ToolResult report_run_market(AppState& app, const IdParam& arguments) {
     };
     TRY(edit_outcome(update_report_extras(app.db, report.id, store),
                      fmt::format("report {} is no longer available", report.id)));
-    return json_result(market);
+
+    // What the report holds now, which after a failed look-up may be an earlier one's, with this one's error.
+    MarketData stored = TRY(get_report_extras(app.db, report.id)).market.value_or(market);
+    if (market.error) stored.error = market.error;
+    return json_result(stored);
 }
 
 }  // namespace

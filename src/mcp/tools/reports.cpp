@@ -45,13 +45,12 @@ struct ReportCompareParam {
 
 ToolResult report_list(AppState& app, const ReportListParam& arguments) {
     const std::optional<ReportKind> kind = TRY(kind_filter<ReportKind>(arguments.kind));
-    return json_result(TRY(app.db.list_reports(arguments.project_id, kind)));
+    return json_result(TRY(list_reports(app.db, arguments.project_id, kind)));
 }
 
-ToolResult report_get(AppState& app, const WaitParam& arguments) {
-    const std::optional<Deadline> deadline = arguments.deadline();
-    while (is_unfinished(TRY(require_report(app.db, arguments.id)).status) &&
-           keep_waiting(deadline, app.quitting)) {
+ToolResult report_get(AppState& app, const WaitParam& arguments, CallContext& call) {
+    Wait wait(app.desktop.clock, call, arguments.wait_seconds);
+    while (is_unfinished(TRY(require_report(app.db, arguments.id)).status) && wait.keep_waiting()) {
     }
     return json_result(TRY(report_get_impl(app.db, arguments.id)));
 }
@@ -84,42 +83,43 @@ Tools report_tools() {
              "error. Pass project_id to scope to one project; omit it for all projects. Use "
              "this to find an existing report before creating a new one for the same business."),
         tool("report_get", report_get,
-             "Get one prospect report's full working state: a report summary (status, "
-             "overall_score, error), the parsed sections payload (null while collecting), the "
-             "score breakdown (null while collecting), the stored AI copy under ai (null until "
-             "written; headline, summary, highlights, design_critique, fix_plan, close_pitch, "
-             "tone, model, generated_at — the three outreach variants are NOT in ai), "
-             "outreach ({ email, dm, walk_in } — the stored outreach copy under its own "
-             "top-level object: null only while the whole ai object is null, and once ANY ai "
-             "field is written it is an object whose not-yet-written variants are null), and "
-             "needs — the list of AI-writable fields not yet written, each with field, title, "
-             "max_chars, description, and writing_rules. needs is empty once all nine fields "
-             "are written. Also: extras { brand, money, goal, market } (brand, money, and goal "
-             "are set via report_set_extras — goal says what the report is for and shapes the "
-             "AI copy; market via report_run_market; null until set), score_version vs "
-             "current_score_version with stale_score (true when the report was scored under an "
-             "older scoring version: create a fresh report before pitching), comparables "
-             "(other COMPLETE reports of the same business in the same project, newest first, "
-             "each {id, created_at, overall_score}: candidates for report_compare), blockers "
-             "(what collection could not reach: [{section, reason, detail, resolved_by?}] — "
-             "e.g. a site that answered 403 or a bot wall; those sections are not assessed, "
-             "never failed; a blocker with resolved_by \"agent\" has since been filled by the "
-             "agent via report_set_data / report_set_assets and no longer applies) and "
-             "website_capture (\"ok\" | \"blocked\" | \"none\"; ok as soon as the app OR the "
-             "agent supplied the desktop screenshot — check it before writing "
-             "design_critique), field_states ({section: {field: \"not_collected\" | \"absent\" "
-             "| \"collected\"}}: null in sections means not collected, never absent), "
-             "editable (per writable section: fields with types, open_fields still unmeasured, "
-             "and a hint; fill them with report_set_data) and agent_supplied (what an agent "
-             "filled, with its method). While status is queued/collecting a top-level note "
-             "explains the single-worker collection queue; pass wait_seconds (max 120) to "
-             "block until collection finishes, then fill each needs entry via "
-             "report_set_section."),
+             with_long_wait_rule(
+                 "Get one prospect report's full working state: a report summary (status, "
+                 "overall_score, error), the parsed sections payload (null while collecting), the "
+                 "score breakdown (null while collecting), the stored AI copy under ai (null until "
+                 "written; headline, summary, highlights, design_critique, fix_plan, close_pitch, "
+                 "tone, model, generated_at — the three outreach variants are NOT in ai), "
+                 "outreach ({ email, dm, walk_in } — the stored outreach copy under its own "
+                 "top-level object: null only while the whole ai object is null, and once ANY ai "
+                 "field is written it is an object whose not-yet-written variants are null), and "
+                 "needs — the list of AI-writable fields not yet written, each with field, title, "
+                 "max_chars, description, and writing_rules. needs is empty once all nine fields "
+                 "are written. Also: extras { brand, money, goal, market } (brand, money, and goal "
+                 "are set via report_set_extras — goal says what the report is for and shapes the "
+                 "AI copy; market via report_run_market; null until set), score_version vs "
+                 "current_score_version with stale_score (true when the report was scored under an "
+                 "older scoring version: create a fresh report before pitching), comparables "
+                 "(other COMPLETE reports of the same business in the same project, newest first, "
+                 "each {id, created_at, overall_score}: candidates for report_compare), blockers "
+                 "(what collection could not reach: [{section, reason, detail, resolved_by?}] — "
+                 "e.g. a site that answered 403 or a bot wall; those sections are not assessed, "
+                 "never failed; a blocker with resolved_by \"agent\" has since been filled by the "
+                 "agent via report_set_data / report_set_assets and no longer applies) and "
+                 "website_capture (\"ok\" | \"blocked\" | \"none\"; ok as soon as the app OR the "
+                 "agent supplied the desktop screenshot — check it before writing "
+                 "design_critique), field_states ({section: {field: \"not_collected\" | \"absent\" "
+                 "| \"collected\"}}: null in sections means not collected, never absent), "
+                 "editable (per writable section: fields with types, open_fields still unmeasured, "
+                 "and a hint; fill them with report_set_data) and agent_supplied (what an agent "
+                 "filled, with its method). While status is queued/collecting a top-level note "
+                 "explains the single-worker collection queue; pass wait_seconds (max 120) to "
+                 "block until collection finishes, then fill each needs entry via "
+                 "report_set_section.")),
         tool("report_get_assets", report_get_assets,
              "List a COMPLETE report's image assets with absolute file paths you can open "
              "directly with your Read/image tools: grid.png and grid-competitor.png when the "
              "APP captured the rank grids (for this business and the top competitor, named in "
-             "its description: the you-vs-the-leader contrast), plus the desktop and mobile "
+             "its description: the you-vs-the-top-competitor contrast), plus the desktop and mobile "
              "website screenshots (screenshot-desktop.jpg / screenshot-mobile.jpg). Any image "
              "an AGENT supplied via report_set_assets is also .jpg — agent-supplied grids are "
              "grid.jpg / grid-competitor.jpg — and screenshots are .png only on older reports; "

@@ -25,14 +25,14 @@ struct GetScanResultsParam {
     }
 };
 
-ToolResult get_scan(AppState& app, const WaitParam& arguments) {
-    const std::optional<Deadline> deadline = arguments.deadline();
+ToolResult get_scan(AppState& app, const WaitParam& arguments, CallContext& call) {
+    Wait wait(app.desktop.clock, call, arguments.wait_seconds);
     while (true) {
         // The engine first: a scan that it no longer knows has by then written whatever row it will have.
         const bool is_active = app.engine.scan_exists(arguments.id);
         const std::optional<Scan> scan = TRY(app.db.get_scan(arguments.id));
         const bool is_pending = scan ? !is_final(scan->status) : is_active;
-        if (!is_pending || !keep_waiting(deadline, app.quitting)) return json_result(scan);
+        if (!is_pending || !wait.keep_waiting()) return json_result(scan);
     }
 }
 
@@ -64,8 +64,8 @@ ToolResult get_daily_scan_info(AppState& app) {
 Tools scan_tools() {
     return {
         tool("get_scan", get_scan,
-             "Get a single scan by its ID. Pass wait_seconds (max 120) to block until the scan "
-             "leaves pending/running instead of polling."),
+             with_long_wait_rule("Get a single scan by its ID. Pass wait_seconds (max 120) to block until "
+                                 "the scan leaves pending/running instead of polling.")),
         tool("get_scan_results", get_scan_results,
              "Get the per-grid-point results for a completed (or in-progress) scan. Each "
              "point's top_results is capped to the first 20 businesses to bound the response "

@@ -48,32 +48,63 @@ Result<T, ToolFailure> or_refuse(Result<T> result) {
     }
 }
 
+/// The request that a tool is answering, as a tool that waits needs it. For the tool's own thread.
+class CallContext {
+public:
+    /// Whether the client gave a progress token, and so hears how a long call goes.
+    virtual bool wants_progress() const = 0;
+    /// Tells a client that wants it how far the call has come: `done` grows from one report to the next.
+    virtual void report_progress(double done, double total) = 0;
+    /// Sleeps on the program's clock; false as soon as the call is to end early: the client has gone or
+    /// cancelled it, or the program is quitting.
+    virtual bool pause(std::chrono::milliseconds duration) = 0;
+
+protected:
+    ~CallContext() = default;
+};
+
 /// One row of the registry. A tool runs on its connection's thread, beside others, and may wait.
 struct Tool {
     std::string_view name;
-    std::string_view description;
+    std::string description;
     Json input_schema;
-    std::function<ToolResult(AppState&, const Json& arguments)> run;
+    std::function<ToolResult(AppState&, const Json& arguments, CallContext& call)> run;
 };
 
 using Tools = std::vector<Tool>;
 
+/// The argument record of a call, or the refusal that says why it cannot be read.
+template <class Arguments>
+Result<Arguments, ToolFailure> read_arguments(const Json& json) {
+    Result<Arguments> arguments = from_json<Arguments>(json);
+    if (!arguments) return refuse("failed to deserialize parameters: " + arguments.error());
+    return Result<Arguments, ToolFailure>(tl::in_place, std::move(*arguments));
+}
+
 /// The row of a tool whose argument record gives both its input schema and the reading of its arguments.
 template <class Arguments>
-Tool tool(std::string_view name, ToolResult (*body)(AppState&, const Arguments&),
-          std::string_view description) {
-    return {name, description, json_schema<Arguments>(),
-            [body](AppState& app, const Json& json) -> ToolResult {
-                const Result<Arguments> arguments = from_json<Arguments>(json);
-                if (!arguments) return refuse("failed to deserialize parameters: " + arguments.error());
-                return body(app, *arguments);
+Tool tool(std::string_view name, ToolResult (*body)(AppState&, const Arguments&, CallContext&),
+          std::string description) {
+    return {name, std::move(description), json_schema<Arguments>(),
+            [body](AppState& app, const Json& json, CallContext& call) -> ToolResult {
+                return body(app, TRY(read_arguments<Arguments>(json)), call);
+            }};
+}
+
+/// The same, for a tool that has no use for its call.
+template <class Arguments>
+Tool tool(std::string_view name, ToolResult (*body)(AppState&, const Arguments&), std::string description) {
+    return {name, std::move(description), json_schema<Arguments>(),
+            [body](AppState& app, const Json& json, CallContext&) -> ToolResult {
+                return body(app, TRY(read_arguments<Arguments>(json)));
             }};
 }
 
 /// The row of a tool without arguments.
-inline Tool tool(std::string_view name, ToolResult (*body)(AppState&), std::string_view description) {
+inline Tool tool(std::string_view name, ToolResult (*body)(AppState&), std::string description) {
     const Json schema = Json::object({{"type", "object"}, {"properties", Json::object()}});
-    return {name, description, schema, [body](AppState& app, const Json&) { return body(app); }};
+    return {name, std::move(description), schema,
+            [body](AppState& app, const Json&, CallContext&) { return body(app); }};
 }
 
 }  // namespace korvalune::mcp

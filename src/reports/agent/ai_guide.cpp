@@ -41,8 +41,9 @@ const std::vector<AiNeed>& ai_guide() {
                 "One or two short sentences, no headings or lists; the highlights carry the specifics. "
                 "Name the biggest measured gap and what it means for the owner. Every number must come "
                 "from the report sections or the score. Never reassure (no 'doing well' or 'you're "
-                "close') unless the score is 85 or higher and all seven areas were measured; when only "
-                "some areas were measured, say the score covers those areas. Never invent figures or "
+                "close') unless the score is 85 or higher, all seven areas were measured and no critical "
+                "or high check failed; when only some areas were measured, say the score covers those "
+                "areas. Never invent figures or "
                 "comparisons. Any X of Y top three or coverage number uses the report total_points as Y, "
                 "the same spot count shown on the maps and in the fine print; never compute Y from the "
                 "grid shape (a 7 by 7 grid with failed spots is not 49). Do not use em dashes.",
@@ -82,7 +83,8 @@ const std::vector<AiNeed>& ai_guide() {
             .field = AiWritableField::FixPlan,
             .title = "What we would fix first",
             .description =
-                "The offer: 3 to 5 ranked fixes rendered as their own section before the close. Submit as "
+                "The offer: 3 to 5 ranked fixes rendered as their own section before the close. The "
+                "leave-behind has room for the first 3 only; the full report prints them all. Submit as "
                 "a JSON array text: [{\"gap\": \"...\", \"fix\": \"...\", \"effect\": \"...\"}]. gap max "
                 "140 chars, fix and effect max 220 each.",
             .writing_rules =
@@ -107,8 +109,9 @@ const std::vector<AiNeed>& ai_guide() {
             .writing_rules =
                 "Warm and action-oriented, tied to the report goal and to what the operator sells. cta is "
                 "one short sentence inviting the owner to act. steps are exactly three concrete actions "
-                "in order, each something the owner can do. No unverifiable claims, no promised rankings "
-                "or revenue figures, no placeholders like [Name]. Do not use em dashes.",
+                "in order, each something the owner can do. The leave-behind prints only the first 3 fixes "
+                "of the fix plan, so never count more fixes than that. No unverifiable claims, no "
+                "promised rankings or revenue figures, no placeholders like [Name]. Do not use em dashes.",
             .max_chars = 600,
         },
         {

@@ -9,7 +9,9 @@ Record<GoogleProfilePatch> GoogleProfilePatch::record() {
             field("claimed", &GoogleProfilePatch::claimed)
                 .described("bool: the profile is claimed by its owner"),
             field("categories", &GoogleProfilePatch::categories)
-                .described("string[]: every category on the listing; [] = none"),
+                .described(
+                    "string[]: every category of the profile, secondary ones included; [] = none. A "
+                    "place page shows the primary one alone, so leave this out unless you saw them all"),
             field("primary_category", &GoogleProfilePatch::primary_category)
                 .described("string: the primary category"),
             field("hours", &GoogleProfilePatch::hours)

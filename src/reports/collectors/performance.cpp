@@ -16,7 +16,7 @@ constexpr auto settle_after_navigation = 5s;
 constexpr auto wait_for_late_text = 2s;
 
 constexpr const char* measured_source =
-    "measured locally in Chrome (mobile viewport, 4x CPU + 150 ms latency throttling; bandwidth unthrottled)";
+    "measured locally in Chrome (mobile viewport, 4x CPU + 150 ms latency + 200 kB/s download throttling)";
 
 struct Command {
     std::string_view step;  ///< Its name in an error.
@@ -60,6 +60,10 @@ Collected<> load(Page& page, const std::string& url, std::chrono::seconds limit)
     if (!loaded && loaded.error().kind == BrowserError::Kind::TimedOut) {
         return fail_as(CollectorError::Kind::TimedOut, "navigation to {} did not finish within {}s", url,
                        limit.count());
+    }
+    if (!loaded && loaded.error().kind == BrowserError::Kind::Blocked) {
+        return fail_as(CollectorError::Kind::TargetBlocked,
+                       "navigation to {} was refused by the SSRF guard at {}", url, loaded.error().message);
     }
     return browser_step("navigation to " + url, std::move(loaded));
 }

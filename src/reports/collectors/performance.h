@@ -21,7 +21,9 @@ struct MeasuredPerformance {
 /// Loads `url` as a slow phone on a slow network would, and measures it. Error and verification pages are
 /// refused; a navigation that passes its limit is TimedOut, and may be tried again on the same page.
 ///
-/// Chrome follows redirects anywhere: the caller checks `url` before, and the page's address afterwards.
+/// Chrome follows redirects anywhere: give it a page confined to public addresses, on which a navigation
+/// that was led elsewhere is TargetBlocked, and check the page's address afterwards, since the page's own
+/// scripts may have moved on.
 Collected<MeasuredPerformance> collect_performance(
     Page& page, const std::string& url, const std::string& collected_at, Clock& clock,
     std::chrono::seconds navigation_limit = std::chrono::seconds(25));

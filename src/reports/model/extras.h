@@ -11,6 +11,10 @@
 /// What the operator and an assistant add to a complete report. An absent member is not set.
 namespace korvalune {
 
+/// The fixes that the leave-behind has room for, the first of a fix plan; the full report prints them all.
+/// The guide to the fix plan says this number to the assistant.
+constexpr size_t fixes_on_a_leave_behind = 3;
+
 struct FixItem {
     std::string gap;
     std::string fix;

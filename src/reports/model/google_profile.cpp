@@ -1,6 +1,16 @@
 #include "reports/model/google_profile.h"
 
+#include <set>
+
 namespace korvalune {
+
+size_t days_named(const OpeningHours& hours) {
+    std::set<std::string_view> days;
+    for (const auto& [day, text] : hours) {
+        days.insert(day);
+    }
+    return days.size();
+}
 
 Record<ReviewSampleItem> ReviewSampleItem::record() {
     return {"ReviewSampleItem",
@@ -29,7 +39,19 @@ Record<GoogleProfileSection> GoogleProfileSection::record() {
                 field("panel_url", &GoogleProfileSection::panel_url),
                 field("collected_at", &GoogleProfileSection::collected_at),
                 field("source", &GoogleProfileSection::source),
+                // Left out while unknown, so that a report stored before it existed writes back unchanged.
+                field("hours_shown", &GoogleProfileSection::hours_shown).omitted_when_none(),
             }};
+}
+
+std::optional<bool> GoogleProfileSection::has_hours() const {
+    if (hours_shown == true || (hours && !hours->empty())) return true;
+    return hours ? std::optional(false) : std::nullopt;
+}
+
+std::optional<size_t> GoogleProfileSection::hours_days() const {
+    const size_t days = days_named(hours.value_or(OpeningHours()));
+    return days > 1 ? std::optional(days) : std::nullopt;
 }
 
 GoogleProfileSection GoogleProfileSection::not_assessed(std::string collected_at) {

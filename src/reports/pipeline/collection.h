@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/page.h"
+#include "browser/browser_manager.h"
 #include "reports/collectors/collector_error.h"
 #include "reports/collectors/performance.h"
 #include "reports/model/score.h"
@@ -46,7 +46,7 @@ std::optional<std::string> resolve_website_url(const GoogleProfileSection& profi
 /// The four website sections, with the mail records.
 void audit_website(Collection& collection, const std::optional<std::string>& url);
 
-/// In the browser or, where that fails, by a plain request.
-void measure_speed(Collection& collection, const std::optional<std::string>& url, Page* page);
+/// In a confined page of the browser or, where that fails, by a plain request.
+void measure_speed(Collection& collection, const std::optional<std::string>& url, BrowserManager* browser);
 
 }  // namespace korvalune

@@ -36,7 +36,8 @@ Result<ComparisonSnapshot> comparison_snapshot(Database& db, const ReportRecord&
     ComparisonSnapshot snapshot{
         .report_id = report.id,
         .created_at = report.created_at,
-        .scan_keyword = db.get_scan(report.scan_id).value_or(std::nullopt).value_or(Scan()).keyword,
+        .scan_keyword = report.scan_keyword.value_or(
+            db.get_scan(report.scan_id).value_or(std::nullopt).value_or(Scan()).keyword),
         .top3_pct = map.top3_pct,
         .avg_rank = map.avg_rank,
         .rating = sections.google_profile.rating,

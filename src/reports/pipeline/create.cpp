@@ -25,8 +25,14 @@ Result<NewReport> resolve_report_business(Database& db, const std::string& scan_
         TRY(explain(db.get_project(scan->project_id), "database error loading project: {}"));
     if (!project) return fail("Project {} not found", scan->project_id);
     const std::vector<BusinessResult> listings = listings_of(results, place_id);
-    return NewReport{project->id, scan_id, place_id,
-                     listings.empty() ? project->business_name : listings.front().name, kind};
+    return NewReport{project->id,
+                     scan_id,
+                     place_id,
+                     listings.empty() ? project->business_name : listings.front().name,
+                     kind,
+                     scan->keyword,
+                     scan->grid_spacing_meters,
+                     scan->completed_at};
 }
 
 template <class T>

@@ -1,5 +1,8 @@
 #include "reports/pipeline/export.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/log.h"
 #include "browser/print_browser.h"
 #include "exports/file_names.h"
@@ -25,6 +28,7 @@ public:
         html_ = TRY(render_report_with(input_, options_));
         if (options_.leave_behind) {
             settle_if_possible();
+            note_left_out_fixes();
             outcome_.pages = count_sheets(html_);
         }
         TRY(explain(write_file(outcome_.path, html_, FileAccess::Usual, stop_),
@@ -38,9 +42,12 @@ public:
         const AppSettings settings = TRY(explain(db_.get_settings(), "database error loading settings: {}"));
         std::string pdf;
         TRY(with_print_browser(settings.chrome_path, {}, stop_, [&](BrowserManager& browser) -> Result<> {
-            if (options_.leave_behind) TRY(settle(browser));
+            if (options_.leave_behind) {
+                TRY(settle(browser));
+                note_left_out_fixes();
+            }
             TRY(check_footers(outcome_.overflow, ExportFormat::Pdf, outcome_.path));
-            pdf = TRY(explain(print_pdf(browser, html_), "report PDF print failed: {}"));
+            pdf = TRY(print_pdf(browser, html_));
             return {};
         }));
         TRY(explain(write_file(outcome_.path, pdf, FileAccess::Usual, stop_),
@@ -56,6 +63,12 @@ private:
         outcome_.overflow = std::move(settled.overflow);
         outcome_.compacted = std::move(settled.compacted);
         return {};
+    }
+
+    /// They belong with the sheets that run over: in both cases the printed sheet lacks what the report
+    /// holds.
+    void note_left_out_fixes() {
+        std::ranges::move(left_out_fixes(input_, options_), std::back_inserter(outcome_.overflow));
     }
 
     void settle_if_possible() {

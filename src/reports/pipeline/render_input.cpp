@@ -23,12 +23,12 @@ ReportMeta meta_of(Database& db, const ReportRecord& report, const ReportSection
     const Scan scan = db.get_scan(report.scan_id).value_or(std::nullopt).value_or(Scan());
     const Project project = db.get_project(report.project_id).value_or(std::nullopt).value_or(Project());
     return {
-        .grid_spacing_meters = scan.grid_spacing_meters,
+        .grid_spacing_meters =
+            report.grid_spacing_meters ? report.grid_spacing_meters : scan.grid_spacing_meters,
         .business_name = report.business_name,
-        .project_name = project.name,
-        .keyword = scan.keyword,
+        .keyword = report.scan_keyword.value_or(scan.keyword),
         .place_id = report.place_id,
-        .report_date = scan.completed_at.value_or(report.created_at),
+        .report_date = report.scan_completed_at.value_or(scan.completed_at.value_or(report.created_at)),
         .top_competitor = top_competitor_name(sections),
         .location = location_of(project.address.value_or("")),
     };
@@ -63,6 +63,7 @@ Result<RenderInput> build_render_input(Database& db, const fs::path& data_dir, c
     const AppSettings settings = TRY(db.get_settings());
     input.assets = read_assets(data_dir, report.id, input.sections);
     input.extras = TRY(get_report_extras(db, report.id));
+    input.imperial = settings.distance_unit == "imperial";
     input.findings = findings_for(input.sections);
 
     if (settings.map_logo_mode == "custom" && is_usable_logo(settings.white_label_logo.value_or(""))) {

@@ -30,6 +30,21 @@ Result<ReportScore> score_of(const ReportRecord& report) {
                    "stored report score is unreadable: {}");
 }
 
+ReportSummary summary_of(ListedReport listed) {
+    const Result<ReportScore> score = from_json_text<ReportScore>(listed.score_json.value_or("null"));
+    listed.summary.overall_score = score ? std::optional(score->overall) : std::nullopt;
+    return std::move(listed.summary);
+}
+
+Result<std::vector<ReportSummary>> list_reports(Database& db, const std::optional<std::string>& project_id,
+                                                std::optional<ReportKind> kind) {
+    std::vector<ReportSummary> summaries;
+    for (ListedReport& listed : TRY(db.list_reports(project_id, kind))) {
+        summaries.push_back(summary_of(std::move(listed)));
+    }
+    return summaries;
+}
+
 std::optional<std::string> top_competitor_name(const ReportSections& sections) {
     const auto& table = sections.map_visibility.competitor_table;
     return table.empty() ? std::nullopt : std::optional(table.front().name);

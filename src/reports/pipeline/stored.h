@@ -21,6 +21,12 @@ constexpr bool is_unfinished(ReportStatus status) {
 Result<ReportSections> sections_of(const ReportRecord& report);
 Result<ReportScore> score_of(const ReportRecord& report);
 
+/// The summary with the overall of its score, if that reads as a whole.
+ReportSummary summary_of(ListedReport listed);
+/// `Database::list_reports`, with the overall of each score read as `score_of` reads it.
+Result<std::vector<ReportSummary>> list_reports(Database& db, const std::optional<std::string>& project_id,
+                                                std::optional<ReportKind> kind);
+
 /// The first of the competitor table.
 std::optional<std::string> top_competitor_name(const ReportSections& sections);
 

@@ -43,7 +43,7 @@ ReportSummary summary_of(Database& db, const ReportRecord& report, const std::op
 Result<Json::Array> comparables_of(Database& db, const ReportRecord& report) {
     Json::Array comparables;
     if (report.status != ReportStatus::Complete) return comparables;
-    for (const ReportSummary& other : TRY(db.list_reports(report.project_id, report.kind))) {
+    for (const ReportSummary& other : TRY(list_reports(db, report.project_id, report.kind))) {
         if (other.id == report.id || other.place_id != report.place_id ||
             other.status != ReportStatus::Complete)
             continue;

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "reports/render/formatting.h"
 #include "reports/render/qr_code.h"
+#include "reports/render/verdicts.h"
 
 namespace korvalune {
 namespace {
@@ -51,7 +52,8 @@ std::optional<MoneyView> MoneyView::of(const MoneyInputs& money) {
     if (!per_customer || !yearly) return std::nullopt;
     return MoneyView{
         .avg_customer_value = *per_customer,
-        .lost_per_month = lost == std::floor(lost) ? fmt_int(lost) : fmt1(lost),
+        .lost_per_month = fmt::format("{} {}", lost == std::floor(lost) ? fmt_int(lost) : fmt1(lost),
+                                      noun_for(lost, "customer")),
         .yearly = *yearly,
         .note = "Illustrative estimate from the figures entered for this report, not measured data.",
     };
@@ -62,8 +64,9 @@ CloseView CloseView::of(const RenderInput& input) {
     return {
         .intro = fmt::format(
             "This review is a snapshot of how {} shows up when people nearby search for \"{}\" on "
-            "Google Maps, and how its Google profile and website back that up.",
-            input.meta.business_name, input.meta.keyword),
+            "Google Maps, and how its Google profile {}.",
+            input.meta.business_name, input.meta.keyword,
+            website_check(input) == WebsiteCheck::Checked ? "and website back that up" : "backs that up"),
         .steps = numbered({
             "A walkthrough of every number in this review, and what each one means for new customers.",
             "A short plan for the gaps that matter most, starting with the first fix in this review.",

@@ -8,6 +8,7 @@
 #include "reports/render/blocker_note.h"
 #include "reports/render/findings_order.h"
 #include "reports/render/formatting.h"
+#include "reports/render/verdicts.h"
 
 namespace korvalune {
 namespace {
@@ -60,9 +61,10 @@ void add_findings(CategoryBlock& block, const std::vector<Finding>& findings) {
         if (finding.status != FindingStatus::NotAssessed) block.findings.push_back(FindingView::of(finding));
     }
     const size_t unreviewed = findings.size() - block.findings.size();
-    if (unreviewed == 1) block.note = "1 more check was not reviewed in this scan.";
-    if (unreviewed > 1)
-        block.note = fmt::format("{} more checks were not reviewed in this scan.", unreviewed);
+    if (unreviewed > 0) {
+        block.note =
+            counted(unreviewed, "more check was", "more checks were") + " not reviewed in this scan.";
+    }
 }
 
 void add_map(CategoryBlock& block, const RenderInput& input) {
@@ -98,7 +100,7 @@ CategoryBlock category_block(ReportCategory category, const RenderInput& input,
         .title = category_names[position].for_readers,
         .weight = category_weight(category),
         .scored = score.has_value(),
-        .color = color_of_score(score),
+        .color = color_of_score(score, gravest_failure(findings)),
         .blocker_note = blocker_note(category, input.sections, score.has_value()),
         .precedes_design_critique = category == ReportCategory::WebsiteSpeed,
     };
@@ -143,10 +145,11 @@ std::vector<CategoryBlock> category_blocks(const RenderInput& input) {
     return blocks;
 }
 
-std::string color_of_score(std::optional<uint32_t> score) {
+std::string color_of_score(std::optional<uint32_t> score, std::optional<FindingSeverity> gravest) {
     if (!score) return "var(--low)";
     if (*score < 40) return "var(--critical)";
-    if (*score < 60) return "var(--medium)";
+    // A failed critical check is never drawn in the colours of a good score.
+    if (*score < 60 || gravest == FindingSeverity::Critical) return "var(--medium)";
     return *score < 80 ? "var(--accent)" : "var(--good)";
 }
 

@@ -82,7 +82,7 @@ struct CategoryBlock {
 /// All seven, in category order. A category that the stored score lacks is shown as not scored.
 std::vector<CategoryBlock> category_blocks(const RenderInput& input);
 
-/// The CSS colour of a score's band.
-std::string color_of_score(std::optional<uint32_t> score);
+/// The CSS colour of a score's band, given the gravest failure among the findings it stands for.
+std::string color_of_score(std::optional<uint32_t> score, std::optional<FindingSeverity> gravest);
 
 }  // namespace korvalune

@@ -1,5 +1,7 @@
 #include "reports/render/formatting.h"
 
+#include <cmath>
+
 #include <cctz/time_zone.h>
 
 #include "base/base64.h"
@@ -11,6 +13,15 @@ namespace korvalune {
 namespace {
 
 constexpr size_t longest_sentence = 140;
+constexpr double meters_per_mile = 1609.344;
+constexpr double meters_per_foot = 0.3048;
+
+/// One decimal, none when it is zero.
+std::string trimmed_fmt1(double number) {
+    std::string text = fmt1(number);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
 
 bool follows_single_letter(std::u32string_view text, size_t index) {
     return index >= 1 && is_letter(text[index - 1]) && (index == 1 || !is_letter(text[index - 2]));
@@ -56,6 +67,17 @@ std::string fmt1(double number) {
 
 std::string fmt_int(double number) {
     return fmt::format("{:.0f}", number);
+}
+
+std::string approximate_distance(double meters, bool imperial) {
+    if (imperial) {
+        const double miles = meters / meters_per_mile;
+        if (miles < 0.1) return fmt_int(std::round(meters / meters_per_foot / 10) * 10) + " ft";
+        const std::string number = trimmed_fmt1(miles);
+        return number == "1" ? "1 mile" : number + " miles";
+    }
+    const double rounded = std::round(meters / 10) * 10;
+    return rounded < 1000 ? fmt_int(rounded) + " m" : trimmed_fmt1(meters / 1000) + " km";
 }
 
 std::string truncate(std::string_view text, size_t limit) {

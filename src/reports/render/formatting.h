@@ -18,6 +18,10 @@ std::string thousands(int64_t number);
 std::string fmt1(double number);
 std::string fmt_int(double number);
 
+/// A short distance as a sentence says it, in the unit that the user chose: "500 m", "1.5 km", "330 ft",
+/// "0.3 miles", "1 mile".
+std::string approximate_distance(double meters, bool imperial);
+
 /// The first `limit` characters, and "…" if there were more.
 std::string truncate(std::string_view text, size_t limit);
 /// Trims, and cuts a longer text before the last word that `limit` reaches into.

@@ -1,5 +1,6 @@
 #include "reports/render/head_to_head.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -52,12 +53,21 @@ std::vector<LbH2HRow> head_to_head(const ReportSections& sections) {
     const auto as_rank = [](double rank) { return "#" + fmt1(rank); };
     const auto as_percent = [](double percent) { return fmt_int(percent) + "%"; };
     return {
-        compare("Where you show up", map.avg_rank, leader.avg_rank, Better::Lower, as_rank),
-        compare("How often you're in the top 3", share(map.top3_count), share(leader.top3_count),
-                Better::Higher, as_percent),
-        compare("Your rating", profile.rating, leader.rating, Better::Higher, fmt1),
-        compare("Your reviews", profile.review_count, leader.review_count, Better::Higher, fmt_int),
+        compare("Average position", map.avg_rank, leader.avg_rank, Better::Lower, as_rank),
+        compare("Spots in the top 3", share(map.top3_count), share(leader.top3_count), Better::Higher,
+                as_percent),
+        compare("Rating", profile.rating, leader.rating, Better::Higher, fmt1),
+        compare("Reviews", profile.review_count, leader.review_count, Better::Higher, fmt_int),
     };
+}
+
+std::string head_to_head_caption(std::span<const LbH2HRow> rows) {
+    const auto count = [&](Outcome outcome) { return std::ranges::count(rows, outcome, &LbH2HRow::outcome); };
+    const auto won = count(Outcome::Win);
+    const auto lost = count(Outcome::Loss);
+    if (lost > won) return "You vs the current leader";
+    if (won > lost) return "You lead your strongest competitor on these figures";
+    return "You vs your strongest competitor";
 }
 
 }  // namespace korvalune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct LbH2HRow {
 const CompetitorRow* leader_of(const MapVisibilitySection& map);
 
 /// Always four rows: position, top-three share, rating and reviews. Figures that read the same are a tie.
+/// A row's label stands over both columns, so it speaks of neither side.
 std::vector<LbH2HRow> head_to_head(const ReportSections& sections);
+
+/// Calls the competitor the leader only when it wins more of the rows than it loses, and says so when the
+/// business does.
+std::string head_to_head_caption(std::span<const LbH2HRow> rows);
 
 }  // namespace korvalune

@@ -5,11 +5,10 @@
 
 #include "base/text.h"
 #include "reports/render/formatting.h"
+#include "reports/render/verdicts.h"
 
 namespace korvalune {
 namespace {
-
-constexpr double meters_per_mile = 1609.344;
 
 constexpr char red[] = "#F87171";
 constexpr char amber[] = "#FBBF24";
@@ -20,15 +19,11 @@ std::string clause(fmt::format_string<const std::string&> pattern, const std::op
     return text ? fmt::format(pattern, *text) : "";
 }
 
-/// "a quarter mile", "a mile", "3 miles".
-std::optional<std::string> spacing_phrase(std::optional<double> meters) {
+/// How far apart the grid's points are: "500 m", "0.3 miles".
+std::optional<std::string> spacing_phrase(const RenderInput& input) {
+    const std::optional<double> meters = input.meta.grid_spacing_meters;
     if (!meters || !std::isfinite(*meters) || *meters <= 0) return std::nullopt;
-    const double miles = *meters / meters_per_mile;
-    if (miles < 0.875) {
-        const double quarters = std::round(miles * 4);
-        return quarters <= 1 ? "a quarter mile" : quarters == 2 ? "a half mile" : "a three-quarter mile";
-    }
-    return std::round(miles) == 1 ? "a mile" : fmt_int(std::round(miles)) + " miles";
+    return approximate_distance(*meters, input.imperial);
 }
 
 std::string ordinal(double rank) {
@@ -48,7 +43,7 @@ bool found_in_most_spots(const MapVisibilitySection& map) {
 }
 
 std::string found_spots(const MapVisibilitySection& map) {
-    return fmt::format("{} of {} spots", map.found_points, map.total_points);
+    return fmt::format("{} of {}", map.found_points, counted(map.total_points, "spot"));
 }
 
 struct Headline {
@@ -61,8 +56,10 @@ struct Headline {
 Headline headline(const RenderInput& input) {
     const MapVisibilitySection& map = input.sections.map_visibility;
     if (map.total_points == 0) {
-        return {"We looked at your Google presence and your website ", "the way a customer would", ".",
-                amber};
+        const bool is_website_checked = website_check(input) == WebsiteCheck::Checked;
+        return {is_website_checked ? "We looked at your Google presence and your website "
+                                   : "We looked at your Google presence ",
+                "the way a customer would", ".", amber};
     }
     const std::string& keyword = input.meta.keyword;
     const std::string category =
@@ -85,36 +82,57 @@ Headline headline(const RenderInput& input) {
             " they see.", green};
 }
 
+/// Speaks of the website only as far as it was checked.
 std::string lede_of(const RenderInput& input) {
     const uint32_t points = input.sections.map_visibility.total_points;
-    const std::string checked =
-        points == 0
-            ? "your Google presence and your website, the way a customer searching from their phone would."
-            : fmt::format(
-                  "{} spots{}{}, the way a customer searching from their phone would, and we looked at "
-                  "your website the same way.",
-                  points, clause(" around {}", non_blank(input.meta.location)),
-                  clause(", each about {} apart", spacing_phrase(input.meta.grid_spacing_meters)));
-    return fmt::format("We checked {} Here is what we found, and what we would do about it.", checked);
+    std::string checked = points == 0 ? "your Google presence"
+                                      : fmt::format("{}{}{}", counted(points, "spot"),
+                                                    clause(" around {}", non_blank(input.meta.location)),
+                                                    clause(", each about {} apart", spacing_phrase(input)));
+    std::string_view website;
+    switch (website_check(input)) {
+        case WebsiteCheck::Checked:
+            if (points == 0) checked += " and your website";
+            website = points == 0 ? "" : ", and we looked at your website the same way";
+            break;
+        case WebsiteCheck::Failed:
+            website = ". Your website could not be checked in this scan";
+            break;
+        case WebsiteCheck::None:
+            break;
+    }
+    return fmt::format(
+        "We checked {}, the way a customer searching from their phone would{}. Here is what we found, and what "
+        "we would do about it.",
+        checked, website);
 }
 
-std::string_view score_band(uint32_t overall) {
-    if (overall < 40) return "It is working against you, and that costs you calls.";
-    if (overall < 70) return "It works, but it is quietly losing you customers.";
-    if (overall < 90) return "The foundations are strong, with a few clear gaps holding it back.";
-    return "It is in good shape. What is left is small.";
+constexpr std::string_view score_bands[] = {
+    "It is working against you, and that costs you calls.",
+    "It works, but it is quietly losing you customers.",
+    "The foundations are strong, with a few clear gaps holding it back.",
+    "It is in good shape. What is left is small.",
+};
+
+/// A failed critical check leaves no strong foundations, and a failed high one does not leave only small
+/// things: the band then speaks no better than those findings allow, whatever the number.
+std::string_view score_band(uint32_t overall, std::optional<FindingSeverity> gravest) {
+    size_t band = overall < 40 ? 0 : overall < 70 ? 1 : overall < 90 ? 2 : 3;
+    if (gravest == FindingSeverity::Critical) band = std::min<size_t>(band, 1);
+    if (gravest == FindingSeverity::High) band = std::min<size_t>(band, 2);
+    return score_bands[band];
 }
 
-std::string meaning_of(const ReportScore& score) {
+std::string meaning_of(const ReportScore& score, const std::vector<Finding>& findings) {
     if (score.assessed_categories == 0) return "";
     if (score.assessed_categories < score.total_categories) {
         return fmt::format(
-            "You scored {} out of 100 on the {} of {} areas we could measure. The rest were not reviewed in this "
+            "You scored {} out of 100 on the {} of {} we could measure. The rest were not reviewed in this "
             "scan, so this is a partial picture, and the gaps below are where the calls are going.",
-            score.overall, score.assessed_categories, score.total_categories);
+            score.overall, score.assessed_categories, counted(score.total_categories, "area"));
     }
     return fmt::format("You scored {} out of 100 across your Google presence and website. {}", score.overall,
-                       score_band(score.overall));
+                       score_band(score.overall, gravest_failure(findings)));
 }
 
 /// The bold opening, and the rest.
@@ -153,7 +171,7 @@ std::pair<std::string, std::string> verdict(const MapVisibilitySection& map) {
 }
 
 std::string top_three_caption(uint32_t count, uint32_t points) {
-    return fmt::format("in the top three from {} of {} spots", count, points);
+    return fmt::format("in the top three from {} of {}", count, counted(points, "spot"));
 }
 
 std::string own_map_caption(const MapVisibilitySection& map) {
@@ -167,8 +185,9 @@ std::string own_map_caption(const MapVisibilitySection& map) {
 std::string how_to_read_maps(const RenderInput& input) {
     if (input.sections.map_visibility.total_points == 0) return "";
     return fmt::format(
-        "Each dot is a spot{} where we searched {} on Google Maps; the number is your place in the list from there.",
-        clause(" about {} apart", spacing_phrase(input.meta.grid_spacing_meters)), input.meta.keyword);
+        "Each dot is a spot{} where we searched{} on Google Maps; the number is your place in the list from "
+        "there.",
+        clause(" about {} apart", spacing_phrase(input)), clause(" {}", non_blank(input.meta.keyword)));
 }
 
 std::string grid_phrase(const MapVisibilitySection& map) {
@@ -183,17 +202,18 @@ std::string date_line(const RenderInput& input) {
     const MapVisibilitySection& map = input.sections.map_visibility;
     const std::string searches =
         map.total_points == 0 ? ""
-                              : fmt::format(" {} searches across {}.", map.total_points, grid_phrase(map));
+                              : fmt::format(" {} across {}.", counted(map.total_points, "search", "searches"),
+                                            grid_phrase(map));
     return fmt::format("Checked {}.{} Rankings move day to day; this is a snapshot.",
                        display_date(input.meta.report_date), searches);
 }
 
 void add_leader(LbCopy& copy, const CompetitorRow& leader, uint32_t points) {
     const std::string presence = fmt_int(leader.presence_pct);
-    const std::string standing =
-        leader.rating && leader.review_count
-            ? fmt::format(", with {} stars from {} reviews", fmt1(*leader.rating), *leader.review_count)
-            : "";
+    const std::string standing = leader.rating && leader.review_count
+                                     ? fmt::format(", with {} stars from {}", fmt1(*leader.rating),
+                                                   counted(*leader.review_count, "review"))
+                                     : "";
     copy.show_rival = copy.has_leader = true;
     copy.rival_name = copy.leader_name = leader.name;
     copy.rival_quote = fmt::format("In the spots we checked, {} shows up in {}% of them{}.", leader.name,
@@ -219,7 +239,7 @@ LbCopy LbCopy::build(const RenderInput& input, const std::vector<Finding>& faili
         .headline_em = head.emphasis,
         .headline_tail = head.tail,
         .lede = lede_of(input),
-        .score_meaning = meaning_of(input.score),
+        .score_meaning = meaning_of(input.score, input.findings),
         .verdict_head = verdict_head,
         .verdict_text = verdict_text,
         .map_howto = how_to_read_maps(input),
@@ -231,6 +251,7 @@ LbCopy LbCopy::build(const RenderInput& input, const std::vector<Finding>& faili
                         : "The full report has every category, every check, and the complete fix list.",
         .headline_color = head.color,
     };
+    copy.h2h_caption = head_to_head_caption(copy.h2h);
     copy.set_first_fix(first_fix_of(input, failing));
     if (const CompetitorRow* leader = leader_of(map)) add_leader(copy, *leader, map.total_points);
     if (input.extras.ai) add_ai_texts(copy, *input.extras.ai);

@@ -31,6 +31,7 @@ struct LbCopy {
     std::string leader_name;
     std::string leader_map_caption;
     std::vector<LbH2HRow> h2h;
+    std::string h2h_caption;
     std::string fine_print;
     std::string cta_line;
     std::optional<std::string> ai_headline;

@@ -12,7 +12,7 @@ Result<OfflinePage> load_offline_page(BrowserManager& browser, const fs::path& f
     TRY(explain(create_folder(folder), "report render io error: {}"));
     TRY(explain(write_file(file.path(), html), "report render io error: {}"));
 
-    Page page = TRY(as_print_result(browser.new_page()));
+    Page page = TRY(as_print_result(browser.new_confined_page(GuardedProxy::Reach::Nothing)));
     TRY(as_print_result(page.go_offline()));
     TRY(as_print_result(page.navigate(file_url(file.path()))));
     return OfflinePage{std::move(file), std::move(page)};

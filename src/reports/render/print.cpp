@@ -1,8 +1,10 @@
 #include "reports/render/print.h"
 
+#include <algorithm>
 #include <set>
 
 #include "base/text.h"
+#include "reports/render/fixes.h"
 #include "reports/render/offline_page.h"
 
 namespace korvalune {
@@ -89,6 +91,21 @@ std::vector<SheetOverflow> overflow_warnings(std::span<const SheetMeasure> measu
                          excess.sheet)});
     }
     return warnings;
+}
+
+std::vector<SheetOverflow> left_out_fixes(const RenderInput& input, const RenderOptions& options) {
+    constexpr uint8_t sheet_of_fixes = 3;
+    std::vector<SheetOverflow> notes;
+    if (!options.leave_behind || std::ranges::count(options.omit, "fix_plan") > 0) return notes;
+    const std::vector<FixPlanView> plan = fix_plan_view(input);
+    for (size_t index = fixes_on_a_leave_behind; index < plan.size(); ++index) {
+        notes.push_back(
+            {sheet_of_fixes, 0,
+             fmt::format("Sheet {} leaves out fix {} of the fix plan (\"{}\"): the leave-behind "
+                         "has room for {} fixes, and the full report prints them all.",
+                         sheet_of_fixes, plan[index].number, plan[index].gap, fixes_on_a_leave_behind)});
+    }
+    return notes;
 }
 
 Result<> check_footers(std::span<const SheetOverflow> overflow, ExportFormat format,

@@ -37,6 +37,9 @@ Result<SettledSheets> settle_sheets(BrowserManager& browser, const RenderInput& 
 std::vector<uint8_t> decide_compact(std::span<const SheetMeasure> measures);
 std::vector<SheetOverflow> overflow_warnings(std::span<const SheetMeasure> measures);
 
+/// One entry, with `over_px` 0, for each fix of the fix plan that the leave-behind has no room for.
+std::vector<SheetOverflow> left_out_fixes(const RenderInput& input, const RenderOptions& options);
+
 enum class ExportFormat { Html, Pdf };
 
 /// Fails when a sheet runs over so far that its contact block is cut off. The text tells the caller that an

@@ -14,8 +14,7 @@ namespace korvalune {
 struct ReportMeta {
     std::optional<double> grid_spacing_meters;
     std::string business_name;
-    std::string project_name;  ///< Empty when the project is gone.
-    std::string keyword;       ///< Empty when the scan is gone.
+    std::string keyword;  ///< Kept with the report; empty only on an older one whose scan is gone.
     std::string place_id;
     std::string report_date;  ///< RFC 3339.
     std::optional<std::string> top_competitor;
@@ -41,6 +40,7 @@ struct RenderInput {
     std::optional<std::string> contact_name;
     std::optional<std::string> contact_phone;
     std::optional<std::string> contact_url;
+    bool imperial = false;  ///< Distances in miles and feet, else in metres and kilometres.
     AssetBytes assets;
 };
 

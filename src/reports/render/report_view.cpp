@@ -7,11 +7,10 @@
 #include "reports/render/findings_order.h"
 #include "reports/render/fonts.h"
 #include "reports/render/formatting.h"
+#include "reports/render/verdicts.h"
 
 namespace korvalune {
 namespace {
-
-constexpr size_t cards_on_a_sheet = 3;
 
 constexpr char methodology_text[] =
     "Methodology: the overall score is a weighted average of the seven category scores (weights shown beside "
@@ -23,7 +22,7 @@ constexpr char methodology_text[] =
 std::vector<FixCard> cards_from(std::span<const Finding> failing) {
     std::vector<FixCard> cards;
     uint32_t number = 0;
-    for (const Finding& finding : failing.first(std::min(failing.size(), cards_on_a_sheet))) {
+    for (const Finding& finding : failing.first(std::min(failing.size(), fixes_on_a_leave_behind))) {
         const FindingView shown = FindingView::of(finding);
         cards.push_back({.title = fix_title(finding),
                          .fix = shown.fix,
@@ -36,10 +35,17 @@ std::vector<FixCard> cards_from(std::span<const Finding> failing) {
 
 std::vector<FixCard> cards_from(std::span<const FixPlanView> plan) {
     std::vector<FixCard> cards;
-    for (const FixPlanView& item : plan.first(std::min(plan.size(), cards_on_a_sheet))) {
+    for (const FixPlanView& item : plan.first(std::min(plan.size(), fixes_on_a_leave_behind))) {
         cards.push_back({.title = item.gap, .fix = item.fix, .effect = item.effect, .number = item.number});
     }
     return cards;
+}
+
+/// Says so when the cards are not all of them.
+std::string fallback_fix_heading(size_t failing) {
+    if (failing == 0) return "Nothing needs urgent attention";
+    if (failing <= fixes_on_a_leave_behind) return "The fixes, in order";
+    return fmt::format("The first {} of {} fixes, in order", fixes_on_a_leave_behind, failing);
 }
 
 LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
@@ -53,7 +59,7 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
         .has_you_grid = map.has_grid,
         .has_leader_grid = leader_grid.has_value(),
         .fallback_fix_cards = cards_from(failing),
-        .fallback_fix_heading = failing.empty() ? "Nothing needs urgent attention" : "The fixes, in order",
+        .fallback_fix_heading = fallback_fix_heading(failing.size()),
         .fallback_first_fix = derived_first_fix(failing, input.sections.map_visibility),
         .ai_label = "Written for this report",
     };
@@ -62,15 +68,16 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
     return view;
 }
 
-void add_score(ReportView& view, const ReportScore& score) {
+void add_score(ReportView& view, const ReportScore& score, const std::vector<Finding>& findings) {
     const bool complete = score.assessed_categories >= score.total_categories;
     view.score = score.overall;
     view.scored = score.assessed_categories > 0;
     view.partial = view.scored && !complete;
-    view.score_color = color_of_score(view.scored ? std::optional(score.overall) : std::nullopt);
+    view.score_color =
+        color_of_score(view.scored ? std::optional(score.overall) : std::nullopt, gravest_failure(findings));
     if (!complete) {
-        view.coverage_note = fmt::format("{}{} of {} areas measured", view.scored ? "Partial review: " : "",
-                                         score.assessed_categories, score.total_categories);
+        view.coverage_note = fmt::format("{}{} of {} measured", view.scored ? "Partial review: " : "",
+                                         score.assessed_categories, counted(score.total_categories, "area"));
     }
 }
 
@@ -100,7 +107,6 @@ ReportView ReportView::build(const RenderInput& input) {
     ReportView view{
         .scan_date = display_date(input.meta.report_date),
         .business_name = input.meta.business_name,
-        .project_name = input.meta.project_name,
         .keyword = input.meta.keyword,
         .top_competitor = input.meta.top_competitor.value_or(""),
         .methodology = methodology_text,
@@ -110,7 +116,7 @@ ReportView ReportView::build(const RenderInput& input) {
         .has_top_competitor = input.meta.top_competitor.has_value(),
     };
     view.lb = leave_behind_view(input, view.categories.front(), view.fix_plan);
-    add_score(view, input.score);
+    add_score(view, input.score, input.findings);
     add_branding(view, input);
     add_extras(view, input.extras);
     return view;

@@ -46,7 +46,6 @@ struct ReportView {
     std::string logo_data_url;
     std::string scan_date;
     std::string business_name;
-    std::string project_name;
     std::string keyword;
     std::string top_competitor;
     std::string methodology;

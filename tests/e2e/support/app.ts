@@ -1,4 +1,5 @@
-import { resolve } from "node:path";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
 import puppeteer, { type Page } from "puppeteer-core";
 
 import type { Child, Environment } from "./child";
@@ -26,7 +27,17 @@ export interface AppOptions {
   /** Starts a real keyring in the home first. Without one the program has no keychain. */
   keyring?: boolean;
   binary?: string;
+  /** The window's size, as the program remembers it from its last run. */
+  window?: WindowSize;
 }
+
+export type WindowSize = readonly [width: number, height: number];
+
+/** The least size of the window, and a common laptop's. */
+export const windowSizes: WindowSize[] = [
+  [1280, 720],
+  [1440, 900],
+];
 
 /** The real program, running, with its page under remote control. It ends with its home at the latest. */
 export class App {
@@ -127,6 +138,12 @@ export async function attach(program: Child): Promise<Page> {
 export async function startApp(options: AppOptions = {}): Promise<App> {
   const home = options.home ?? createHome();
   if (options.keyring) await startKeyring(home);
+  if (options.window) {
+    const [width, height] = options.window;
+    mkdirSync(home.configDir, { recursive: true });
+    const state = { x: 0, y: 0, width, height, maximized: false };
+    writeFileSync(join(home.configDir, ".window-state.json"), JSON.stringify(state));
+  }
   const env = {
     KORVALUNE_MCP_PORT: String(await freePort()),
     QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${await freePort()}`,

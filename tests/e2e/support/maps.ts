@@ -15,6 +15,9 @@ export interface SearchView {
 const fixture = (name: string) =>
   readFileSync(new URL(`../../fixtures/maps/${name}`, import.meta.url), "utf8");
 
+/** The place page of the tracked business as a signed-out visitor gets it: today's hours alone, no reviews. */
+export const signedOutPlacePage = fixture("place-signed-out.html");
+
 /** Stands in for the map site: its search page, which answers by the browser's position, and a place page. */
 export class MapSite {
   /** By default the market of "./market". It may also hold the answer back. */

@@ -1,6 +1,13 @@
 import { onTestFinished } from "vitest";
 
-import type { AppSettings, CreateProjectInput, Project, Scan, ScanResult } from "../../../ui/api/records";
+import type {
+  AppSettings,
+  CreateProjectInput,
+  Project,
+  Scan,
+  ScanResult,
+  Schedule,
+} from "../../../ui/api/records";
 import { startApp, type App, type AppOptions } from "./app";
 import { account, Dataforseo } from "./dataforseo";
 import { business } from "./market";
@@ -63,4 +70,24 @@ export function resultsOf(app: App, scanId: string): Promise<ScanResult[]> {
 
 export async function runScan(app: App, project: Project, keyword?: string): Promise<Scan> {
   return scanEnd(app, await startScan(app, project, keyword));
+}
+
+/** A weekly scan of every keyword, three days from now. */
+export function createWeeklySchedule(
+  app: App,
+  project: Project,
+  changes: Partial<Schedule> = {},
+): Promise<Schedule> {
+  const schedule = {
+    id: "",
+    created_at: "",
+    project_id: project.id,
+    frequency: "weekly",
+    day_of_week: (new Date().getUTCDay() + 3) % 7,
+    time_of_day: "09:00",
+    enabled: true,
+    scan_all_keywords: true,
+    ...changes,
+  };
+  return app.invoke<Schedule>("create_schedule", { schedule });
 }

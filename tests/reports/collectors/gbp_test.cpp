@@ -1,8 +1,11 @@
 #include "reports/collectors/gbp.h"
 
+#include "base/text.h"
 #include "browser/browser_manager.h"
 #include "reports/collectors/gbp/extraction.h"
 #include "reports/collectors/gbp/markup_text.h"
+#include "reports/model/scoring.h"
+#include "reports/render/detail_rows.h"
 #include "support/http_stand_in.h"
 #include "support/paths.h"
 #include "support/results.h"
@@ -20,26 +23,157 @@ TEST(ProfileExtraction, DecodesOneLevelAfterRemovingTags) {
     EXPECT_EQ(decode_entities("[&#xD800;&#99999999999;&#X41;&amp;nbsp;]"), "[&#X41;&nbsp;]");
 }
 
-TEST(ProfileExtraction, LeavesWhatALimitedViewLacksUncollected) {
+/// A place page as a signed-out visitor gets it: name, rating and category, today's hours alone, no review
+/// count and no reviews, and neither an owner's answer nor an offer to claim.
+const std::string signed_out_view =
+    R"page(<!DOCTYPE html><html lang="en" dir="ltr"><body><div id="app-container">
+<div role="main" aria-label="Harbour Dental" class="m6QErb WNBkOb"><div class="TIHn2"><div class="tAiQdd">
+ <div class="lMbq3e"><div><h1 class="DUwDvf lfPIob"><span class="a5H0ec"></span>Harbour Dental
+   <span class="G0bp3e"></span></h1></div>
+  <div class="LBgpqf"><div class="skqShb"><div class="fontBodyMedium dmRWX"><div class="F7nice">
+   <span><span aria-hidden="true">4.7</span><span class="ceNzKf" role="img" aria-label=" 4.7 stars "></span></span>
+  </div></div><div class="fontBodyMedium"><span class="mgr77e"><span><span>
+   <button class="DkEaL" jsaction="pane.wfvdle19.category">Dentist</button></span></span></span></div></div></div>
+ </div></div></div>
+<div role="region" aria-label="Information for Harbour Dental" class="m6QErb">
+ <button class="CsEnBe" data-item-id="address" aria-label="Address: 12 Quay St, Port Ellis"><div class="AeaXub">
+  <div class="rogA2c"><div class="Io6YTe fontBodyMedium kR99db fdkmkc">12 Quay St, Port Ellis</div></div></div></button>
+ <div class="OqCZI fontBodyMedium"><div aria-expanded="false" role="button" class="OMl5r"><span class="ZDu9vd">
+  <span style="font-weight:400;color:rgba(25,134,57,1.00)">Open</span><span> &#8901; Closes 5&#8239;pm</span></span></div>
+  <table class="eK4R0e"><tbody><tr class="y0skZc"><td class="ylH6lf"><div>Tuesday</div></td>
+   <td class="mxowUb" role="text" aria-label="8 am to 5 pm"><li class="G8aQO">8&#8239;am&ndash;5&#8239;pm</li></td>
+   <td class="HuudEc"><button aria-label="Tuesday, 8&#8239;am to 5&#8239;pm, Copy open hours"></button></td></tr>
+  </tbody></table></div>
+ <a class="CsEnBe" data-item-id="authority" href="https://harbourdental.example/" aria-label="Website: harbourdental.example">
+  <div class="Io6YTe fontBodyMedium">harbourdental.example</div></a>
+ <button class="CsEnBe" data-item-id="phone:tel:0390000000" aria-label="Phone: (03) 9000 0000"><div class="AeaXub">
+  <div class="Io6YTe fontBodyMedium">(03) 9000 0000</div></div></button>
+</div>
+<div class="m6QErb"><span class="fontBodyMedium">Sign in to see more about this place</span>
+ <a href="/ServiceLogin?continue=%2Fmaps" aria-label="Sign in"><span>Sign in</span></a></div>
+</div></body></html>)page";
+
+/// One review of a signed-in page, answered by the owner or not.
+std::string review(std::string_view reviewer, std::string_view text, bool is_answered) {
+    const std::string answer = is_answered ? R"(<div class="CDe7pd"><div class="nM6d2c">
+        <span class="fontTitleSmall">Response from the owner</span> <span class="DZSIDd">a week ago</span></div>
+        <div class="wiI7pd">Thank you for the kind words!</div></div>)"
+                                           : "";
+    return fmt::format(R"(<div class="jftiEf fontBodyMedium" aria-label="{0}" data-review-id="Ch{0}">
+        <div class="jJc9Ad"><div class="d4r55">{0}</div><span class="kvMYJc" role="img" aria-label="5 stars"></span>
+        <span class="rsqaWe">2 weeks ago</span><div class="MyEned"><span class="wiI7pd">{1}</span></div>{2}</div></div>)",
+                       reviewer, text, answer);
+}
+
+TEST(ProfileExtraction, ReadsTheSignedOutViewWithoutTakingItsSilenceForAnAnswer) {
+    const GoogleProfileSection section = extract_section(signed_out_view).value();
+    EXPECT_EQ(Json(section), Json(GoogleProfileSection{.rating = 4.7,
+                                                       .primary_category = "Dentist",
+                                                       .phone = "(03) 9000 0000",
+                                                       .address = "12 Quay St, Port Ellis",
+                                                       .website_url = "https://harbourdental.example/",
+                                                       .hours_shown = true}));
+
+    // What the report then says of it: nothing that the page did not show.
+    const ReportSections sections{.google_profile = section};
+    std::vector<std::string> said;
+    for (const Finding& finding : findings_for_category(sections, ReportCategory::GoogleProfile)) {
+        if (finding.status != FindingStatus::NotAssessed)
+            said.push_back(finding.id + ": " + finding.observation);
+    }
+    EXPECT_THAT(said, testing::ElementsAre("gbp_no_hours: Opening hours are set.",
+                                           "gbp_missing_phone: Phone listed: (03) 9000 0000."));
+    std::vector<std::string> rows;
+    for (const DetailRow& row : detail_rows(ReportCategory::GoogleProfile, sections)) {
+        if (row.css_class != "v-na") rows.push_back(row.label + ": " + row.value);
+    }
+    EXPECT_THAT(rows, testing::Contains("Opening hours: Set"));
+    EXPECT_THAT(rows, testing::Contains("Rating: 4.7"));
+}
+
+TEST(ProfileExtraction, ClaimedOnlyOnASignFromTheOwnerOrAnOfferToClaim) {
+    const std::string answered = review("Mia Chen", "Gentle and quick.", true);
+    const std::string unanswered = review("Tom", "Do you own this business? Nobody ever calls back.", false);
+    const std::string claim_link =
+        R"(<div class="m6QErb"><a class="M77dve" href="https://business.example/create?hl=en" )"
+        R"(data-item-id="merchant"><div class="AeaXub"><span class="Io6YTe">Claim this business</span></div></a></div>)";
+    const std::string own_button =
+        R"(<button class="M77dve" jsaction="pane.c.claim" aria-label="Own this business?"><span></span></button>)";
+    const std::string german = replace_all(replace_all(signed_out_view, "lang=\"en\"", "lang=\"de\""),
+                                           "Sign in to see more about this place",
+                                           "Inhaber dieses Unternehmens? Jetzt beanspruchen");
+    const std::tuple<const char*, std::string, std::optional<bool>> cases[] = {
+        {"signed out", signed_out_view, std::nullopt},
+        {"signed out, in German", german, std::nullopt},
+        {"a review that asks", signed_out_view + unanswered, std::nullopt},
+        {"a claim link", signed_out_view + claim_link + unanswered, false},
+        {"an own button", own_button + signed_out_view, false},
+        {"an owner's answer", signed_out_view + unanswered + answered, true},
+        {"an answer to the fourth review",
+         signed_out_view + unanswered + unanswered + review("Ana", "Muy amables, gracias", false) + answered,
+         true},
+        {"an answer and an offer", signed_out_view + claim_link + answered, std::nullopt},
+    };
+    for (const auto& [name, page, claimed] : cases) {
+        EXPECT_EQ(extract_section(page).value().claimed, claimed) << name;
+    }
+}
+
+TEST(ProfileExtraction, CountsOpeningDaysOnlyFromTheWholeWeek) {
+    std::string week;
+    for (const char* day : {"Wednesday", "Thursday", "Friday", "Saturday", "Sunday", "Monday", "Tuesday"}) {
+        week += fmt::format(R"(<tr class="y0skZc"><td class="ylH6lf"><div>{0}</div></td><td class="HuudEc">)"
+                            R"(<button aria-label="{0}, {1}, Copy open hours"></button></td></tr>)",
+                            day, day[0] == 'S' ? "Closed" : "8&#8239;am to 5&#8239;pm");
+    }
+    // Today's line stands above the table too.
+    const GoogleProfileSection whole = extract_section(signed_out_view + week).value();
+    EXPECT_EQ(whole.hours.value().size(), 8u);
+    EXPECT_EQ(whole.hours->front(), (std::pair<std::string, std::string>("Tuesday", "8 am to 5 pm")));
+    EXPECT_EQ(whole.hours_shown, true);
+    EXPECT_EQ(findings_for_category({.google_profile = whole}, ReportCategory::GoogleProfile)[2].observation,
+              "Opening hours set for 7 days.");
+
+    const std::string weekdays = week.substr(0, week.find("Saturday"));
+    const GoogleProfileSection part = extract_section(signed_out_view + weekdays).value();
+    EXPECT_EQ(std::pair(part.hours, part.hours_shown),
+              std::pair(std::optional<OpeningHours>(), std::optional(true)));
+}
+
+TEST(ProfileExtraction, ReadsThePrimaryCategoryAndNoMore) {
+    const std::string page = replace_all(signed_out_view, "Dentist</button>",
+                                         R"(</button><button jsaction="pane.x.category">Dentist</button>)");
+    const GoogleProfileSection section = extract_section(page).value();
+    EXPECT_EQ(std::pair(section.primary_category, section.categories),
+              std::pair(std::optional<std::string>("Dentist"), std::optional<std::vector<std::string>>()));
+    EXPECT_EQ(findings_for_category({.google_profile = section}, ReportCategory::GoogleProfile)[1].status,
+              FindingStatus::NotAssessed);
     EXPECT_EQ(Json(extract_section(heading + R"(<button jsaction="pane.x1.category"> </button>)")),
-              Json(GoogleProfileSection{.claimed = true}));
+              Json(GoogleProfileSection{}));
     EXPECT_EQ(extract_section(R"(<h1 class="DUwDvf"> <span></span></h1>)"), std::nullopt);
 }
 
 TEST(ProfileExtraction, ReadsOtherFormsAndSamplesThreeReviews) {
     const GoogleProfileSection section = extract_section(heading + R"(
         <i class="ceNzKf" aria-label="4,6 stars"></i><i aria-label="1.234 reviews"></i>
-        <a href="tel:+61&#56;"></a><a>Own this business?</a>
+        <a href="tel:+61&#56;"></a>
         <div class="jftiEf"></div><div class="jftiEf" aria-label="B"><p class="CDe7pd"></div>
         <div class="jftiEf" aria-label="C"></div><div class="jftiEf" aria-label="D"><p class="CDe7pd"></div>)")
                                              .value();
     EXPECT_EQ(Json(section),
               Json(GoogleProfileSection{
-                  .claimed = false,
+                  .claimed = true,
                   .rating = 4.6,
                   .review_count = 1234,
                   .phone = "+618",
                   .review_sample = {{}, {.reviewer = "B", .owner_replied = true}, {.reviewer = "C"}}}));
+
+    for (const auto& [label, rating] :
+         {std::pair{" 4.7 stars ", 4.7}, {"&nbsp;3,9&nbsp;stars&nbsp;", 3.9}, {"\u00A05 star", 5.0}}) {
+        const std::string page =
+            fmt::format(R"({}<span class="ceNzKf" role="img" aria-label="{}"></span>)", heading, label);
+        EXPECT_EQ(extract_section(page).value().rating, rating) << label;
+    }
 }
 
 class ProfileReading : public testing::Test {
@@ -56,15 +190,14 @@ TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
         must(collect_gbp(page, canonical_panel_url(maps.url(), " a:b "), "then", clock));
 
     OpeningHours hours;
-    for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
-        hours.emplace_back(day, "8 am to 5 pm");
+    for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}) {
+        hours.emplace_back(day, day[0] == 'S' ? "Closed" : "8 am to 5 pm");
     }
     EXPECT_EQ(maps.requests()[0].target, "/maps/place/?q=place_id:a%3Ab");
     EXPECT_EQ(Json(section),
               Json(GoogleProfileSection{.claimed = true,
-                                        .rating = 4.6,
+                                        .rating = 4.8,
                                         .review_count = 1807,
-                                        .categories = std::vector<std::string>{"Plumber", "Gas fitter"},
                                         .primary_category = "Plumber",
                                         .phone = "(08) 9000 0000",
                                         .address = "12 Hay St, Perth WA 6000",
@@ -75,7 +208,8 @@ TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
                                                           {"Bo", 4, "Fair price.", false}},
                                         .panel_url = maps.url("/maps/place/Perth+Plumbing"),
                                         .collected_at = "then",
-                                        .source = "scraped then from Google Maps panel"}));
+                                        .source = "scraped then from Google Maps panel",
+                                        .hours_shown = true}));
 }
 
 TEST_F(ProfileReading, SaysHowFarItCame) {

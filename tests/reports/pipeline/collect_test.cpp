@@ -98,11 +98,14 @@ TEST_F(ReportJobs, APlacePageAndTheSiteThatItNamesAnswerEveryCheck) {
 
     const ReportSections sections = must(collect(std::nullopt));
 
+    // A place page shows the primary category alone, so it cannot tell whether there are others.
     for (const Finding& finding : findings_for(sections)) {
-        EXPECT_NE(finding.status, FindingStatus::NotAssessed) << finding.id;
+        EXPECT_EQ(finding.status == FindingStatus::NotAssessed, finding.id == "gbp_single_category")
+            << finding.id;
     }
-    // Only the rating, which trails the rival's, costs the profile anything.
-    EXPECT_EQ(compute_score(sections).categories[1].score, 95u);
+    // The page's rating, not the scan's older 4.5, keeps up with the rival's.
+    EXPECT_EQ(sections.google_profile.rating, 4.8);
+    EXPECT_EQ(compute_score(sections).categories[1].score, 100u);
 }
 
 TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {
@@ -129,14 +132,59 @@ TEST_F(ReportJobs, ASiteThatTurnsTheBrowserAwayIsProbedPlainly) {
     EXPECT_EQ(sections.website_speed.desktop_screenshot, std::nullopt);
 }
 
-TEST_F(ReportJobs, APictureOfAPrivateHostNeverReachesTheReport) {
+TEST_F(ReportJobs, ARedirectIntoThisMachineIsRefusedBeforeItIsSent) {
     const HttpStandIn router([](const StandInRequest&) { return home_page; });
-    const HttpStandIn site([&](const StandInRequest&) { return StandInReply::redirect(router.url()); },
-                           public_address, 80);
+    const HttpStandIn site(
+        [&](const StandInRequest&) { return StandInReply::redirect(router.url("/admin")); }, public_address,
+        80);
     const ReportSections sections = must(collect("http://shop.test/"));
+    EXPECT_EQ(router.connections(), 0u);
     EXPECT_THAT(blockers_of(sections), testing::Each(testing::EndsWith(": ssrf_guard")));
     EXPECT_EQ(sections.blockers.size(), 5u);
+    EXPECT_EQ(
+        sections.blockers.back().detail,
+        "The website could not be measured: target blocked: navigation to http://shop.test/ was refused "
+        "by the SSRF guard at " +
+            router.url("/admin") + ": refusing private/reserved IP literal 127.0.0.1");
+    EXPECT_EQ(sections.website_speed.source, "not_assessed");
     EXPECT_FALSE(asset_path(home(), id, "screenshot-desktop.jpg"));
+}
+
+TEST_F(ReportJobs, WhatASitesPageAsksOfThisMachineFailsAndThePageIsStillMeasured) {
+    const HttpStandIn router([](const StandInRequest&) { return home_page; });
+    const StandInReply page = StandInReply::html(home_page.body + fmt::format(R"(<img src="{0}/logo.png">
+        <script>fetch('{0}/api/settings').catch(() => {{}})</script>)",
+                                                                              router.url()));
+    const HttpStandIn site([&](const StandInRequest&) { return page; }, public_address, 80);
+    const ReportSections sections = must(collect("http://shop.test/"));
+    EXPECT_EQ(router.connections(), 0u);
+    EXPECT_THAT(blockers_of(sections), IsEmpty());
+    EXPECT_THAT(sections.website_speed.source, testing::StartsWith("measured locally in Chrome"));
+    EXPECT_TRUE(asset_path(home(), id, "screenshot-mobile.jpg"));
+}
+
+TEST_F(ReportJobs, OnlyARefusedAddressIsTheGuardsBeforeTheSpeedIsMeasured) {
+    const ReportJobContext context{*db, *this, clock, broker, urls, home(), 1ms};
+    const ReportJob job{"report", project.id, "scan", "own"};
+    BrowserManager browser = must(launch_browser({}, {}));
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"http://127.0.0.2:9/", "ssrf_guard",
+         "target blocked: performance navigation target http://127.0.0.2:9/ rejected by the SSRF guard: "
+         "refusing private/reserved IP literal 127.0.0.2"},
+        {"http://missing.test/", "fetch_failed", "fetch failed: DNS lookup for missing.test failed: "},
+        {"ftp://shop.test/", "collection_failed",
+         R"(invalid input: scheme must be http or https, got "ftp")"},
+        {"http://shop.test:99999/", "collection_failed",
+         R"(invalid input: not a valid URL ("http://shop.test:99999/"): )"},
+    };
+    for (const auto& [url, reason, error] : cases) {
+        Collection collection{context, job, {}, "now"};
+        measure_speed(collection, url, &browser);
+        ASSERT_EQ(collection.sections.blockers.size(), 1u) << url;
+        EXPECT_EQ(collection.sections.blockers[0].reason, reason) << url;
+        EXPECT_THAT(collection.sections.blockers[0].detail,
+                    testing::StartsWith("The website could not be measured: " + error));
+    }
 }
 
 TEST_F(ReportJobs, WithoutAWebsiteOrAWritableFolderTheReportStillCompletes) {

@@ -35,7 +35,7 @@ TEST_F(LeaveBehindCopy, DescribesTheScan) {
     const LbCopy built = copy();
     EXPECT_EQ(
         built.lede,
-        "We checked 49 spots around Port Ellis, each about a half mile apart, the way a customer searching "
+        "We checked 49 spots around Port Ellis, each about 800 m apart, the way a customer searching "
         "from their phone would, and we looked at your website the same way. Here is what we found, and what we would do about it.");
     EXPECT_EQ(
         built.rival_quote,
@@ -44,14 +44,30 @@ TEST_F(LeaveBehindCopy, DescribesTheScan) {
     EXPECT_EQ(
         built.fine_print,
         "Checked 7 Mar 2026. 49 searches across a 7 × 7 grid. Rankings move day to day; this is a snapshot.");
+}
 
-    for (const auto& [meters, phrase] : {std::pair{50, "a quarter mile"},
-                                         {1100, "a three-quarter mile"},
-                                         {1500, "a mile"},
-                                         {3000, "2 miles"}}) {
+TEST_F(LeaveBehindCopy, DistancesFollowTheChosenUnitAndSayTheirNumber) {
+    const struct {
+        double meters;
+        bool imperial;
+        const char* phrase;
+    } cases[] = {
+        {500, false, "500 m"},     {500, true, "0.3 miles"}, {50, true, "160 ft"},
+        {1100, false, "1.1 km"},   {996, false, "1 km"},     {1609.344, true, "1 mile"},
+        {3000, true, "1.9 miles"}, {5000, false, "5 km"},    {804.672, true, "0.5 miles"},
+    };
+    for (const auto& [meters, imperial, phrase] : cases) {
         input.meta.grid_spacing_meters = meters;
-        EXPECT_THAT(copy().map_howto, HasSubstr(fmt::format("a spot about {} apart", phrase)));
+        input.imperial = imperial;
+        const LbCopy built = copy();
+        EXPECT_THAT(built.map_howto, HasSubstr(fmt::format("a spot about {} apart where", phrase)));
+        EXPECT_THAT(built.lede, HasSubstr(fmt::format(", each about {} apart,", phrase)));
     }
+}
+
+TEST_F(LeaveBehindCopy, AReportWithoutItsKeywordLeavesNoGap) {
+    input.meta.keyword.clear();
+    EXPECT_THAT(copy().map_howto, HasSubstr("apart where we searched on Google Maps;"));
 }
 
 TEST_F(LeaveBehindCopy, ClaimsNoMeasurementWithoutPoints) {
@@ -106,15 +122,66 @@ TEST_F(LeaveBehindCopy, SaysMostSpotsOnlyOfMoreThanHalf) {
 }
 
 TEST_F(LeaveBehindCopy, ScoreMeaningFollowsItsBandAndCoverage) {
-    for (const auto& [overall, ending] : {std::pair{39, "costs you calls."},
-                                          {40, "losing you customers."},
-                                          {89, "holding it back."},
-                                          {90, "is small."}}) {
+    using enum FindingSeverity;
+    struct Case {
+        uint32_t overall;
+        std::optional<FindingSeverity> failed;
+        const char* ending;
+    };
+    // A grave failure caps the band, never the number: an unclaimed profile leaves no strong foundations.
+    const Case cases[] = {
+        {39, std::nullopt,
+         "You scored 39 out of 100 across your Google presence and website. It is working "
+         "against you, and that costs you calls."},
+        {40, std::nullopt, "losing you customers."},
+        {89, std::nullopt, "holding it back."},
+        {90, std::nullopt, "It is in good shape. What is left is small."},
+        {90, Low, "It is in good shape. What is left is small."},
+        {96, High,
+         "You scored 96 out of 100 across your Google presence and website. The foundations are "
+         "strong, with a few clear gaps holding it back."},
+        {96, Critical,
+         "You scored 96 out of 100 across your Google presence and website. It works, but it is "
+         "quietly losing you customers."},
+        {75, Critical, "losing you customers."},
+        {20, Critical, "costs you calls."},
+    };
+    for (const auto& [overall, failed, ending] : cases) {
         input.score.overall = overall;
-        EXPECT_THAT(copy().score_meaning, EndsWith(ending));
+        input.findings = {{.severity = Low, .status = FindingStatus::Pass}};
+        if (failed) input.findings.push_back({.severity = *failed, .status = FindingStatus::Fail});
+        input.findings.push_back({.severity = Critical, .status = FindingStatus::Warning});
+        EXPECT_THAT(copy().score_meaning, EndsWith(ending)) << overall;
     }
     input.score.assessed_categories = 5;
-    EXPECT_THAT(copy().score_meaning, StartsWith("You scored 90 out of 100 on the 5 of 7 areas"));
+    EXPECT_THAT(copy().score_meaning, StartsWith("You scored 20 out of 100 on the 5 of 7 areas"));
+}
+
+TEST_F(LeaveBehindCopy, SpeaksOfTheWebsiteOnlyWhenItWasChecked) {
+    const auto website_unassessed = [&] {
+        for (CategoryScore& category : input.score.categories) {
+            if (category.category != ReportCategory::MapVisibility &&
+                category.category != ReportCategory::GoogleProfile)
+                category.score.reset();
+        }
+    };
+    const std::string spots =
+        "We checked 49 spots around Port Ellis, each about 800 m apart, the way a "
+        "customer searching from their phone would";
+    const std::string ending = " Here is what we found, and what we would do about it.";
+    EXPECT_EQ(copy().lede, spots + ", and we looked at your website the same way." + ending);
+
+    website_unassessed();
+    EXPECT_EQ(copy().lede, spots + "." + ending);
+    input.sections.blockers = {{.section = "content_seo", .reason = "bot_wall", .detail = "Blocked."}};
+    EXPECT_EQ(copy().lede, spots + ". Your website could not be checked in this scan." + ending);
+
+    map.total_points = 0;
+    EXPECT_EQ(copy().lede,
+              "We checked your Google presence, the way a customer searching from their phone "
+              "would. Your website could not be checked in this scan." +
+                  ending);
+    EXPECT_EQ(headline(), "We looked at your Google presence [the way a customer would].");
 }
 
 TEST_F(LeaveBehindCopy, HeadToHeadNamesTheWinnerOfEachRow) {
@@ -129,6 +196,33 @@ TEST_F(LeaveBehindCopy, HeadToHeadNamesTheWinnerOfEachRow) {
                                            "18% (num-col you lose) 78% (num-col them win)",
                                            "4.8 (num-col you tie) 4.8 (num-col them tie)",
                                            "n/a (num-col you) 412 (num-col them)"));
+}
+
+TEST_F(LeaveBehindCopy, TheCompetitorIsTheLeaderOnlyWhereItLeads) {
+    const struct {
+        double rank;
+        uint32_t top3;
+        double rating;
+        int64_t reviews;
+        const char* caption;
+    } cases[] = {
+        {6.4, 9, 4.9, 63, "You vs the current leader"},
+        {1.2, 44, 4.9, 500, "You lead your strongest competitor on these figures"},
+        {1.2, 44, 4.1, 63, "You vs your strongest competitor"},
+    };
+    for (const auto& [rank, top3, rating, reviews, caption] : cases) {
+        map.avg_rank = rank;
+        map.top3_count = top3;
+        profile.rating = rating;
+        profile.review_count = reviews;
+        const LbCopy built = copy();
+        EXPECT_EQ(built.h2h_caption, caption);
+        std::vector<std::string> labels;
+        for (const LbH2HRow& row : built.h2h)
+            labels.push_back(row.label);
+        EXPECT_THAT(labels,
+                    testing::ElementsAre("Average position", "Spots in the top 3", "Rating", "Reviews"));
+    }
 }
 
 TEST_F(LeaveBehindCopy, FirstFixSaysOnlyWhatWasFound) {

@@ -5,6 +5,7 @@
 #include "base/child_process.h"
 #include "base/text.h"
 #include "reports/render/offline_page.h"
+#include "support/http_stand_in.h"
 #include "support/paths.h"
 #include "support/results.h"
 #include "support/sample_render_input.h"
@@ -107,6 +108,17 @@ TEST_F(Printing, AnUnsoundMeasurementFailsAndLeavesNoFile) {
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_THAT(error_of(print_pdf(browser, "")),
                 StartsWith("report PDF print failed: report chrome print error: "));
+}
+
+TEST_F(Printing, AReportLoadsNothingFromTheNetwork) {
+    const test::HttpStandIn host([](const test::StandInRequest&) { return test::StandInReply{.body = "x"}; });
+    const std::string html = fmt::format(R"(<link rel="preconnect" href="{0}">
+        <link rel="stylesheet" href="{0}/style.css"><div class="sheet" data-sheet="1"><img src="{0}/logo.png">
+        <script>new WebSocket('{1}/socket')</script></div>)",
+                                         host.url(), replace_all(host.url(), "http:", "ws:"));
+    must(measure_sheets(browser, test::temporary(), html));
+    EXPECT_THAT(must(print_pdf(browser, html)), StartsWith("%PDF"));
+    EXPECT_EQ(host.connections(), 0u);
 }
 
 TEST(Settling, CountsOnlyWhatIsBeyondTheTolerance) {

@@ -127,7 +127,7 @@ TEST(Render, WithoutItsFixPlanTheLeaveBehindFallsBackOnFailedChecks) {
     EXPECT_THAT(planned, Not(HasSubstr("Nobody can tap to call")));
 
     const std::string omitted = markup(input, {.omit = {"fix_plan"}, .leave_behind = true});
-    EXPECT_THAT(omitted, HasSubstr("The fixes, in order"));
+    EXPECT_THAT(omitted, HasSubstr(">The first 3 of 11 fixes, in order<"));
     input.extras.ai->fix_plan.reset();
     EXPECT_EQ(omitted, markup(input, {.leave_behind = true}));
 }

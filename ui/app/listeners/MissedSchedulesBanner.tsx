@@ -2,7 +2,7 @@ import { CalendarClock } from "lucide-react";
 import { useEffect, useState } from "react";
 import { toast } from "sonner";
 import { ignoreFailure, invoke, type MissedScheduleInfo } from "../../api";
-import { Button, useBusy } from "../../kit";
+import { Button, pageHeaderBottom, useBusy } from "../../kit";
 import { formatDate, missingValue, pluralCount, useEvent } from "../../state";
 
 const localScanThreshold = 30;
@@ -59,7 +59,9 @@ export function MissedSchedulesBanner() {
   return (
     <section
       aria-label="Missed scheduled scans"
-      className="fixed right-5 top-5 z-40 flex w-[26rem] max-w-[calc(100vw-2.5rem)] animate-fade-in-up flex-col gap-3 rounded-2xl border border-amber-500/40 bg-dark-800 p-5 text-sm text-gray-400 shadow-panel"
+      // Below the page's header, whose search field and buttons it would otherwise cover.
+      style={{ top: `calc(var(${pageHeaderBottom}, 0px) + 1.25rem)` }}
+      className="fixed right-5 z-40 flex w-[26rem] max-w-[calc(100vw-2.5rem)] animate-fade-in-up flex-col gap-3 rounded-2xl border border-amber-500/40 bg-dark-800 p-5 text-sm text-gray-400 shadow-panel"
     >
       <h2 className="flex items-center gap-2.5 font-display text-base font-semibold text-white">
         <CalendarClock aria-hidden size={18} className="text-amber-400" />

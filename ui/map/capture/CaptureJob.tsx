@@ -98,7 +98,7 @@ export function CaptureJob({ request, onFinished }: { request: CaptureRequest; o
         style={{ left: -100 * width, width, height }}
       >
         <Containment>
-          <ScanMap ref={mapHandle} {...data} />
+          <ScanMap ref={mapHandle} {...data} isPrinted />
         </Containment>
       </div>
     )

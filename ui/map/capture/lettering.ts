@@ -2,10 +2,8 @@
 // which the web engine renders as a document of its own, they would make it load its fonts anew for every
 // picture, and the engine never gives those back.
 
+import { coveringSelector } from "../coverings";
 import { castShadow, shadowOf } from "./paintingStyle";
-
-/** The boxes that lie above the map's panes. A marker's label under one of them is hidden with the marker. */
-const coveringSelector = "[data-overlay], .leaflet-control";
 
 const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 

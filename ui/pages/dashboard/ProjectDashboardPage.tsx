@@ -4,7 +4,7 @@ import { invoke, type Project, type Schedule } from "../../api";
 import { Button, linkClass, PageBody, PageHeader, StatusDot } from "../../kit";
 import { formatCoordinates } from "../../map/geometry";
 import { gridLabel } from "../../map/gridShapes";
-import { formatSpacing, useLoader, useScanContext } from "../../state";
+import { formatSpacing, useEvent, useLoader, useScanContext } from "../../state";
 import { liveScanId, scanPath } from "../paths";
 import { EditProjectButton } from "../project-form/EditProjectButton";
 import { businessLine, ProjectGate, type ProjectPageProps } from "../ProjectGate";
@@ -27,6 +27,7 @@ function useProjectSchedules(projectId: string) {
     [projectId],
   );
   const { data: schedules, refetch } = useLoader<Schedule[]>(load, [], "Failed to load schedules");
+  useEvent("schedule-advanced", (advance) => advance.project_id === projectId && void refetch());
   const [nextRunAt] = schedules.flatMap(({ enabled, next_run_at }) => (enabled && next_run_at) || []).sort();
   return { schedules, nextRunAt, reloadSchedules: refetch };
 }

@@ -40,7 +40,7 @@ function lastScanDetail({ stats: { lastScan }, now }: ScanHistory, nextRunAt: st
 }
 
 export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRunAt?: string }) {
-  const { stats, totals, scans, filter } = history;
+  const { stats, scans, filter } = history;
   const period = filter.range === "all" ? "all time" : `last ${filter.range} days`;
   return (
     <div className="grid grid-cols-2 gap-4 xl:grid-cols-4">
@@ -63,7 +63,7 @@ export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRu
       <StatCard label="Last scan" detail={lastScanDetail(history, nextRunAt)}>
         {scanDate(stats.lastScan)}
       </StatCard>
-      {scans.some(isApiScan) ? (
+      {scans.some(isApiScan) || stats.spendUsd > 0 ? (
         <StatCard
           label="API spend"
           detail={`${period} · ${pluralCount(stats.apiScans, "API scan", "API scans")}`}
@@ -73,9 +73,9 @@ export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRu
       ) : (
         <StatCard
           label="Scans"
-          detail={`${pluralCount(totals?.keywords_tracked ?? 0, "keyword", "keywords")} scanned`}
+          detail={`${pluralCount(stats.keywordsScanned, "keyword", "keywords")} scanned`}
         >
-          {totals?.total_scans ?? 0}
+          {stats.scanCount}
         </StatCard>
       )}
     </div>

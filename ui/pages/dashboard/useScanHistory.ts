@@ -53,7 +53,8 @@ export function useScanHistory({ id, keywords }: Project) {
       source: hasBothSources ? prefs.source : "all",
     };
     const summaries = summarizeKeywords(scans, keywords, filter, now);
-    return { scans, hasBothSources, filter, summaries, stats: dashboardStats(summaries, scans, filter, now) };
+    const stats = dashboardStats(summaries, scans, dashboard?.spend ?? [], filter, now);
+    return { scans, hasBothSources, filter, summaries, stats };
   }, [dashboard, pending, prefs.range, prefs.source, keywords, now]);
 
   const deleteScan = (scanId: string) => remove(scanId, "Scan deleted");

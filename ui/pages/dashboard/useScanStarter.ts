@@ -2,7 +2,7 @@ import { useNavigate } from "react-router";
 import { toast } from "sonner";
 import { thrownMessage, type Project } from "../../api";
 import { useBusy } from "../../kit";
-import { useScanContext } from "../../state";
+import { pluralCount, useScanContext } from "../../state";
 import { liveScanId, scanPath, type ScanPageState } from "../paths";
 
 /** Starts scans of a project and takes the user to the page on which they can watch. */
@@ -35,7 +35,9 @@ export function useScanStarter({ id, name, keywords }: Project) {
     scanAll: () =>
       start("Failed to start Scan All", async () => {
         await startScanAll(id, keywords, name);
-        toast("Scan All started", { description: `Scanning ${keywords.length} keywords sequentially...` });
+        toast("Scan All started", {
+          description: `Scanning ${pluralCount(keywords.length, "keyword", "keywords")} sequentially...`,
+        });
       }),
   };
 }

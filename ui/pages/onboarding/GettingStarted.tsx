@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { readFlag, setFlag, siteUrl, type Project, type StoreFlag } from "../../api";
-import { Button, SiteLink, StatusIllustration } from "../../kit";
+import welcome from "../../assets/welcome.svg";
+import { Button, SiteLink } from "../../kit";
 import { Checklist } from "./Checklist";
 
 const flagNames: StoreFlag[] = ["onboarding_dismissed", "onboarding_heatmap_viewed", "onboarding_celebrated"];
@@ -23,25 +24,26 @@ function useFlags() {
   return { flags, raise };
 }
 
+/** One row beside the picture, so that the projects below it stay in sight on a small window. */
 function Celebration({ onDone }: { onDone(): void }) {
   return (
-    <div className="flex flex-col items-center gap-3 p-8 text-center">
-      <StatusIllustration state="thinking" />
-      <h2 className="mt-2 font-display text-xl font-bold text-white">You're all set</h2>
-      <p className="max-w-md text-sm text-gray-400">
-        You created your first project, ran your first scan, and opened your heatmap. Korvalune is yours from
-        here.
-      </p>
-      {siteUrl() && (
-        <p className="flex items-center gap-3 text-gray-600">
-          <SiteLink path="/contact/">Questions or feedback? Get in touch</SiteLink>
-          <span aria-hidden>·</span>
-          <SiteLink path="/docs/">Explore the docs</SiteLink>
+    <div className="flex flex-wrap items-center gap-x-8 gap-y-4 px-6 py-5">
+      <img src={welcome} alt="" className="w-56 shrink-0" />
+      <div className="min-w-[16rem] flex-1 space-y-1.5">
+        <h2 className="font-display text-xl font-bold text-white">You're all set</h2>
+        <p className="text-sm text-gray-400">
+          You created your first project, ran your first scan, and opened your heatmap. Korvalune is yours
+          from here.
         </p>
-      )}
-      <Button className="mt-2" onClick={onDone}>
-        Done
-      </Button>
+        {siteUrl() && (
+          <p className="flex flex-wrap items-center gap-x-3 text-sm text-gray-600">
+            <SiteLink path="/contact/">Questions or feedback? Get in touch</SiteLink>
+            <span aria-hidden>·</span>
+            <SiteLink path="/docs/">Explore the docs</SiteLink>
+          </p>
+        )}
+      </div>
+      <Button onClick={onDone}>Done</Button>
     </div>
   );
 }

@@ -137,6 +137,8 @@ export function ProjectsPage() {
   async function createProject(input: ProjectValues) {
     await invoke("create_project", { input });
     setForm(null);
+    // The new project is shown where it went: a prospect made from the clients tab is on the other.
+    setTab(input.kind ?? "client");
     await refetch();
   }
 

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef } from "react";
 import { toast } from "sonner";
 import { invoke, refusalReason, thrownMessage, type Project } from "../../api";
 import { confirm } from "../../kit";
-import { useLoader, useProjectsLoader, useScanContext, useWindowFocus } from "../../state";
+import { useEvent, useLoader, useProjectsLoader, useScanContext, useWindowFocus } from "../../state";
 import type { SummariesByProject } from "./projectList";
 
 const focusPauseMs = 300;
@@ -12,12 +12,20 @@ async function loadSummaries(): Promise<SummariesByProject> {
   return new Map((await invoke("get_project_summaries")).map((summary) => [summary.project_id, summary]));
 }
 
-/** The projects with their figures, read again when the window regains the focus and when a scan ends. */
+/**
+ * The projects with their figures, read again when the window regains the focus and when a scan ends; the figures
+ * also when a schedule moves on to its next run.
+ */
 export function useProjects() {
   const { projects, loading, error, refetch } = useProjectsLoader();
   // A new function for each list, so that the summaries follow it.
   const load = useMemo(() => (projects.length > 0 ? () => loadSummaries() : null), [projects]);
-  const { data: summaries } = useLoader(load, noSummaries, "Failed to fetch summaries");
+  const { data: summaries, refetch: refetchSummaries } = useLoader(
+    load,
+    noSummaries,
+    "Failed to fetch summaries",
+  );
+  useEvent("schedule-advanced", () => void refetchSummaries());
 
   const focusTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
   useEffect(() => () => clearTimeout(focusTimer.current), []);

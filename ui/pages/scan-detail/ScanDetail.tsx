@@ -1,11 +1,12 @@
-import { useEffect, useRef } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { ignoreFailure, readFlag, setFlag, type Project } from "../../api";
 import { LoadError, PageHeader, StatusIllustration } from "../../kit";
 import { gridReachMeters } from "../../map/gridShapes";
+import { pointPanelWidth } from "../../map/RankDetails";
 import { ScanMap, type ScanMapHandle } from "../../map/ScanMap";
 import { averageRank } from "../../map/scanView";
-import { formatDateTime, scanTime } from "../../state";
+import { formatDateTime, scanTime, useScanContext } from "../../state";
 import { projectPath, scanPath } from "../paths";
 import { EditProjectButton } from "../project-form/EditProjectButton";
 import { businessLine, Centered, ProjectGate, type ProjectPageProps } from "../ProjectGate";
@@ -17,6 +18,12 @@ import { useScanEnds } from "./useScanEnds";
 import { useScanImageExport } from "./useScanImageExport";
 import { useScanRoute } from "./useScanRoute";
 import { useCompetitors, useShownResults } from "./useShownResults";
+
+/**
+ * How wide the map has to be for the point panel and a grid beside it. On a narrower one the competitors panel
+ * stands aside while the point panel is open.
+ */
+const roomForPointPanel = pointPanelWidth + 320;
 
 /** Ticks the last of the first steps. */
 function useHeatmapViewedFlag(isViewed: boolean): void {
@@ -62,12 +69,22 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
   const settings = useSettings();
   const route = useScanRoute(project.id);
   const { shownScan, viewedScan, viewsRunningScan } = route;
+  const isQueued = useScanContext().queuedScansForProject(project.id).length > 0;
+  // Until its scan has begun, the live address waits for the competitors that it will collect.
+  const isCollecting =
+    viewsRunningScan || (!viewedScan && route.isLiveAddress && (route.isScanning || isQueued));
   const { results, isStored, ...resultsLoad } = useShownResults(route);
   const competitors = useCompetitors(project.id, route);
   const shownCompetitor = competitors.data?.competitors.find(({ key }) => key === competitors.selectedKey);
   useHeatmapViewedFlag(results.length > 0);
 
   const map = useRef<ScanMapHandle>(null);
+  const [pointPanelCrowds, setPointPanelCrowds] = useState(false);
+  const onPointPanel = useCallback(
+    (isOpen: boolean) =>
+      setPointPanelCrowds(isOpen && (map.current?.element.clientWidth ?? 0) < roomForPointPanel),
+    [],
+  );
   const exportSubject =
     shownScan && results.length > 0 && (isStored || viewsRunningScan)
       ? { scanId: shownScan.id, resultCount: results.length, variant: shownCompetitor?.name ?? null }
@@ -120,13 +137,15 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
           projectId={project.id}
           isScanning={route.isScanning}
           viewsRunningScan={viewsRunningScan}
+          givesWay={pointPanelCrowds}
+          onReclaim={() => setPointPanelCrowds(false)}
         >
           <TopCompetitorsPanel
             data={competitors.data}
             selectedKey={competitors.selectedKey}
             onSelect={selectCompetitor}
-            isScanning={viewsRunningScan}
-            hasScan={shownScan !== undefined}
+            isScanning={isCollecting}
+            hasScan={viewedScan !== undefined}
             isLoading={competitors.loading}
             hasError={competitors.failed}
           />
@@ -171,10 +190,11 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
                   competitors={isStored ? competitors.data?.competitors : undefined}
                   selectedCompetitorKey={competitors.selectedKey}
                   onSelectCompetitor={selectCompetitor}
+                  onPointPanel={onPointPanel}
                 />
               )
             ) : (
-              <NoHeatmap isScanning={route.isScanning && !isStored} />
+              <NoHeatmap isScanning={(route.isScanning || isCollecting) && !isStored} />
             )}
           </div>
         </div>

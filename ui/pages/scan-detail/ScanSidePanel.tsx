@@ -45,17 +45,22 @@ interface ScanSidePanelProps {
   projectId: string;
   isScanning: boolean;
   viewsRunningScan: boolean;
+  /** Stands aside for the map for a while, without changing what is remembered. */
+  givesWay: boolean;
+  /** Asked for by showing the panel while it stands aside. */
+  onReclaim(): void;
   /** The list of competitors. */
   children: ReactNode;
 }
 
-export function ScanSidePanel({ projectId, isScanning, viewsRunningScan, children }: ScanSidePanelProps) {
+export function ScanSidePanel(props: ScanSidePanelProps) {
+  const { projectId, isScanning, viewsRunningScan, givesWay, onReclaim, children } = props;
   const { progress, lastScanFailure } = useScanContext();
   const timeLeft = useTimeLeft(progress);
   const [state, setState] = useStoredChoice("korvalune.scan.panel", ["open", "collapsed"], "open");
-  const isOpen = state === "open";
+  const isOpen = state === "open" && !givesWay;
   const toggleLabel = isOpen ? "Hide competitors panel" : "Show competitors panel";
-  const toggle = () => setState(isOpen ? "collapsed" : "open");
+  const toggle = () => (givesWay ? onReclaim() : setState(isOpen ? "collapsed" : "open"));
   const Chevron = isOpen ? ChevronLeft : ChevronRight;
 
   return (

@@ -1,7 +1,7 @@
 import { ChevronLeft, ChevronRight, Download } from "lucide-react";
 import type { Scan } from "../../api";
 import { Button, IconButton, plainKey, Select, Spinner, useKeyShortcut } from "../../kit";
-import { formatDate, scanTime } from "../../state";
+import { formatDate, pluralCount, scanTime } from "../../state";
 import { keywordScanNavigation, latestScanPerKeyword } from "./scanNavigation";
 
 interface ScanChoiceProps {
@@ -95,7 +95,7 @@ export function ScanToolbar({ pointCount, exporting, onExport, ...choice }: Scan
       <ScanStepper {...choice} />
       {pointCount > 0 && (
         <span className="shrink-0 font-mono text-sm text-gray-400 max-[1150px]:hidden">
-          {pointCount} points
+          {pluralCount(pointCount, "point", "points")}
         </span>
       )}
       <Button

@@ -20,9 +20,12 @@ export function useShownResults(route: ScanRoute) {
   return { results: isStored ? results : liveResults, isStored, loading, failed, retry: refetch };
 }
 
-/** The stored scan's competitors, and which of them the map shows. */
+/**
+ * The stored scan's competitors, and which of them the map shows. On the live address, those of the scan that it
+ * followed, once that has ended.
+ */
 export function useCompetitors(projectId: string, route: ScanRoute) {
-  const scanId = storedScanId(route);
+  const scanId = route.viewsRunningScan ? undefined : route.viewedScan?.id;
   const load = useMemo(() => {
     if (!scanId) return null;
     return () =>

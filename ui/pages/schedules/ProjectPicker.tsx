@@ -8,11 +8,12 @@ interface ProjectPickerProps {
   onClose(): void;
 }
 
+/** Chooses the first client by name at first, since prospects are seldom followed on a schedule. */
 export function ProjectPicker({ projects, onPick, onClose }: ProjectPickerProps) {
-  const options = projects
-    .map(({ id, name }) => ({ value: id, label: name }))
-    .sort((first, second) => compareNames(first.label, second.label));
-  const [chosenId, setChosenId] = useState(options[0]?.value ?? "");
+  const byName = [...projects].sort((first, second) => compareNames(first.name, second.name));
+  const options = byName.map(({ id, name }) => ({ value: id, label: name }));
+  const firstChoice = byName.find((project) => (project.kind ?? "client") === "client") ?? byName[0];
+  const [chosenId, setChosenId] = useState(firstChoice?.id ?? "");
   const chosen = projects.find((project) => project.id === chosenId);
 
   return (

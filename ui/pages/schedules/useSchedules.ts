@@ -2,7 +2,7 @@ import { useState } from "react";
 import { toast } from "sonner";
 import { errorText, invoke, type Project, type Schedule } from "../../api";
 import { useUndoableDelete } from "../../kit";
-import { useLoader } from "../../state";
+import { useEvent, useLoader } from "../../state";
 
 const notLoaded = { schedules: [] as Schedule[], projects: new Map<string, Project>() };
 
@@ -19,6 +19,7 @@ async function loadSchedules(): Promise<typeof notLoaded> {
 /** Every schedule with its project, and what the list can do to one. */
 export function useSchedules() {
   const { data, loading, error, refetch } = useLoader(loadSchedules, notLoaded, "Failed to fetch schedules");
+  useEvent("schedule-advanced", () => void refetch());
   const [startingId, setStartingId] = useState<string | null>(null);
   const deletions = useUndoableDelete((scheduleId) => invoke("delete_schedule", { scheduleId }), refetch);
 

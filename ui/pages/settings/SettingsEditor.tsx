@@ -56,7 +56,7 @@ export function SettingsEditor({ loaded }: { loaded: AppSettings }) {
       key: "white-label",
       label: "White Label",
       icon: Palette,
-      invalid: draft.invalid.contactUrl,
+      invalid: draft.invalid.contactUrl || draft.invalid.customLogo,
       cards: <WhiteLabelSection draft={draft} />,
     },
     {

@@ -14,11 +14,14 @@ export function defaultDelays(concurrency: number): Pick<AppSettings, "min_delay
   return { min_delay_ms: 2000, max_delay_ms: 5000 };
 }
 
-/** Applies the bounds that the back end applies on saving, so that the page shows what will be stored. */
+/**
+ * Applies the bounds that the back end applies on saving, so that the page shows what will be stored. A custom logo
+ * that is missing is not replaced here: the page asks for one instead.
+ */
 export function normalizeSettingsRecord(settings: AppSettings): AppSettings {
   const concurrency = clamp(settings.concurrency, 1, 3);
   const minDelay = Math.max(settings.min_delay_ms, defaultDelays(concurrency).min_delay_ms);
-  const { dataforseo_monthly_cap_usd: cap, map_logo_mode: logoMode } = settings;
+  const cap = settings.dataforseo_monthly_cap_usd;
   return {
     ...settings,
     concurrency,
@@ -29,7 +32,6 @@ export function normalizeSettingsRecord(settings: AppSettings): AppSettings {
     report_contact_name: settings.report_contact_name?.trim() || null,
     report_contact_phone: settings.report_contact_phone?.trim() || null,
     report_contact_url: settings.report_contact_url?.trim() || null,
-    map_logo_mode: logoMode === "custom" && !settings.white_label_logo ? "default" : logoMode,
   };
 }
 

@@ -49,6 +49,7 @@ export function useSettingsDraft(loaded: AppSettings) {
       spendCap: readSpendCap(spendCapText) === undefined,
       contactUrl:
         !!contactUrl?.trim() && contactUrl !== saved.report_contact_url && !isWebAddress(contactUrl),
+      customLogo: settings.map_logo_mode === "custom" && !settings.white_label_logo,
     },
     edit,
     save: () => run(store),

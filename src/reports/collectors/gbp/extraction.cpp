@@ -10,6 +10,7 @@ namespace korvalune {
 namespace {
 
 constexpr size_t review_sample_size = 3;
+constexpr size_t days_in_week = 7;
 constexpr std::string_view review_start = R"(class="jftiEf)";
 constexpr std::string_view owner_reply_class = "CDe7pd";
 constexpr std::string_view rating_class = "ceNzKf";
@@ -18,8 +19,8 @@ constexpr std::string_view rating_class = "ceNzKf";
 #define SPACES R"((?:[\s\pZ]|&nbsp;)*)"
 
 const LazyRE2 NAME_RE = {R"re(<h1 class="DUwDvf[^"]*"[^>]*>([\s\S]*?)</h1>)re"};
-const LazyRE2 RATING_RE = {R"re(class="ceNzKf[^"]*"[^>]*aria-label="([0-9]+[.,]?[0-9]*))re" SPACES
-                           "stars?" SPACES "\""};
+const LazyRE2 RATING_RE = {R"re(class="ceNzKf[^"]*"[^>]*aria-label=")re" SPACES
+                           R"re(([0-9]+[.,]?[0-9]*))re" SPACES "stars?" SPACES "\""};
 const LazyRE2 REVIEW_COUNT_RE = {R"re(aria-label="([0-9.,]+))re" SPACES "reviews?\""};
 const LazyRE2 PHONE_TEXT_RE = {
     R"re(data-item-id="phone:tel:[^"]*"[^>]*>[\s\S]{0,600}?Io6YTe[^"]*"[^>]*>([^<]*)<)re"};
@@ -29,7 +30,9 @@ const LazyRE2 WEBSITE_RE = {R"re(data-item-id="authority"[^>]*href="([^"]+)")re"
 const LazyRE2 CATEGORY_RE = {R"re(jsaction="pane\.[^"]+\.category"[^>]*>([^<]*)<)re"};
 const LazyRE2 HOURS_RE = {
     R"re(aria-label="(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), ([^"]*), Copy open hours")re"};
-const LazyRE2 CLAIM_MARKER_RE = {"(?i)(?:claim|own) this business"};
+// The offer to claim is a control of its own: the words inside a review's text are no such offer.
+const LazyRE2 CLAIM_OFFER_RE = {R"re((?i)(?:>|aria-label="))re" SPACES
+                                R"re((?:claim|own) this business\??)re" SPACES R"re([<"])re"};
 const LazyRE2 ABOUT_TAB_RE = {R"re(role="tab"[^>]*aria-label="About )re"};
 const LazyRE2 DESCRIPTION_RE = {R"re(<div class="PYvSYb[^"]*"[^>]*>([\s\S]*?)</div>)re"};
 const LazyRE2 REVIEWER_RE = {R"re(class="jftiEf[^"]*"[^>]*aria-label="([^"]*)")re"};
@@ -67,16 +70,16 @@ std::optional<std::string> extract_phone(std::string_view html) {
     return shown ? shown : link_target(TEL_HREF_RE, html);
 }
 
-std::optional<std::vector<std::string>> extract_categories(re2::StringPiece html) {
-    std::vector<std::string> categories;
+/// A place page shows the primary category alone, so the page says nothing of any others.
+std::optional<std::string> extract_primary_category(re2::StringPiece html) {
     for (std::string markup; RE2::FindAndConsume(&html, *CATEGORY_RE, &markup);) {
-        if (std::string category = clean_text(markup); !category.empty())
-            categories.push_back(std::move(category));
+        if (std::optional<std::string> category = non_blank(clean_text(markup))) return category;
     }
-    return categories.empty() ? std::nullopt : std::optional(std::move(categories));
+    return std::nullopt;
 }
 
-std::optional<OpeningHours> extract_hours(re2::StringPiece html) {
+/// Every line of opening hours that the page shows, in page order.
+OpeningHours extract_hour_lines(re2::StringPiece html) {
     OpeningHours hours;
     for (std::string day, text; RE2::FindAndConsume(&html, *HOURS_RE, &day, &text);) {
         text = decode_entities(text);
@@ -85,7 +88,24 @@ std::optional<OpeningHours> extract_hours(re2::StringPiece html) {
         }
         hours.emplace_back(day, text);
     }
-    return hours.empty() ? std::nullopt : std::optional(std::move(hours));
+    return hours;
+}
+
+/// The lines when they cover the whole week. The signed-out view shows today's line alone, which says
+/// nothing of the other days.
+std::optional<OpeningHours> whole_week(OpeningHours lines) {
+    return days_named(lines) == days_in_week ? std::optional(std::move(lines)) : std::nullopt;
+}
+
+/// Only the owner can answer a review, so an answer shows that the profile is managed; an offer to claim
+/// shows that it is not. A page with neither sign, such as the signed-out view, tells nothing, and neither
+/// does one whose signs disagree.
+std::optional<bool> extract_claimed(std::string_view html) {
+    const size_t reviews = html.find(review_start);
+    const bool is_answered = reviews != html.npos && html.find(owner_reply_class, reviews) != html.npos;
+    const bool offers_claim = RE2::PartialMatch(html, *CLAIM_OFFER_RE);
+    if (is_answered == offers_claim) return std::nullopt;
+    return is_answered;
 }
 
 std::vector<ReviewSampleItem> extract_reviews(std::string_view html) {
@@ -114,17 +134,17 @@ bool has_about_tab(std::string_view html) {
 
 std::optional<GoogleProfileSection> extract_section(std::string_view html) {
     if (!shown_text(NAME_RE, html)) return std::nullopt;
-    GoogleProfileSection section{.claimed = !RE2::PartialMatch(html, *CLAIM_MARKER_RE),
-                                 .rating = star_number(RATING_RE, html),
-                                 .review_count = extract_review_count(html),
-                                 .categories = extract_categories(html),
-                                 .phone = extract_phone(html),
-                                 .address = shown_text(ADDRESS_RE, html),
-                                 .website_url = link_target(WEBSITE_RE, html),
-                                 .hours = extract_hours(html),
-                                 .review_sample = extract_reviews(html)};
-    if (section.categories) section.primary_category = section.categories->front();
-    return section;
+    const OpeningHours hour_lines = extract_hour_lines(html);
+    return GoogleProfileSection{.claimed = extract_claimed(html),
+                                .rating = star_number(RATING_RE, html),
+                                .review_count = extract_review_count(html),
+                                .primary_category = extract_primary_category(html),
+                                .phone = extract_phone(html),
+                                .address = shown_text(ADDRESS_RE, html),
+                                .website_url = link_target(WEBSITE_RE, html),
+                                .hours = whole_week(hour_lines),
+                                .review_sample = extract_reviews(html),
+                                .hours_shown = hour_lines.empty() ? std::nullopt : std::optional(true)};
 }
 
 std::optional<std::string> extract_description(std::string_view html) {

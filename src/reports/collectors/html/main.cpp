@@ -76,6 +76,24 @@ std::optional<std::string_view> attribute(const GumboElement& element, const cha
     return trim(found->value);
 }
 
+/// Its text, with the labels that stand for it and the alternative texts of its pictures, for a link or a
+/// button that shows an icon or a logo in place of words.
+std::string label_of(const GumboNode& node) {
+    std::string label = text_of(node);
+    const auto add = [&](std::optional<std::string_view> text) {
+        if (text && !text->empty()) label.append(label.empty() ? "" : " ").append(*text);
+    };
+    walk(
+        node, [](const char*, const GumboElement&) {},
+        [&](const GumboNode& inner) {
+            add(attribute(inner.v.element, "aria-label"));
+            add(attribute(inner.v.element, "title"));
+            if (inner.v.element.tag == GUMBO_TAG_IMG) add(attribute(inner.v.element, "alt"));
+        },
+        [](auto&) {});
+    return label;
+}
+
 bool has_attribute(const GumboElement& element, const char* name, std::string_view value) {
     return equals_ignoring_ascii_case(attribute(element, name).value_or(""), value);
 }
@@ -122,6 +140,11 @@ private:
         const GumboElement& element = node.v.element;
         mark_edge(element.tag);
         facts_.embeds_plain_http = facts_.embeds_plain_http || embeds_plain_http(element);
+        take_all(facts_.item_types, element, "itemtype");
+        take_all(facts_.rdfa_types, element, "typeof");
+        take_all(facts_.rdfa_vocabularies, element, "vocab");
+        // Only HTML keeps links and buttons from nesting, and reading each whole would take quadratic time.
+        const bool is_html = element.tag_namespace == GUMBO_NAMESPACE_HTML;
         switch (element.tag) {
             case GUMBO_TAG_BODY:
                 is_in_body_ = true;
@@ -146,9 +169,17 @@ private:
                 if (has_attribute(element, "rel", "canonical")) take_first(facts_.canonical, element, "href");
                 break;
             case GUMBO_TAG_A:
-                if (const auto href = attribute(element, "href"); has_scheme(href, "tel:")) {
-                    facts_.tel_links.emplace_back(*href);
+            case GUMBO_TAG_AREA:
+                if (const auto href = attribute(element, "href")) {
+                    if (has_scheme(href, "tel:")) facts_.tel_links.emplace_back(*href);
+                    if (is_html) facts_.links.push_back({std::string(*href), label_of(node)});
                 }
+                break;
+            case GUMBO_TAG_BUTTON:
+                if (is_html) facts_.links.push_back({"", label_of(node)});
+                break;
+            case GUMBO_TAG_FORM:
+                ++facts_.form_count;
                 break;
             case GUMBO_TAG_SCRIPT:
                 // In SVG, scripts can nest, and reading each whole would take quadratic time.
@@ -160,6 +191,10 @@ private:
             default:
                 break;
         }
+    }
+
+    static void take_all(std::vector<std::string>& facts, const GumboElement& element, const char* name) {
+        if (const auto value = attribute(element, name); value && !value->empty()) facts.emplace_back(*value);
     }
 
     void take_first(std::optional<std::string>& fact, const GumboElement& element, const char* name) {

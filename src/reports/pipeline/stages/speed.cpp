@@ -1,4 +1,5 @@
 #include "base/log.h"
+#include "browser/browser_manager.h"
 #include "net/guard.h"
 #include "reports/collectors/speed_fallback.h"
 #include "reports/collectors/website/fetch.h"
@@ -29,17 +30,28 @@ Collected<MeasuredPerformance> collect_performance_with_navigation_retry(const C
         "navigation to {} did not finish within two attempts; the site may block automated browsers", url);
 }
 
-Collected<MeasuredPerformance> measure_in_browser(const Collection& collection, Page& page,
-                                                  const std::string& url) {
+/// Only a refusal is the guard's: a name that does not resolve, or a URL that is no web address, is what it
+/// is.
+Collected<> check_before_navigating(const Collection& collection, const std::string& url) {
     const auto target = validate_target_url_bounded(url, deadline_in(home_page_budget), collection.quitting);
-    if (!target) {
-        return fail_as(Kind::TargetBlocked, "performance navigation target {} rejected by the SSRF guard: {}",
-                       url, target.error().text());
-    }
-    return collect_performance_with_navigation_retry(collection, page, url);
+    if (target) return {};
+    if (target.error().kind != Kind::TargetBlocked) return fail_with(target.error());
+    return fail_as(Kind::TargetBlocked, "performance navigation target {} rejected by the SSRF guard: {}",
+                   url, target.error().detail);
 }
 
-/// Chrome follows redirects wherever they lead.
+/// In a page of its own, which only public addresses can be reached from, and which stays open for a look at
+/// where it ended.
+Collected<MeasuredPerformance> measure_in_browser(const Collection& collection, BrowserManager& browser,
+                                                  const std::string& url, std::optional<Page>& page) {
+    TRY(check_before_navigating(collection, url));
+    BrowserResult<Page> opened = browser.new_confined_page(GuardedProxy::Reach::Public);
+    if (!opened) return fail_as(Kind::Browser, "opening a confined page failed: {}", opened.error().message);
+    page.emplace(std::move(*opened));
+    return collect_performance_with_navigation_retry(collection, *page, url);
+}
+
+/// Its own scripts may have taken the page elsewhere after it had loaded.
 bool has_ended_in_public(const Collection& collection, Page& page) {
     const std::string& id = collection.job.report_id;
     const auto url = page.url();
@@ -98,13 +110,14 @@ void fall_back_to_probe(Collection& collection, const std::string& url, const Co
 
 }  // namespace
 
-void measure_speed(Collection& collection, const std::optional<std::string>& url, Page* page) {
+void measure_speed(Collection& collection, const std::optional<std::string>& url, BrowserManager* browser) {
     collection.sections.website_speed = WebsiteSpeedSection::not_assessed(collection.collected_at);
-    if (!url || page == nullptr)
+    if (!url || browser == nullptr)
         return collection.emit_stage("performance", "skipped: no website URL or no browser session");
     collection.emit_stage("performance");
 
-    auto measured = measure_in_browser(collection, *page, *url);
+    std::optional<Page> page;
+    auto measured = measure_in_browser(collection, *browser, *url, page);
     if (!measured) return fall_back_to_probe(collection, *url, measured.error());
     if (!has_ended_in_public(collection, *page)) return discard_measurement(collection);
     collection.sections.website_speed = std::move(measured->section);

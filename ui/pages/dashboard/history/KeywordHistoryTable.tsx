@@ -139,13 +139,7 @@ function TrackedRow({ summary, controls, latest }: RowProps & { latest: RankedSc
           </div>
         </td>
       </tr>
-      {isOpen && (
-        <tr>
-          <td colSpan={9} className="pb-3 pl-8 pr-2">
-            <KeywordScanRows history={history} controls={controls} />
-          </td>
-        </tr>
-      )}
+      {isOpen && <KeywordScanRows history={history} controls={controls} />}
     </>
   );
 }

@@ -1,7 +1,7 @@
 import { Trash2 } from "lucide-react";
 import type { MouseEvent } from "react";
 import { IconButton } from "../../../kit";
-import { formatSpacing, missingValue } from "../../../state";
+import { formatSpacing } from "../../../state";
 import { formatShare, scanDateTime, sourceLabel } from "./historyLabels";
 import { HistoryTag, MapRankValue, RankChange, runKindLabels } from "./marks";
 import { runKind } from "./runs";
@@ -35,23 +35,23 @@ function ScanTags({ scan, spacingMeters }: { scan: RankedScan; spacingMeters: nu
   );
 }
 
-/** A keyword's scans, newest first. */
+/** A keyword's scans, newest first, as rows of the keyword table that fill its columns. */
 export function KeywordScanRows({ history, controls }: { history: RankedScan[]; controls: ScanRowControls }) {
   const rows = history.map((scan, index) => (
     <tr
       key={scan.id}
       tabIndex={0}
-      className="cursor-pointer whitespace-nowrap !ring-inset !ring-offset-0 hover:bg-dark-700/50 [&>td]:px-3"
+      className="cursor-pointer whitespace-nowrap bg-dark-900/70 text-sm !ring-inset !ring-offset-0 hover:bg-dark-700/50 [&>td]:px-2 [&>td]:py-1.5"
       onClick={() => controls.onOpenScan(scan.id)}
       onKeyDown={(event) => {
         if (event.key === "Enter" && event.target === event.currentTarget) controls.onOpenScan(scan.id);
       }}
     >
-      <td className="w-10" onClick={keepFromRow}>
+      <td onClick={keepFromRow}>
         <input
           type="checkbox"
           aria-label={`Select the ${scanDateTime(scan)} scan`}
-          className="block h-4 w-4 cursor-pointer"
+          className="mx-auto block h-4 w-4 cursor-pointer"
           checked={controls.selectedIds.has(scan.id)}
           onChange={() => controls.onToggleSelected(scan.id)}
         />
@@ -63,26 +63,23 @@ export function KeywordScanRows({ history, controls }: { history: RankedScan[]; 
       <td className="text-right">
         <RankChange {...compareWithPrevious(history, index)} />
       </td>
-      <td className="font-mono text-gray-400">
-        {scan.found_pct === null ? missingValue : `${formatShare(scan.found_pct)} found`}
-        {scan.top3_pct !== null && ` · ${formatShare(scan.top3_pct)} top 3`}
-      </td>
-      <td>
+      <td className="text-right font-mono text-gray-400">{formatShare(scan.found_pct)}</td>
+      <td className="text-right font-mono text-gray-400">{formatShare(scan.top3_pct)}</td>
+      <td className="!pl-6">
         <ScanTags scan={scan} spacingMeters={controls.spacingMeters} />
       </td>
-      <td className="text-right font-mono text-gray-400">
-        {scan.cost_usd ? `$${scan.cost_usd.toFixed(3)}` : ""}
-      </td>
-      <td className="w-12 !px-1 py-0.5" onClick={keepFromRow}>
-        <IconButton label="Delete scan" icon={Trash2} danger onClick={() => controls.onDeleteScan(scan.id)} />
+      <td className="font-mono text-gray-400">{scan.cost_usd ? `$${scan.cost_usd.toFixed(3)}` : ""}</td>
+      <td onClick={keepFromRow}>
+        <div className="flex justify-end">
+          <IconButton
+            label="Delete scan"
+            icon={Trash2}
+            danger
+            onClick={() => controls.onDeleteScan(scan.id)}
+          />
+        </div>
       </td>
     </tr>
   ));
-  return (
-    <div className="overflow-hidden rounded-xl border border-dark-700 bg-dark-900">
-      <table className="w-full">
-        <tbody className="divide-y divide-dark-800">{rows.reverse()}</tbody>
-      </table>
-    </div>
-  );
+  return rows.reverse();
 }

@@ -7,6 +7,11 @@ import type { RunDay, RunEntry } from "./runs";
 const lineClass =
   "flex w-full items-center gap-3 px-4 text-left text-sm !ring-inset !ring-offset-0 hover:bg-dark-700/50";
 
+function scansOfKeywords({ entries }: RunDay): string {
+  const keywords = new Set(entries.map((entry) => entry.row.keyword)).size;
+  return `${pluralCount(entries.length, "scan", "scans")} of ${pluralCount(keywords, "keyword", "keywords")}`;
+}
+
 function DayHeader({ run, isOpen, onToggle }: { run: RunDay; isOpen: boolean; onToggle(): void }) {
   return (
     <button
@@ -22,7 +27,7 @@ function DayHeader({ run, isOpen, onToggle }: { run: RunDay; isOpen: boolean; on
       {run.kinds.map((kind) => (
         <HistoryTag key={kind}>{runKindLabels[kind]}</HistoryTag>
       ))}
-      <span className="text-gray-400">{pluralCount(run.entries.length, "keyword", "keywords")}</span>
+      <span className="text-gray-400">{scansOfKeywords(run)}</span>
       <span className="ml-auto flex items-center font-mono text-gray-400 [&>*]:w-16 [&>*]:whitespace-nowrap [&>*]:text-right">
         <span>
           avg <b style={{ color: rankColor(run.avgRank) }}>{run.avgRank.toFixed(1)}</b>

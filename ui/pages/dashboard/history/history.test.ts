@@ -86,7 +86,13 @@ describe("a project's history", () => {
 
   it("totals the current keywords, and the spend of the period whatever the status", () => {
     expect(summaries.filter((summary) => summary.active).map(({ keyword }) => keyword)).toEqual(["rising"]);
-    expect(dashboardStats(summaries, rows, lastMonth, now)).toMatchObject({
+    const spend = [
+      { scan_id: "deleted", spent_at: ago(2), cost_usd: 0.04 },
+      ...rows.flatMap(({ id, completed_at, cost_usd }) =>
+        cost_usd ? [{ scan_id: id, spent_at: completed_at ?? "", cost_usd }] : [],
+      ),
+    ];
+    expect(dashboardStats(summaries, rows, spend, lastMonth, now)).toMatchObject({
       avgRank: 8,
       avgChange: 0.5,
       improved: 1,
@@ -94,8 +100,10 @@ describe("a project's history", () => {
       unchanged: 0,
       neverScanned: 1,
       lastScan: { keyword: "removed" },
-      spendUsd: expect.closeTo(0.16),
-      apiScans: 3,
+      scanCount: 10,
+      keywordsScanned: 6,
+      spendUsd: expect.closeTo(0.2),
+      apiScans: 4,
     });
   });
 

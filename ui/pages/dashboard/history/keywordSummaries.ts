@@ -1,14 +1,13 @@
-import type { ScanHistoryRow } from "../../../api";
+import type { ProjectSpend, ScanHistoryRow } from "../../../api";
 import { compareNames, compareOptional, groupBy, mean } from "../../../kit";
 import { scanTime } from "../../../state";
 import {
   compareWithPrevious,
   countMovements,
-  isApiScan,
+  isInHistoryRange,
   matchesHistoryFilter,
   rankedScans,
   scanDayKey,
-  totalCost,
   type HistoryFilter,
   type Movement,
   type RankComparison,
@@ -95,27 +94,35 @@ export interface DashboardStats extends Record<Movement, number> {
   avgChange: number | null;
   neverScanned: number;
   lastScan: RankedScan | null;
+  scanCount: number;
+  keywordsScanned: number;
   spendUsd: number;
   apiScans: number;
 }
 
-/** Ranks count the project's current keywords only; the spend counts every scan of the period. */
+/**
+ * Ranks count the project's current keywords only. The spend is what was paid in the period, whatever the status,
+ * also for scans that have been deleted since.
+ */
 export function dashboardStats(
   summaries: KeywordSummary[],
   rows: ScanHistoryRow[],
+  spend: ProjectSpend[],
   filter: HistoryFilter,
   now: number,
 ): DashboardStats {
   const current = summaries.filter((summary) => !summary.archived);
-  const inRange = rows.filter((row) => matchesHistoryFilter(row, { ...filter, source: "all" }, now));
+  const paid = spend.filter((entry) => isInHistoryRange(Date.parse(entry.spent_at) || 0, filter.range, now));
   return {
     avgRank: mean(current.flatMap((summary) => summary.latestRank ?? [])),
     avgChange: mean(current.flatMap((summary) => summary.delta ?? [])),
     ...countMovements(current),
     neverScanned: current.filter((summary) => summary.state === "never").length,
     lastScan: rankedScans(rows).at(-1) ?? null,
-    spendUsd: totalCost(inRange),
-    apiScans: inRange.filter(isApiScan).length,
+    scanCount: rows.length,
+    keywordsScanned: new Set(rows.map((row) => row.keyword)).size,
+    spendUsd: paid.reduce((sum, entry) => sum + entry.cost_usd, 0),
+    apiScans: new Set(paid.map((entry) => entry.scan_id)).size,
   };
 }
 

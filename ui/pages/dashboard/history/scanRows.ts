@@ -40,11 +40,14 @@ function sameGrid(a: ScanHistoryRow, b: ScanHistoryRow): boolean {
   return samePoints(a, b) && a.source === b.source;
 }
 
+/** Whether a time, in milliseconds and 0 when unknown, lies within the range. */
+export function isInHistoryRange(time: number, range: HistoryFilter["range"], now: number): boolean {
+  return range === "all" || (time > 0 && now - time <= Number(range) * dayMs);
+}
+
 export function matchesHistoryFilter(row: ScanHistoryRow, filter: HistoryFilter, now: number): boolean {
   if (filter.source !== "all" && filter.source !== row.source) return false;
-  if (filter.range === "all") return true;
-  const time = scanTime(row);
-  return time > 0 && now - time <= Number(filter.range) * dayMs;
+  return isInHistoryRange(scanTime(row), filter.range, now);
 }
 
 /** The scan's local date as "YYYY-MM-DD". */

@@ -21,7 +21,7 @@ const contactFields = [
   { field: "report_contact_url", label: "Website", placeholder: "e.g. https://agency.example.com" },
 ] as const;
 
-function CustomLogoRow({ draft: { settings, edit } }: { draft: SettingsDraft }) {
+function CustomLogoRow({ draft: { settings, edit, invalid } }: { draft: SettingsDraft }) {
   const [error, setError] = useState<string | null>(null);
   const logo = settings.white_label_logo;
 
@@ -55,9 +55,9 @@ function CustomLogoRow({ draft: { settings, edit } }: { draft: SettingsDraft }) 
           </Button>
         )}
       </div>
-      {error && (
+      {(error ?? invalid.customLogo) && (
         <p role="alert" className="text-xs text-red-400">
-          {error}
+          {error ?? "Upload a logo to use a custom logo, or choose another legend logo."}
         </p>
       )}
       <p className={hintClass}>
