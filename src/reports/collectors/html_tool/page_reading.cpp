@@ -1,45 +1,14 @@
-// korvalune-html: reads an HTML document from standard input and prints its PageFacts as JSON.
+#include "reports/collectors/html_tool/page_reading.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <set>
 
 #include <gumbo.h>
-#include <sys/mman.h>
 
-#include "base/filter_program.h"
 #include "base/text.h"
-#include "reports/collectors/html/page_facts.h"
 
 namespace korvalune {
 namespace {
-
-/// All the memory that the parser gets: one mapping, handed out from front to back and never taken back. That
-/// is its limit too, since macOS does not enforce one on the address space.
-class Arena {
-public:
-    Arena() {
-        void* const start =
-            ::mmap(nullptr, left_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (start == MAP_FAILED) std::_Exit(EXIT_FAILURE);
-#ifdef MADV_HUGEPAGE
-        // Faulting the memory in by small pages can take longer than the parse.
-        ::madvise(start, left_, MADV_HUGEPAGE);
-#endif
-        next_ = start;
-    }
-
-    void* take(size_t size) {
-        if (std::align(alignof(void*), size, next_, left_) == nullptr) std::_Exit(EXIT_FAILURE);
-        left_ -= size;
-        return std::exchange(next_, static_cast<char*>(next_) + size);
-    }
-
-private:
-    void* next_;
-    size_t left_ = parser_memory_limit;
-};
 
 /// Visits a subtree in document order. It does not recurse, since a page chooses its own depth, and it leaves
 /// out templates, which are no part of the document.
@@ -218,22 +187,15 @@ private:
 };
 
 }  // namespace
-}  // namespace korvalune
 
-int main() {
-    using namespace korvalune;
-    limit_this_process(parser_time_limit);
-    const std::string input = read_standard_input();
-    const std::string_view html = without_byte_order_mark(input);
-
-    Arena arena;
+PageFacts read_page(std::string_view html, ParserMemory memory) {
     GumboOptions options = kGumboDefaultOptions;
-    options.allocator = [](void* from, size_t size) { return static_cast<Arena*>(from)->take(size); };
+    options.allocator = memory.take;
     options.deallocator = [](void*, void*) {};
-    options.userdata = &arena;
+    options.userdata = memory.owner;
     options.max_errors = 0;
     const GumboOutput* const document = gumbo_parse_with_options(&options, html.data(), html.size());
-
-    // The tree is left to the system: gumbo frees it recursively, which a deep one does not survive.
-    return print_answer(to_json_text(FactFinder().read(*document->root)));
+    return FactFinder().read(*document->root);
 }
+
+}  // namespace korvalune
