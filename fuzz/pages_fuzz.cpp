@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "fuzzer.h"
 #include "reports/collectors/gbp/extraction.h"
+#include "reports/collectors/html_tool/page_reading.h"
 #include "reports/collectors/website/page_audit.h"
 #include "reports/collectors/website/robots.h"
 #include "scanner/maps/results_page.h"
@@ -66,12 +67,38 @@ TEST(Fuzz, Robots) {
     });
 }
 
+/// Memory for the parser from the heap, where the sanitizers watch over each piece, all let go at the end.
+class HeapMemory {
+public:
+    HeapMemory() = default;
+    HeapMemory(const HeapMemory&) = delete;
+    HeapMemory& operator=(const HeapMemory&) = delete;
+    ~HeapMemory() {
+        for (void* piece : pieces_)
+            std::free(piece);
+    }
+
+    ParserMemory for_parser() {
+        return {[](void* owner, size_t size) { return static_cast<HeapMemory*>(owner)->take(size); }, this};
+    }
+
+private:
+    void* take(size_t size) { return pieces_.emplace_back(std::malloc(size)); }
+
+    std::vector<void*> pieces_;
+};
+
 TEST(Fuzz, PageAudit) {
     const GoogleProfileSection profile = measured_render_input().sections.google_profile;
     const Seeds seeds = {fixture("reports/collectors/fixtures/good.html"),
                          fixture("reports/collectors/fixtures/bad.html")};
     fuzz_bytes(seeds, [&](const std::string& bytes) {
-        const auto audit = audit_page(repair_utf8(bytes), profile);
+        const std::string html = repair_utf8(bytes);
+        // The program reads a page in a child, where a crash is only a refused page: here it is seen.
+        HeapMemory memory;
+        expect_storable(read_page(html, memory.for_parser()));
+
+        const auto audit = audit_page(html, profile);
         if (!audit) return;
         expect_storable(audit->content_seo);
         expect_storable(audit->conversion_tracking);

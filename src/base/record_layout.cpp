@@ -68,8 +68,7 @@ ReadOutcome read_object(const RecordLayout& layout, const Json& json, void* reco
 ReadOutcome read_array(const RecordLayout& layout, const Json& json, void* record) {
     const size_t count = layout.fields.size();
     const auto wrong_length = [&] {
-        return invalid_length(
-            json, fmt::format("struct {} with {} element{}", layout.name, count, plural_suffix(count)));
+        return invalid_length(json, fmt::format("struct {} with {}", layout.name, counted(count, "element")));
     };
     for (size_t index = 0; index < count; ++index) {
         if (index < json.items().size()) {

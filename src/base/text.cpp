@@ -181,6 +181,24 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
+std::vector<std::string> lower_case_words(std::string_view text) {
+    std::vector<std::string> words(1);
+    for (const char32_t character : decode_utf8(to_lower(text))) {
+        if (is_letter_or_digit(character)) {
+            append_utf8(words.back(), character);
+        } else if (!words.back().empty()) {
+            words.emplace_back();
+        }
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+std::string noun_for(double count, std::string_view one, std::string_view many) {
+    if (count == 1) return std::string(one);
+    return many.empty() ? std::string(one) + "s" : std::string(many);
+}
+
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
     while (!(text = trim_start(text)).empty()) {

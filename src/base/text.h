@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,8 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 std::vector<std::string_view> split(std::string_view text, std::string_view separator);
 /// The runs of characters that are not white space.
 std::vector<std::string_view> split_words(std::string_view text);
+/// The runs of letters and digits, in lower case.
+std::vector<std::string> lower_case_words(std::string_view text);
 
 template <class Texts>
 std::string join(const Texts& pieces, std::string_view separator) {
@@ -67,9 +70,13 @@ std::string join(const Texts& pieces, std::string_view separator) {
     return joined;
 }
 
-/// "s", unless the count is 1.
-constexpr std::string_view plural_suffix(long long count) {
-    return count == 1 ? "" : "s";
+/// The noun that goes with a count: `one` for exactly 1, else `many`, which is `one` and "s" unless given.
+std::string noun_for(double count, std::string_view one, std::string_view many = {});
+
+/// The count and its noun: "1 day", "7 days", "0 replies" with the plural "replies".
+template <std::integral Count>
+std::string counted(Count count, std::string_view one, std::string_view many = {}) {
+    return std::to_string(count) + " " + noun_for(static_cast<double>(count), one, many);
 }
 
 }  // namespace korvalune

@@ -96,7 +96,7 @@ Result<size_t> run_missed_schedules(AppState& app, const std::vector<std::string
     }
     if (count > 0) {
         app.db.log(LogCategory::Schedule, LogSeverity::Info, "schedule_catch_up",
-                   fmt::format("Running {} missed scheduled scan{} now", count, plural_suffix(count)));
+                   fmt::format("Running {} now", counted(count, "missed scheduled scan")));
     }
     return count;
 }
@@ -105,7 +105,8 @@ size_t dismiss_missed_schedules(AppState& app) {
     const size_t count = app.missed_schedules.clear();
     if (count > 0) {
         app.db.log(LogCategory::Schedule, LogSeverity::Info, "schedule_missed",
-                   fmt::format("{} missed scheduled scan{} skipped", count, count == 1 ? " was" : "s were"));
+                   fmt::format("{} skipped",
+                               counted(count, "missed scheduled scan was", "missed scheduled scans were")));
     }
     return count;
 }

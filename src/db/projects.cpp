@@ -67,9 +67,9 @@ Result<std::vector<std::string>> Database::delete_project_with_reports(const std
             "SELECT COUNT(*) FROM reports WHERE project_id = ?1 AND status IN ('queued', 'collecting')", id);
         if (unfinished != 0) {
             throw std::runtime_error(
-                fmt::format("This project has {} report{} still queued or collecting. "
+                fmt::format("This project has {} still queued or collecting. "
                             "Wait for collection to finish before deleting the project.",
-                            unfinished, plural_suffix(unfinished)));
+                            counted(unfinished, "report")));
         }
         auto report_ids = db.all(read_value<std::string>, "SELECT id FROM reports WHERE project_id = ?1", id);
         db.execute("DELETE FROM projects WHERE id = ?1", id);

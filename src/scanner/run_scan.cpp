@@ -109,8 +109,8 @@ Result<> update_project(const ScanRun& run) {
     const int pruned = TRY(db.prune_scans(run.job.project.id, run.job.keyword, keep));
     if (pruned > 0) {
         run.log(LogSeverity::Info, "scans_pruned",
-                fmt::format("Deleted {} old scan{} of '{}' (keeping the last {})", pruned,
-                            plural_suffix(pruned), run.job.keyword, keep));
+                fmt::format("Deleted {} of '{}' (keeping the last {})", counted(pruned, "old scan"),
+                            run.job.keyword, keep));
     }
     return {};
 }

@@ -69,9 +69,8 @@ Result<> queue_scans(const DueRun& run) {
         }
     }
     if (queued == 0) return {};
-    run.log(
-        LogSeverity::Info, "schedule_triggered",
-        fmt::format("Schedule for '{}' queued {} scan{}", run.project.name, queued, plural_suffix(queued)));
+    run.log(LogSeverity::Info, "schedule_triggered",
+            fmt::format("Schedule for '{}' queued {}", run.project.name, counted(queued, "scan")));
     return run.services.db.record_schedule_run(run.schedule.id, format_run_time(run.now),
                                                format_run_time(run.next_run));
 }

@@ -16,7 +16,7 @@ constexpr auto settle_after_navigation = 5s;
 constexpr auto wait_for_late_text = 2s;
 
 constexpr const char* measured_source =
-    "measured locally in Chrome (mobile viewport, 4x CPU + 150 ms latency throttling; bandwidth unthrottled)";
+    "measured locally in Chrome (mobile viewport, 4x CPU + 150 ms latency + 200 kB/s download throttling)";
 
 struct Command {
     std::string_view step;  ///< Its name in an error.

@@ -11,15 +11,28 @@ namespace {
 constexpr std::chrono::seconds side_request_budget{10};
 constexpr size_t site_file_cap = 1 << 20;
 
-/// A file at the site's root. One that the site does not serve is empty; none means that the fetch failed.
-std::optional<std::string> fetch_site_file(const Url& page, std::string_view name,
-                                           const std::stop_token& stop) {
+/// A file at the site's root, as the site serves it.
+struct SiteFile {
+    enum class State { Served, Missing, Failed };
+    State state;
+    std::string text;
+};
+
+/// Many sites answer every unknown address with a page of their own, so that a file they lack looks served.
+bool is_html_page(const FetchedPage& file) {
+    if (contains(to_ascii_lower(file.content_type.value_or("")), "html")) return true;
+    const std::string start = to_ascii_lower(first_bytes(trim_start(file.text), 9));
+    return start.starts_with("<!doctype") || start.starts_with("<html");
+}
+
+SiteFile fetch_site_file(const Url& page, std::string_view name, const std::stop_token& stop) {
+    using enum SiteFile::State;
     Collected<FetchedPage> file = fetch_following_redirects_bounded(
         fmt::format("{}/{}", page.origin(), name), {side_request_budget, site_file_cap}, stop);
-    if (file) return std::move(file->text);
-    if (file.error().kind == CollectorError::Kind::UnexpectedStatus) return "";
+    if (file) return is_html_page(*file) ? SiteFile{Missing} : SiteFile{Served, std::move(file->text)};
+    if (file.error().kind == CollectorError::Kind::UnexpectedStatus) return {Missing};
     log_debug("{} fetch degraded: {}", name, file.error().text());
-    return std::nullopt;
+    return {Failed};
 }
 
 /// Whether the page's address, with "www." added or removed, redirects to the page's origin; none when that
@@ -69,11 +82,17 @@ Collected<WebsiteAudit> collect_website(std::string_view url, const std::string&
     WebsiteAudit audit = TRY(audit_page(page.text, profile, stop));
     note_origin(audit, page.url, collected_at);
 
-    if (const auto robots = fetch_site_file(page.url, "robots.txt", stop)) {
-        audit.ai_readiness.ai_crawlers_allowed = parse_robots_ai_allowed(*robots);
+    using enum SiteFile::State;
+    if (const SiteFile robots = fetch_site_file(page.url, "robots.txt", stop); robots.state != Failed) {
+        // Without the file, every crawler is allowed.
+        audit.ai_readiness.robots_txt_found = robots.state == Served;
+        audit.ai_readiness.ai_crawlers_allowed = parse_robots_ai_allowed(robots.text);
     }
-    audit.ai_readiness.llms_txt = non_blank(fetch_site_file(page.url, "llms.txt", stop)).has_value();
-    if (page.url.scheme() != "https") audit.trust_security.https = false;
+    const SiteFile llms = fetch_site_file(page.url, "llms.txt", stop);
+    audit.ai_readiness.llms_txt = llms.state == Served && non_blank(llms.text).has_value();
+    const bool is_secure = page.url.scheme() == "https";
+    audit.trust_security.mixed_content = is_secure && audit.trust_security.https == false;
+    if (!is_secure) audit.trust_security.https = false;
     audit.trust_security.www_redirects = www_sibling_redirects(page.url, stop);
 
     // What a stop cut short would read as missing from the site.

@@ -1,5 +1,7 @@
 #include "reports/model/website_audit.h"
 
+#include "base/text.h"
+
 namespace korvalune {
 
 Record<ContentSeoSection> ContentSeoSection::record() {
@@ -33,6 +35,7 @@ Record<ConversionTrackingSection> ConversionTrackingSection::record() {
                 field("has_analytics", &ConversionTrackingSection::has_analytics),
                 field("has_pixel", &ConversionTrackingSection::has_pixel),
                 field("has_booking_or_contact", &ConversionTrackingSection::has_booking_or_contact),
+                field("retired_analytics_only", &ConversionTrackingSection::retired_analytics_only),
                 field("website_url", &ConversionTrackingSection::website_url),
                 field("collected_at", &ConversionTrackingSection::collected_at),
                 field("source", &ConversionTrackingSection::source),
@@ -50,10 +53,17 @@ Record<TrustSecuritySection> TrustSecuritySection::record() {
                 field("www_redirects", &TrustSecuritySection::www_redirects),
                 field("spf", &TrustSecuritySection::spf),
                 field("dmarc", &TrustSecuritySection::dmarc),
+                field("mixed_content", &TrustSecuritySection::mixed_content),
                 field("website_url", &TrustSecuritySection::website_url),
                 field("collected_at", &TrustSecuritySection::collected_at),
                 field("source", &TrustSecuritySection::source),
             }};
+}
+
+bool TrustSecuritySection::is_www_site() const {
+    const std::string url = website_url.value_or("");
+    const size_t host = url.find("://");
+    return host != url.npos && to_ascii_lower(url.substr(host + 3, 4)) == "www.";
 }
 
 TrustSecuritySection TrustSecuritySection::not_assessed(std::string collected_at) {
@@ -67,6 +77,7 @@ Record<AiReadinessSection> AiReadinessSection::record() {
                 field("structured_data", &AiReadinessSection::structured_data),
                 field("llms_txt", &AiReadinessSection::llms_txt),
                 field("robots_url", &AiReadinessSection::robots_url),
+                field("robots_txt_found", &AiReadinessSection::robots_txt_found),
                 field("collected_at", &AiReadinessSection::collected_at),
                 field("source", &AiReadinessSection::source),
             }};

@@ -32,6 +32,9 @@ struct ConversionTrackingSection {
     std::optional<bool> has_analytics;
     std::optional<bool> has_pixel;
     std::optional<bool> has_booking_or_contact;
+    /// The only analytics tag is Universal Analytics, which has collected nothing since July 2023; none in a
+    /// report made before that was looked for.
+    std::optional<bool> retired_analytics_only;
     std::optional<std::string> website_url;
     std::string collected_at;
     std::string source;
@@ -46,9 +49,15 @@ struct TrustSecuritySection {
     std::optional<bool> www_redirects;
     std::optional<bool> spf;
     std::optional<bool> dmarc;
+    /// The page is served over HTTPS, and loads files over plain HTTP, which costs it the padlock; none in a
+    /// report made before that was told apart.
+    std::optional<bool> mixed_content;
     std::optional<std::string> website_url;
     std::string collected_at;
     std::string source;
+
+    /// The audited address is the "www." one, so that it is the address without it that ought to redirect.
+    bool is_www_site() const;
 
     static TrustSecuritySection not_assessed(std::string collected_at);
     static Record<TrustSecuritySection> record();
@@ -60,6 +69,8 @@ struct AiReadinessSection {
     std::optional<bool> structured_data;
     std::optional<bool> llms_txt;
     std::optional<std::string> robots_url;
+    /// The site serves a robots.txt; none when that is not known, as in a report made before it was noted.
+    std::optional<bool> robots_txt_found;
     std::string collected_at;
     std::string source;
 

@@ -1,6 +1,16 @@
 #include "reports/model/website_speed.h"
 
+#include "base/text.h"
+
 namespace korvalune {
+
+std::string transfer_size_text(uint64_t bytes) {
+    constexpr uint64_t kilobyte = 1'000;
+    constexpr uint64_t tenth_of_a_megabyte = 100'000;
+    if (bytes >= tenth_of_a_megabyte) return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1e6);
+    if (bytes >= kilobyte) return fmt::format("{:.0f} kB", static_cast<double>(bytes) / 1e3);
+    return counted(bytes, "byte");
+}
 
 Record<LocalMeasurement> LocalMeasurement::record() {
     return {"variant SpeedMeasurement::Local",

@@ -33,6 +33,9 @@ struct PsiMeasurement {
 
 using SpeedMeasurement = std::variant<LocalMeasurement, PsiMeasurement>;
 
+/// "2.4 MB"; a size below a tenth of a megabyte in kilobytes ("48 kB"), and below one in bytes.
+std::string transfer_size_text(uint64_t bytes);
+
 /// How fast the home page loaded.
 struct WebsiteSpeedSection {
     std::optional<SpeedMeasurement> measurement;

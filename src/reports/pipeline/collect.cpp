@@ -1,6 +1,7 @@
 #include "reports/pipeline/collect.h"
 
 #include "base/log.h"
+#include "base/text.h"
 #include "browser/browser_manager.h"
 #include "ranking/grid.h"
 #include "reports/collectors/grid.h"
@@ -132,8 +133,9 @@ Result<> run_collection(const ReportJobContext& context, const ReportJob& job,
 
     collection.emit_stage("scoring");
     const ReportScore score = TRY(assemble_and_complete(context.db, job.report_id, collection.sections));
-    collection.emit_stage("complete", fmt::format("overall score {} over {} assessed categories",
-                                                  score.overall, score.assessed_categories));
+    collection.emit_stage("complete", fmt::format("overall score {} over {}", score.overall,
+                                                  counted(score.assessed_categories, "assessed category",
+                                                          "assessed categories")));
     return {};
 }
 

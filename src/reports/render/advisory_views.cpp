@@ -52,7 +52,8 @@ std::optional<MoneyView> MoneyView::of(const MoneyInputs& money) {
     if (!per_customer || !yearly) return std::nullopt;
     return MoneyView{
         .avg_customer_value = *per_customer,
-        .lost_per_month = lost == std::floor(lost) ? fmt_int(lost) : fmt1(lost),
+        .lost_per_month = fmt::format("{} {}", lost == std::floor(lost) ? fmt_int(lost) : fmt1(lost),
+                                      noun_for(lost, "customer")),
         .yearly = *yearly,
         .note = "Illustrative estimate from the figures entered for this report, not measured data.",
     };

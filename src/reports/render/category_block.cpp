@@ -61,9 +61,10 @@ void add_findings(CategoryBlock& block, const std::vector<Finding>& findings) {
         if (finding.status != FindingStatus::NotAssessed) block.findings.push_back(FindingView::of(finding));
     }
     const size_t unreviewed = findings.size() - block.findings.size();
-    if (unreviewed == 1) block.note = "1 more check was not reviewed in this scan.";
-    if (unreviewed > 1)
-        block.note = fmt::format("{} more checks were not reviewed in this scan.", unreviewed);
+    if (unreviewed > 0) {
+        block.note =
+            counted(unreviewed, "more check was", "more checks were") + " not reviewed in this scan.";
+    }
 }
 
 void add_map(CategoryBlock& block, const RenderInput& input) {

@@ -43,18 +43,17 @@ DetailRow opt_text_row(const char* label, const OptionalText& text, const char* 
 
 std::string describe_grid(const MapVisibilitySection& map) {
     const uint32_t size = map.grid_size.value_or(0);
-    if (size == 0) return fmt::format("{} points", map.total_points);
-    if (map.grid_shape == GridShape::Hexagon)
-        return fmt::format("Hexagon {} ({} points)", size, map.total_points);
-    if (map.grid_shape == GridShape::Circle)
-        return fmt::format("Circle {} ({} points)", size, map.total_points);
-    return fmt::format("{0} × {0} ({1} points)", size, map.total_points);
+    const std::string points = counted(map.total_points, "point");
+    if (size == 0) return points;
+    if (map.grid_shape == GridShape::Hexagon) return fmt::format("Hexagon {} ({})", size, points);
+    if (map.grid_shape == GridShape::Circle) return fmt::format("Circle {} ({})", size, points);
+    return fmt::format("{0} × {0} ({1})", size, points);
 }
 
 Rows map_rows(const MapVisibilitySection& map) {
     if (map.total_points == 0) return {{"Status", "No grid scan data was collected", unmeasured_class}};
     const auto share = [&](uint32_t count, double percent) {
-        return fmt::format("{} of {} points ({}%)", count, map.total_points, fmt_int(percent));
+        return fmt::format("{} of {} ({}%)", count, counted(map.total_points, "point"), fmt_int(percent));
     };
     const double found_pct = static_cast<double>(map.found_points) / map.total_points * 100;
     Rows rows{
@@ -85,7 +84,7 @@ DetailRow hours_row(const GoogleProfileSection& profile) {
     if (!is_set) return unknown_row(label);
     if (!*is_set) return {label, "No hours set", bad};
     const std::optional<size_t> days = profile.hours_days();
-    return {label, days ? fmt::format("Set for {} days", *days) : "Set"};
+    return {label, days ? "Set for " + counted(*days, "day") : "Set"};
 }
 
 Rows profile_rows(const GoogleProfileSection& profile) {
@@ -121,8 +120,8 @@ Rows local_speed_rows(const LocalMeasurement& local, bool is_fallback) {
         is_fallback ? "Server response (all hops)" : "Server response time", local.ttfb_ms);
     if (local.transfer_bytes) {
         const auto bytes = static_cast<double>(*local.transfer_bytes);
-        rows.push_back({is_fallback ? "HTML document size" : "Page weight", fmt1(bytes / 1e6) + " MB",
-                        grade_at_most(bytes, 2e6, 4e6)});
+        rows.push_back({is_fallback ? "HTML document size" : "Page weight",
+                        transfer_size_text(*local.transfer_bytes), grade_at_most(bytes, 2e6, 4e6)});
     }
     return rows;
 }
@@ -149,7 +148,7 @@ DetailRow meta_description_row(const OptionalText& description) {
     if (!description) return unknown_row(label);
     if (trim(*description).empty()) return {label, "Missing", bad};
     const size_t length = count_characters(*description);
-    return {label, fmt::format("“{}” ({} chars)", truncate(*description, short_text), length),
+    return {label, fmt::format("“{}” ({})", truncate(*description, short_text), counted(length, "char")),
             length > 160 ? doubtful : ""};
 }
 
@@ -161,10 +160,16 @@ DetailRow heading_row(const ContentSeoSection& content) {
     return {label, fmt::format("{} — “{}”", *content.h1_count, truncate(*content.h1_text, short_text))};
 }
 
+/// Names the tag that is missing, as soon as one is known to be.
 DetailRow open_graph_row(const ContentSeoSection& content) {
     constexpr char label[] = "Open Graph tags";
+    const bool lacks_title = content.has_og_title == false;
+    const bool lacks_image = content.has_og_image == false;
+    if (lacks_title && lacks_image) return flag_row(label, false);
+    if (lacks_title) return {label, "Title tag missing", bad};
+    if (lacks_image) return {label, "Image tag missing", bad};
     if (!content.has_og_title || !content.has_og_image) return unknown_row(label);
-    return flag_row(label, *content.has_og_title && *content.has_og_image);
+    return flag_row(label, true);
 }
 
 DetailRow word_count_row(std::optional<uint32_t> words) {
@@ -190,7 +195,9 @@ Rows content_rows(const ContentSeoSection& content) {
 Rows conversion_rows(const ConversionTrackingSection& conversion) {
     return {
         flag_row("Tap-to-call link", conversion.has_click_to_call),
-        flag_row("Analytics installed", conversion.has_analytics),
+        conversion.retired_analytics_only == true
+            ? DetailRow{"Analytics installed", "Only Universal Analytics (retired)", bad}
+            : flag_row("Analytics installed", conversion.has_analytics),
         flag_row("Ad / retargeting pixel", conversion.has_pixel),
         flag_row("Booking or contact path", conversion.has_booking_or_contact),
     };
@@ -198,20 +205,26 @@ Rows conversion_rows(const ConversionTrackingSection& conversion) {
 
 Rows trust_rows(const TrustSecuritySection& trust) {
     return {
-        flag_row("Loads over HTTPS", trust.https),
-        flag_row("www redirects to main domain", trust.www_redirects),
+        trust.mixed_content == true
+            ? DetailRow{"Loads over HTTPS", "Yes, but with files over plain HTTP", bad}
+            : flag_row("Loads over HTTPS", trust.https),
+        flag_row(trust.is_www_site() ? "Address without www redirects to it" : "www redirects to main domain",
+                 trust.www_redirects),
         flag_row("SPF email record", trust.spf),
         flag_row("DMARC email record", trust.dmarc),
     };
 }
 
 Rows ai_readiness_rows(const AiReadinessSection& ai) {
+    const bool lacks_robots = ai.robots_txt_found == false;
     Rows rows{
-        flag_row("AI crawlers allowed by robots.txt", ai.ai_crawlers_allowed),
+        lacks_robots ? DetailRow{"AI crawlers allowed", "Yes (no robots.txt)", good}
+                     : flag_row("AI crawlers allowed by robots.txt", ai.ai_crawlers_allowed),
         flag_row("Machine-readable structured data", ai.structured_data),
         flag_row("llms.txt published", ai.llms_txt),
     };
-    if (ai.robots_url) rows.push_back({"robots.txt", truncate(*ai.robots_url, short_text)});
+    if (ai.robots_url)
+        rows.push_back({"robots.txt", lacks_robots ? "None found" : truncate(*ai.robots_url, short_text)});
     return rows;
 }
 

@@ -43,7 +43,7 @@ bool found_in_most_spots(const MapVisibilitySection& map) {
 }
 
 std::string found_spots(const MapVisibilitySection& map) {
-    return fmt::format("{} of {} spots", map.found_points, map.total_points);
+    return fmt::format("{} of {}", map.found_points, counted(map.total_points, "spot"));
 }
 
 struct Headline {
@@ -86,7 +86,7 @@ Headline headline(const RenderInput& input) {
 std::string lede_of(const RenderInput& input) {
     const uint32_t points = input.sections.map_visibility.total_points;
     std::string checked = points == 0 ? "your Google presence"
-                                      : fmt::format("{} spots{}{}", points,
+                                      : fmt::format("{}{}{}", counted(points, "spot"),
                                                     clause(" around {}", non_blank(input.meta.location)),
                                                     clause(", each about {} apart", spacing_phrase(input)));
     std::string_view website;
@@ -127,9 +127,9 @@ std::string meaning_of(const ReportScore& score, const std::vector<Finding>& fin
     if (score.assessed_categories == 0) return "";
     if (score.assessed_categories < score.total_categories) {
         return fmt::format(
-            "You scored {} out of 100 on the {} of {} areas we could measure. The rest were not reviewed in this "
+            "You scored {} out of 100 on the {} of {} we could measure. The rest were not reviewed in this "
             "scan, so this is a partial picture, and the gaps below are where the calls are going.",
-            score.overall, score.assessed_categories, score.total_categories);
+            score.overall, score.assessed_categories, counted(score.total_categories, "area"));
     }
     return fmt::format("You scored {} out of 100 across your Google presence and website. {}", score.overall,
                        score_band(score.overall, gravest_failure(findings)));
@@ -171,7 +171,7 @@ std::pair<std::string, std::string> verdict(const MapVisibilitySection& map) {
 }
 
 std::string top_three_caption(uint32_t count, uint32_t points) {
-    return fmt::format("in the top three from {} of {} spots", count, points);
+    return fmt::format("in the top three from {} of {}", count, counted(points, "spot"));
 }
 
 std::string own_map_caption(const MapVisibilitySection& map) {
@@ -202,17 +202,18 @@ std::string date_line(const RenderInput& input) {
     const MapVisibilitySection& map = input.sections.map_visibility;
     const std::string searches =
         map.total_points == 0 ? ""
-                              : fmt::format(" {} searches across {}.", map.total_points, grid_phrase(map));
+                              : fmt::format(" {} across {}.", counted(map.total_points, "search", "searches"),
+                                            grid_phrase(map));
     return fmt::format("Checked {}.{} Rankings move day to day; this is a snapshot.",
                        display_date(input.meta.report_date), searches);
 }
 
 void add_leader(LbCopy& copy, const CompetitorRow& leader, uint32_t points) {
     const std::string presence = fmt_int(leader.presence_pct);
-    const std::string standing =
-        leader.rating && leader.review_count
-            ? fmt::format(", with {} stars from {} reviews", fmt1(*leader.rating), *leader.review_count)
-            : "";
+    const std::string standing = leader.rating && leader.review_count
+                                     ? fmt::format(", with {} stars from {}", fmt1(*leader.rating),
+                                                   counted(*leader.review_count, "review"))
+                                     : "";
     copy.show_rival = copy.has_leader = true;
     copy.rival_name = copy.leader_name = leader.name;
     copy.rival_quote = fmt::format("In the spots we checked, {} shows up in {}% of them{}.", leader.name,

@@ -76,8 +76,8 @@ void add_score(ReportView& view, const ReportScore& score, const std::vector<Fin
     view.score_color =
         color_of_score(view.scored ? std::optional(score.overall) : std::nullopt, gravest_failure(findings));
     if (!complete) {
-        view.coverage_note = fmt::format("{}{} of {} areas measured", view.scored ? "Partial review: " : "",
-                                         score.assessed_categories, score.total_categories);
+        view.coverage_note = fmt::format("{}{} of {} measured", view.scored ? "Partial review: " : "",
+                                         score.assessed_categories, counted(score.total_categories, "area"));
     }
 }
 

@@ -17,8 +17,8 @@ const GoogleProfileSection profile{.phone = "+1 (512) 555-0142", .address = "12 
 Json checks_of(const std::string& html) {
     const WebsiteAudit audit = must(audit_page(html, profile));
     Json::Members checks;
-    for (const Json& section :
-         {Json(audit.content_seo), Json(audit.conversion_tracking), Json(audit.trust_security)}) {
+    for (const Json& section : {Json(audit.content_seo), Json(audit.conversion_tracking),
+                                Json(audit.trust_security), Json(audit.ai_readiness)}) {
         std::ranges::copy(section.members(), std::back_inserter(checks));
     }
     return Json::object(checks);
@@ -44,7 +44,6 @@ TEST(PageAudit, ReadsEachCheckOffThePage) {
          "\uFEFF<title>No</title><li>one</li><li>t<b>w</b>o&nbsp;three<br>four<style>p { }</style>"},
         {"has_localbusiness_schema", true, json_ld("{") + json_ld(R"({"@type": ["Thing", "Restaurant"]})")},
         {"has_localbusiness_schema", true, json_ld(R"([{}, {"@graph": [{"@type": "AutomotiveBusiness"}]}])")},
-        {"has_localbusiness_schema", false, json_ld(R"({"@type": "WebSite", "about": {"@type": "Store"}})")},
         {"has_localbusiness_schema", false, json_ld(repeated("[", 100'000))},
         {"nap_consistent", true, "<h3>Visit</h3><p>12 ÄPFEL Street</p><p>512.555.0142"},
         {"nap_consistent", true, "<a href='tel:5125550142'>Call</a> 12 Äpfel"},
@@ -52,8 +51,14 @@ TEST(PageAudit, ReadsEachCheckOffThePage) {
         {"nap_consistent", false, "512 555 0143, 12 Äpfel Street"},
         {"has_analytics", false, "<img class='img-responsive IMG-RESPONSIVE g-recaptcha'>"},
         {"has_analytics", true, "<p data-id='G-AB12CD34EF'>"},
-        {"has_analytics", true, "<script src='//www.Google-Analytics.com/ga.js'></script>"},
         {"has_pixel", true, "<script src='//connect.facebook.net/de_DE/fbevents.js'></script>"},
+        {"has_pixel", true,
+         "<script async src='https://www.googletagmanager.com/gtag/js?id=AW-123456789'></script>"
+         "<script>gtag('config', 'AW-123456789');</script>"},
+        {"has_pixel", true,
+         "<script>!function (w, d, t) { w.TiktokAnalyticsObject=t; var ttq=w[t]=w[t]||[];"
+         " ttq.load('C4ABCDEF'); ttq.page(); }(window, document, 'ttq');</script>"},
+        {"has_pixel", false, "<p>Drawn by hand: see aw-2019 archive</p>"},
         {"has_booking_or_contact", false, "<a href='https://facebook.com/us'>"},
         {"has_booking_or_contact", true, "<FORM>"},
         {"https", true, "<a href='http://a.test'></a><link rel=profile href='http://a.test'>"},
@@ -63,6 +68,128 @@ TEST(PageAudit, ReadsEachCheckOffThePage) {
     for (const auto& [check, expected, html] : cases) {
         EXPECT_EQ(checks_of(html)[check], expected) << check << " of " << html.substr(0, 200);
     }
+}
+
+TEST(PageAudit, FindsLocalBusinessDataWhereverAPageStatesIt) {
+    // What SEO plugins, themes and site builders write: a graph of the site's nodes, a business nested in a
+    // page, microdata on a theme's wrappers, RDFa, and types written as addresses.
+    const std::tuple<std::string, bool, bool, std::string> cases[] = {
+        {"a dentist, as a plugin writes it", true, true, json_ld(R"({
+            "@context": "https://schema.org",
+            "@graph": [
+                {"@type": "WebSite", "@id": "https://smile.test/#website", "name": "Smile Dental"},
+                {"@type": "WebPage", "isPartOf": {"@id": "https://smile.test/#website"}},
+                {"@type": ["Dentist", "Organization"], "@id": "https://smile.test/#business",
+                 "address": {"@type": "PostalAddress", "streetAddress": "12 Hay St"}}
+            ]})")},
+        {"a plain Dentist", true, true, json_ld(R"({"@context": "http://schema.org", "@type": "Dentist"})")},
+        {"a plumber nested in a page", true, true, json_ld(R"({"@context": "https://schema.org",
+            "@type": "WebPage", "mainEntity": {"@type": "Organization",
+            "subOrganization": [{"@type": "Plumber", "name": "Nord Rohr"}]}})")},
+        {"a type written as its address", true, true,
+         json_ld(R"([{"@type": "https://schema.org/AutoRepair"}, {"@type": "schema:HairSalon"}])")},
+        {"microdata in a theme's wrappers", true, true, R"(
+            <body itemscope itemtype="https://schema.org/WebPage">
+            <div class="elementor-widget-wrap"><div itemprop="about" itemscope
+                 itemtype="http://schema.org/LegalService"><span itemprop="name">Kanzlei Weber</span>
+            </div></div>)"},
+        {"RDFa in the schema.org vocabulary", true, true,
+         R"(<div vocab="https://schema.org/" typeof="Restaurant"><span property="name">Trattoria</span></div>)"},
+        {"an organisation and a site only", false, true,
+         json_ld(R"({"@context": "https://schema.org", "@graph": [{"@type": "Organization"},
+                    {"@type": "WebSite", "potentialAction": {"@type": "SearchAction"}}]})")},
+        {"an online business", false, true,
+         json_ld(R"({"@context": "https://schema.org", "@type": "OnlineStore"})")},
+        {"another vocabulary's RDFa", false, false,
+         R"(<article about="/node/1" typeof="sioc:Item foaf:Document"><h2>News</h2></article>)"},
+        {"no structured data at all", false, false,
+         R"(<div class="hero" itemprop="x"><h1>Welcome</h1></div>)"},
+    };
+    for (const auto& [name, local_business, any, html] : cases) {
+        const Json checks = checks_of(html);
+        EXPECT_EQ(checks["has_localbusiness_schema"], local_business) << name;
+        EXPECT_EQ(checks["structured_data"], any) << name;
+    }
+}
+
+TEST(PageAudit, FindsAContactPathInFormsPhoneAndMailLinksAndWhatLinksSay) {
+    const std::pair<std::string, bool> cases[] = {
+        {R"(<header><a href="tel:+15125550142">(512) 555-0142</a></header><main>
+            <a class="btn" href="https://order.tastyhub.test/r/luigis" target="_blank">Order</a>
+            <a href="tel:+15125550142">Call us</a></main><footer><a href="tel:5125550142">Call</a></footer>)",
+         true},
+        {R"(<a href="https://ordering.test/luigis-pizza">Order Online</a>)", true},
+        {R"(<a href="mailto:hello@smile.test">hello@smile.test</a>)", true},
+        {R"(<nav><a href="/praxis/ablauf">Termin vereinbaren</a></nav>)", true},
+        {R"(<a class="btn" href="https://agenda.test/cabinet-martin">Prendre rendez-vous</a>)", true},
+        {R"(<a href="/es/clinica">Pedir cita</a>)", true},
+        {R"(<a href="/kontakt/">Schreiben Sie uns</a>)", true},
+        {R"(<a href="/p/42" aria-label="Contact us"><svg viewBox="0 0 24 24"></svg></a>)", true},
+        {R"(<a href="/p/7"><img src="/cta.png" alt="Book now"></a>)", true},
+        {R"(<button type="button" class="widget-open">Reserve a table</button>)", true},
+        {R"(<form role="search" action="/"><input type="search" name="s"></form>)", true},
+        {R"(<link rel="stylesheet" href="/wp-content/plugins/contact-form-7/includes/css/styles.css">
+            <a href="/services/bookkeeping">Bookkeeping</a><a href="/shop/books">Books</a>
+            <a href="/terminal">Ferry terminal</a><a href="https://facebook.com/us">Facebook</a>)",
+         false},
+    };
+    for (const auto& [html, expected] : cases) {
+        EXPECT_EQ(checks_of(html)["has_booking_or_contact"], expected) << html;
+    }
+}
+
+TEST(PageAudit, TellsCurrentAnalyticsFromTheRetiredUniversalAnalytics) {
+    const std::string gtag_loader = R"(<script async src="https://www.googletagmanager.com/gtag/js?id=)";
+    const std::string gtag_setup = R"("></script>
+        <script>window.dataLayer = window.dataLayer || [];
+          function gtag(){dataLayer.push(arguments);}
+          gtag('js', new Date());)";
+    const std::tuple<std::string, bool, bool, std::string> cases[] = {
+        {"analytics.js", false, true, R"(<script>
+          (function(i,s,o,g,r,a,m){i['GoogleAnalyticsObject']=r;i[r]=i[r]||function(){
+          (i[r].q=i[r].q||[]).push(arguments)},i[r].l=1*new Date();a=s.createElement(o),
+          m=s.getElementsByTagName(o)[0];a.async=1;a.src=g;m.parentNode.insertBefore(a,m)
+          })(window,document,'script','https://www.google-analytics.com/analytics.js','ga');
+          ga('create', 'UA-1234567-1', 'auto'); ga('send', 'pageview');</script>)"},
+        {"ga.js", false, true, R"(<script type="text/javascript">
+          var _gaq = _gaq || []; _gaq.push(['_setAccount', 'UA-7654321-2']); _gaq.push(['_trackPageview']);
+          (function() { var ga = document.createElement('script'); ga.src = ('https:' == document.location.protocol
+          ? 'https://ssl' : 'http://www') + '.google-analytics.com/ga.js'; })();</script>)"},
+        {"gtag with a UA id only", false, true,
+         gtag_loader + "UA-1234567-1" + gtag_setup + "gtag('config', 'UA-1234567-1');</script>"},
+        {"gtag with UA and GA4 ids", true, false,
+         gtag_loader + "UA-1234567-1" + gtag_setup +
+             "gtag('config', 'UA-1234567-1'); gtag('config', 'G-7XK2M9PQ4R');</script>"},
+        {"GA4", true, false,
+         gtag_loader + "G-7XK2M9PQ4R" + gtag_setup + "gtag('config', 'G-7XK2M9PQ4R');</script>"},
+        {"Tag Manager", true, false, R"(<script>(function(w,d,s,l,i){w[l]=w[l]||[];w[l].push({'gtm.start':
+          new Date().getTime(),event:'gtm.js'});var f=d.getElementsByTagName(s)[0],j=d.createElement(s);
+          j.async=true;j.src='https://www.googletagmanager.com/gtm.js?id='+i;f.parentNode.insertBefore(j,f);
+          })(window,document,'script','dataLayer','GTM-5KXQ7BD');</script>)"},
+        {"Google's ads tag only", false, false,
+         gtag_loader + "AW-987654321" + gtag_setup + "gtag('config', 'AW-987654321');</script>"},
+        {"another tool", true, false, R"(<script>var _paq = window._paq = window._paq || [];
+          _paq.push(['trackPageView']); (function() { var u="//stats.tiles.test/";
+          _paq.push(['setSiteId', '3']); var g=document.createElement('script'); g.src=u+'matomo.js'; })();
+          </script><script defer data-domain="tiles.test" src="https://plausible.io/js/script.js"></script>)"},
+        {"none", false, false, R"(<div class="gtm-wrapper ua-banner">Hello</div>)"},
+    };
+    for (const auto& [name, current, retired, html] : cases) {
+        const Json checks = checks_of(html);
+        EXPECT_EQ(checks["has_analytics"], current) << name;
+        EXPECT_EQ(checks["retired_analytics_only"], retired) << name;
+    }
+}
+
+TEST(PageAudit, KnowsANationalNumberInItsInternationalForm) {
+    const GoogleProfileSection perth{.phone = "(08) 9387 0000",
+                                     .address = "12 Herdsman Pde, Wembley WA 6014"};
+    const auto consistent = [&](const std::string& html) {
+        return must(audit_page(html, perth)).content_seo.nap_consistent;
+    };
+    EXPECT_EQ(consistent(R"(<a href="tel:+61893870000">Call us</a><p>12 Herdsman Pde</p>)"), true);
+    EXPECT_EQ(consistent(R"(<p>Ring +61 8 9387 0000, 12 Herdsman Pde</p>)"), true);
+    EXPECT_EQ(consistent(R"(<a href="tel:+61893870001">Call us</a><p>12 Herdsman Pde</p>)"), false);
 }
 
 TEST(PageAudit, ComparesNoAddressWithAProfileThatSaysTooLittle) {

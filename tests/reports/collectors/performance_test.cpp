@@ -4,6 +4,7 @@
 
 #include "base/base64.h"
 #include "browser/browser_manager.h"
+#include "reports/collectors/outcomes.h"
 #include "reports/collectors/performance/readings.h"
 #include "support/http_stand_in.h"
 #include "support/paths.h"
@@ -65,7 +66,8 @@ TEST_F(SpeedMeasuring, MeasuresAThrottledLoadAndPhotographsBothScreens) {
     EXPECT_GT(measurement.transfer_bytes, banner_bytes);
     EXPECT_GE(measurement.request_count, 2);
     EXPECT_EQ(section.website_url, site.url());
-    // At 200,000 bytes a second; no load on the machine can make that shorter.
+    // At 200,000 bytes a second, as the section says; no load on the machine can make that shorter.
+    EXPECT_THAT(section.source, testing::HasSubstr("200 kB/s download throttling"));
     EXPECT_GT(
         must(page.evaluate("performance.getEntriesByName(location + 'banner.js')[0].duration")).as_number(),
         900);
@@ -83,6 +85,18 @@ TEST_F(SpeedMeasuring, RefusesWhatIsNotTheSitesOwnPage) {
         {"/wall",
          {StandInReply::html("<title>Just a moment...</title>" + text),
           "blocked by the site: the page title reads \"Just a moment...\" (just a moment)"}},
+        {"/blank",
+         {StandInReply::html("<body><div id=root></div></body>"),
+          "blocked by the site: the page rendered no readable content"}},
+        {"/challenge",
+         {StandInReply::html(R"(<title>One more step</title><img src="/shield.png" width="64" height="64">
+            <form id="challenge-form" action="/?__chl_tk=9f2" method="POST"><input type="hidden" name="md"></form>)"),
+          "blocked by the site: the page shows a captcha or challenge"}},
+        {"/gate",
+         {StandInReply::html(
+              R"(<img src="/logo.png" width="120" height="40"><p>Please confirm that you are not a
+            robot.</p><div class="h-captcha" data-sitekey="10000000-ffff"></div>)"),
+          "blocked by the site: the page shows a captcha or challenge"}},
     };
     const HttpStandIn site([&](const StandInRequest& request) {
         return cases.contains(request.target) ? cases.at(request.target).first : StandInReply{.status = 404};
@@ -90,7 +104,28 @@ TEST_F(SpeedMeasuring, RefusesWhatIsNotTheSitesOwnPage) {
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(collect_performance(page, site.url(path), "", clock).error().text(), expected.second);
     }
-    EXPECT_THAT(clock.pauses(), testing::Contains(2s).Times(1));
+    // Each page of few words is looked at once more.
+    EXPECT_THAT(clock.pauses(), testing::Contains(2s).Times(3));
+}
+
+TEST_F(SpeedMeasuring, MeasuresASmallPageOfAFewWordsAndAPicture) {
+    // A logo, a phone number and little else: what many a small business puts up.
+    const std::map<std::string, std::string> pages = {
+        {"/logo", R"(<body style="margin:0"><header class="site-header"><img src="/logo.png" width="180"
+            height="60" alt=""></header><main><a href="tel:+15125550142">512-555-0142</a></main></body>)"},
+        {"/drawn", R"(<div class="wp-block-group"><svg width="120" height="40" viewBox="0 0 120 40">
+            <rect width="120" height="40" fill="#b91c1c"/></svg><p>Öffnet bald</p></div>)"},
+        {"/hero", R"html(<section style="height:400px;background-image:url('/hero.jpg')"></section>
+            <form class="contact"><div class="g-recaptcha" data-sitekey="k"></div><button>Send</button></form>)html"},
+    };
+    const HttpStandIn site([&](const StandInRequest& request) {
+        return pages.contains(request.target) ? StandInReply::html(pages.at(request.target))
+                                              : StandInReply{.status = 404};
+    });
+    for (const auto& [path, html] : pages) {
+        const auto measured = collect_performance(page, site.url(path), "", clock);
+        EXPECT_EQ(error_of(measured), "(no error)") << path;
+    }
 }
 
 TEST_F(SpeedMeasuring, ATimedOutNavigationCanBeTriedAgainAndABrokenScriptLosesOnlyTheFigures) {

@@ -70,13 +70,32 @@ TEST(Website, AGoodSitePassesEveryCheck) {
     EXPECT_EQ(compute_score(sections).overall, 100u);
 }
 
+TEST(Website, ASecureSiteThatPullsInPlainFilesIsNotSaidToLackHttps) {
+    const DnsServer dns({"host-record=tiles.test,www.tiles.test,203.0.113.10"});
+    const std::string page = R"(<!doctype html><title>Tiles</title><div class="hero">
+        <img src="http://cdn.tiles.test/uploads/2019/hero.jpg" alt="Showroom"></div>)";
+    const HttpsSite site("tiles.test", {{public_address, {{"home", "HTTP/1.0 200 OK\r\n\r\n" + page}}}});
+
+    const ReportSections sections = {
+        .trust_security = must(collect_website("https://tiles.test/home", now, profile)).trust_security};
+    EXPECT_EQ(sections.trust_security.https, false);
+    EXPECT_EQ(sections.trust_security.mixed_content, true);
+    const std::vector<Finding> findings = findings_for(sections);
+    EXPECT_EQ(std::ranges::find(findings, "trust_no_https", &Finding::id)->observation,
+              "The site loads over HTTPS, but the page pulls in files over plain HTTP.");
+}
+
 TEST(Website, ABadSiteFailsEveryCheck) {
     const DnsServer dns({"host-record=bad.test,www.bad.test,203.0.113.10", "txt-record=bad.test,verified"});
     const std::map<std::string, std::string> files{{"/", fixture("reports/collectors/fixtures/bad.html")},
                                                    {"/robots.txt", "User-agent: GPTBot\nDisallow: /"},
                                                    {"/llms.txt", " \n"}};
-    const HttpStandIn site([&](auto& request) { return Reply::html(files.at(request.path())); },
-                           public_address, 80);
+    const HttpStandIn site(
+        [&](auto& request) {
+            const std::string& file = files.at(request.path());
+            return request.path() == "/" ? Reply::html(file) : Reply{.body = file};
+        },
+        public_address, 80);
 
     const ReportSections sections = collect("bad.test", "http://bad.test/");
 
@@ -97,11 +116,50 @@ TEST(Website, AMissingRobotsFileAllowsCrawlersAndABrokenOneSaysNothing) {
             public_address);
         return must(collect_website(site.url(), now, profile)).ai_readiness;
     };
-    EXPECT_EQ(audit_with({.status = 404}).ai_crawlers_allowed, true);
+    const AiReadinessSection missing = audit_with({.status = 404});
+    EXPECT_EQ(missing.ai_crawlers_allowed, true);
+    EXPECT_EQ(missing.robots_txt_found, false);
     const AiReadinessSection endless =
         audit_with({.body = repeated("#", 4096), .delivery = Reply::Delivery::Endless});
     EXPECT_EQ(endless.ai_crawlers_allowed, std::nullopt);
+    EXPECT_EQ(endless.robots_txt_found, std::nullopt);
     EXPECT_EQ(endless.llms_txt, false);
+}
+
+TEST(Website, ASitesOwnPageForEveryAddressIsNoRobotsOrLlmsFile) {
+    const std::string theme_page =
+        "\n\n  <!DOCTYPE html>\n<html lang=\"de\"><head><title>Seite nicht gefunden</title>"
+        "</head><body class=\"error404\"><h1>Hoppla!</h1></body></html>";
+    const std::tuple<std::string, Reply, bool> cases[] = {
+        {"a catch-all page", Reply::html("<div id=\"app\">Sorry, this page is not here. User-agent: *</div>"),
+         false},
+        {"a page served as text", {.body = theme_page, .headers = {{"Content-Type", "text/plain"}}}, false},
+        {"a page with no type", {.body = "<html><body>Disallow: /</body></html>"}, false},
+        {"the files themselves",
+         {.body = "# Cafe Nord\n\nUser-agent: GPTBot\nDisallow: /private/",
+          .headers = {{"Content-Type", "text/plain; charset=utf-8"}}},
+         true},
+    };
+    for (const auto& [name, file, found] : cases) {
+        const HttpStandIn site(
+            [&](auto& request) { return request.path() == "/" ? Reply::html("Hello") : file; },
+            public_address);
+        const ReportSections sections = {.ai_readiness =
+                                             must(collect_website(site.url(), now, profile)).ai_readiness};
+        EXPECT_EQ(sections.ai_readiness.robots_txt_found, found) << name;
+        EXPECT_EQ(sections.ai_readiness.ai_crawlers_allowed, true) << name;
+        EXPECT_EQ(sections.ai_readiness.llms_txt, found) << name;
+        const std::vector<Finding> findings = findings_for(sections);
+        const auto observation = [&](std::string_view id) {
+            return std::ranges::find(findings, id, &Finding::id)->observation;
+        };
+        EXPECT_EQ(observation("ai_robots_blocks_crawlers"),
+                  found ? "AI crawlers are allowed by robots.txt."
+                        : "No robots.txt, so AI crawlers are allowed by default.")
+            << name;
+        EXPECT_EQ(observation("ai_no_llms_txt"), found ? "llms.txt is published." : "No llms.txt file found.")
+            << name;
+    }
 }
 
 TEST(Website, JudgesTheWwwSibling) {

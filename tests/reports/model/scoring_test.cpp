@@ -161,6 +161,59 @@ TEST(Scoring, SaysWhenSpeedFiguresComeFromAPlainRequest) {
     EXPECT_EQ(finding(sections, "speed_page_weight").observation, "HTML document is 1.3 MB.");
 }
 
+TEST(Scoring, SaysWhatTheWebsiteLacksAndNothingElse) {
+    const std::tuple<std::string, std::string, std::string, std::string> cases[] = {
+        {"seo_missing_og", "content_seo", R"({"has_og_title":true,"has_og_image":false})",
+         "Open Graph image tag is missing."},
+        {"seo_missing_og", "content_seo", R"({"has_og_title":false,"has_og_image":true})",
+         "Open Graph title tag is missing."},
+        {"seo_missing_og", "content_seo", R"({"has_og_title":false,"has_og_image":null})",
+         "Open Graph title tag is missing."},
+        {"seo_missing_og", "content_seo", R"({"has_og_title":false,"has_og_image":false})",
+         "Open Graph tags are missing."},
+        {"conv_no_analytics", "conversion_tracking",
+         R"({"has_analytics":false,"retired_analytics_only":true})",
+         "Only Universal Analytics is installed, which stopped collecting data in July 2023."},
+        {"conv_no_analytics", "conversion_tracking",
+         R"({"has_analytics":false,"retired_analytics_only":null})", "No analytics tool detected."},
+        {"ai_robots_blocks_crawlers", "ai_readiness",
+         R"({"ai_crawlers_allowed":true,"robots_txt_found":false})",
+         "No robots.txt, so AI crawlers are allowed by default."},
+        {"ai_robots_blocks_crawlers", "ai_readiness",
+         R"({"ai_crawlers_allowed":true,"robots_txt_found":null})", "AI crawlers are allowed by robots.txt."},
+        {"trust_no_www_redirect", "trust_security",
+         R"({"www_redirects":false,"website_url":"https://WWW.smile.test/"})",
+         "The address without www does not redirect to the www address."},
+        {"trust_no_www_redirect", "trust_security",
+         R"({"www_redirects":false,"website_url":"https://smile.test/"})",
+         "www does not redirect to the main domain."},
+        {"trust_no_https", "trust_security", R"({"https":false,"mixed_content":true})",
+         "The site loads over HTTPS, but the page pulls in files over plain HTTP."},
+        {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":48213}}})",
+         "Page transfers 48 kB."},
+        {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":99999}}})",
+         "Page transfers 100 kB."},
+        {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":100000}}})",
+         "Page transfers 0.1 MB."},
+        {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":612}}})",
+         "Page transfers 612 bytes."},
+        {"seo_missing_h1", "content_seo", R"({"h1_count":1})", "1 H1 heading found."},
+        {"seo_missing_h1", "content_seo", R"({"h1_count":2})", "2 H1 headings found."},
+        {"seo_thin_content", "content_seo", R"({"word_count":1})", "Page has 1 word of text."},
+        {"seo_meta_description_missing_or_long", "content_seo", R"({"meta_description":"A"})",
+         "Meta description is 1 char."},
+        {"gbp_low_review_count", "google_profile", R"({"review_count":1})",
+         "1 review vs top competitor's 100."},
+        {"map_found_rate", "map_visibility", R"({"total_points":1,"found_points":1})",
+         "Found in 1 of 1 grid point (100%)."},
+        {"map_avg_rank", "map_visibility", R"({"found_points":1})",
+         "Average rank 5.5 across 1 point where found (best 2, worst 9)."},
+    };
+    for (const auto& [id, section, changes, observation] : cases) {
+        EXPECT_EQ(finding(sample(section, changes), id).observation, observation) << changes;
+    }
+}
+
 TEST(Scoring, CutsALongObservationBetweenCharacters) {
     ReportSections sections = sample();
     sections.google_profile.phone = replace_all(std::string(500, '#'), "#", "é");

@@ -18,6 +18,18 @@ TEST(ReportSections, AStoredReportIsWrittenBackByteForByte) {
     EXPECT_EQ(to_json_text(must(from_json_text<ReportSections>(stored_sections()))), stored_sections());
 }
 
+TEST(ReportSections, AReportStoredBeforeItsLaterFieldsReadsWithoutThem) {
+    Json stored = json(stored_sections());
+    for (const auto& [section, key] :
+         {std::pair{"conversion_tracking", "retired_analytics_only"},
+          std::pair{"ai_readiness", "robots_txt_found"}, std::pair{"trust_security", "mixed_content"}}) {
+        Json older = stored[section];
+        older.erase(key);
+        stored.set(section, older);
+    }
+    EXPECT_EQ(to_json_text(must(from_json<ReportSections>(stored))), stored_sections());
+}
+
 TEST(ReportSections, OnlyTheSevenSectionsAreRequired) {
     Json stored = json(stored_sections());
     for (const char* key : {"blockers", "agent_supplied", "grid_capture"}) {

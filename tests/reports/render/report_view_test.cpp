@@ -104,6 +104,9 @@ TEST_F(View, SpeedRowsNameTheKindOfMeasurement) {
                 ElementsAre("Measurement: Local browser load (throttled) []",
                             "Largest Contentful Paint: 2500 ms [v-ok]", "Page weight: 2.0 MB [v-warn]"));
 
+    speed.measurement = LocalMeasurement{.transfer_bytes = 61'440};
+    EXPECT_THAT(rows(ReportCategory::WebsiteSpeed), Contains("Page weight: 61 kB [v-ok]"));
+
     speed.source = "HTTP-level check (site blocked the full browser test)";
     speed.measurement = LocalMeasurement{.ttfb_ms = 801, .transfer_bytes = 100'000};
     EXPECT_THAT(rows(ReportCategory::WebsiteSpeed), ElementsAre("Measurement: " + speed.source + " []",
@@ -115,6 +118,40 @@ TEST_F(View, SpeedRowsNameTheKindOfMeasurement) {
                 testing::IsSupersetOf({"Cumulative Layout Shift: 0.250 [v-warn]",
                                        "PageSpeed performance score: 89 / 100 [v-warn]",
                                        "Real-user (field) data available: No [v-bad]"}));
+}
+
+TEST_F(View, WebsiteRowsSayWhatIsMissingAndCountInTheRightNumber) {
+    sections.content_seo = {
+        .meta_description = "Dentist", .h1_count = 1, .has_og_title = true, .has_og_image = false};
+    sections.conversion_tracking = {.has_analytics = false, .retired_analytics_only = true};
+    sections.ai_readiness = {.ai_crawlers_allowed = true,
+                             .robots_url = "https://smile.test/robots.txt",
+                             .robots_txt_found = false};
+    sections.map_visibility = {.found_points = 1, .total_points = 1, .top3_count = 1, .top3_pct = 100};
+    EXPECT_THAT(rows(ReportCategory::ContentSeo),
+                testing::IsSupersetOf<std::string>({"Meta description: “Dentist” (7 chars) []",
+                                                    "Open Graph tags: Image tag missing [v-bad]"}));
+    sections.trust_security = {.https = false,
+                               .www_redirects = false,
+                               .mixed_content = true,
+                               .website_url = "https://www.tiles.test/"};
+    EXPECT_THAT(
+        rows(ReportCategory::TrustSecurity),
+        testing::IsSupersetOf<std::string>({"Loads over HTTPS: Yes, but with files over plain HTTP [v-bad]",
+                                            "Address without www redirects to it: No [v-bad]"}));
+    EXPECT_THAT(rows(ReportCategory::ConversionTracking),
+                Contains("Analytics installed: Only Universal Analytics (retired) [v-bad]"));
+    EXPECT_THAT(rows(ReportCategory::AiReadiness),
+                testing::IsSupersetOf<std::string>(
+                    {"AI crawlers allowed: Yes (no robots.txt) [v-ok]", "robots.txt: None found []"}));
+    EXPECT_THAT(rows(ReportCategory::MapVisibility),
+                testing::IsSupersetOf<std::string>(
+                    {"Grid scan: 1 point []", "Appears in: 1 of 1 point (100%) [v-ok]"}));
+
+    sections.content_seo.has_localbusiness_schema = sections.content_seo.has_canonical = true;
+    sections.content_seo.viewport_ok = true;
+    sections.content_seo.word_count = 700;
+    EXPECT_EQ(view().categories[3].note, "1 more check was not reviewed in this scan.");
 }
 
 TEST_F(View, NotesExplainMissingAndSuppliedData) {
@@ -150,8 +187,10 @@ TEST_F(View, NotesExplainMissingAndSuppliedData) {
 
 TEST_F(View, MoneyNeedsPositiveFiguresThatFit) {
     const MoneyView money = MoneyView::of({1234.5, 2}).value();
-    EXPECT_EQ(money.avg_customer_value + " " + money.lost_per_month + " " + money.yearly, "$1,235 2 $29,628");
-    EXPECT_EQ(MoneyView::of({10, 2.5})->lost_per_month, "2.5");
+    EXPECT_EQ(money.avg_customer_value + " " + money.lost_per_month + " " + money.yearly,
+              "$1,235 2 customers $29,628");
+    EXPECT_EQ(MoneyView::of({10, 2.5})->lost_per_month, "2.5 customers");
+    EXPECT_EQ(MoneyView::of({10, 1})->lost_per_month, "1 customer");
     for (const MoneyInputs& inputs :
          {MoneyInputs{0, 2}, {10, -1}, {10, std::nullopt}, {1e18, 1}, {1e19, 1e-9}, {1e308, 1e308}}) {
         EXPECT_FALSE(MoneyView::of(inputs)) << to_json_text(inputs);

@@ -36,14 +36,20 @@ bool Landing::has_readable_text() const {
 Landing parse_landing(const Json& probe) {
     return {static_cast<uint16_t>(std::min<uint64_t>(probe["status"].as_unsigned().value_or(0), UINT16_MAX)),
             std::string(probe["title"].as_text().value_or("")),
-            std::string(probe["text"].as_text().value_or(""))};
+            std::string(probe["text"].as_text().value_or("")),
+            static_cast<uint32_t>(std::min<uint64_t>(probe["images"].as_unsigned().value_or(0), UINT32_MAX)),
+            probe["challenge"].as_bool().value_or(false)};
 }
 
 std::optional<CollectorError> classify_landing(const Landing& landing) {
     if (landing.status >= 400) return CollectorError{Kind::UnexpectedStatus, std::to_string(landing.status)};
-    if (!landing.has_readable_text())
+    if (auto block = block_signature(landing.title, landing.text)) return block;
+    if (landing.challenge)
+        return CollectorError{Kind::BlockedBySite, "the page shows a captcha or challenge"};
+    if (!landing.has_readable_text() && landing.images == 0) {
         return CollectorError{Kind::BlockedBySite, "the page rendered no readable content"};
-    return block_signature(landing.title, landing.text);
+    }
+    return std::nullopt;
 }
 
 LocalMeasurement parse_metrics_json(const Json& metrics) {

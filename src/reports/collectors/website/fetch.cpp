@@ -75,7 +75,8 @@ Collected<FetchedPage> fetch_following_redirects_bounded(std::string_view url, c
         const HttpResponse response = TRY(fetch_hop(target, deadline, limits, stop));
         response_time += response.time_to_head;
         if (response.is_success()) {
-            return FetchedPage{target.url, repair_utf8(response.body), response.body.size(), response_time};
+            return FetchedPage{target.url, repair_utf8(response.body), response.body.size(), response_time,
+                               find_header(response.headers, "content-type")};
         }
         if (!response.is_redirect()) return fail_as(UnexpectedStatus, "{}", response.status);
         if (redirects == max_redirects) return fail_as(TooManyRedirects, "{}", max_redirects);

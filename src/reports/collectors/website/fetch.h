@@ -35,6 +35,8 @@ struct FetchedPage {
     size_t body_bytes = 0;
     /// The waits for each hop's head, added up.
     std::chrono::duration<double, std::milli> response_time{};
+    /// The Content-Type header of the answer, when it has one.
+    std::optional<std::string> content_type;
 };
 
 /// Succeeds only on a 2xx answer.

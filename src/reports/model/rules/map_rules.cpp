@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "reports/model/rules/rules.h"
 
 namespace korvalune::rules {
@@ -12,8 +13,8 @@ Finding top3_share(const MapVisibilitySection& map) {
     if (map.total_points == 0) return not_assessed(id);
     return advised_finding(
         id, grade_at_least(map.top3_pct, 33, 10),
-        fmt::format("Top 3 in {:.0f}% of {} grid points ({} of {}).", map.top3_pct, map.total_points,
-                    map.top3_count, map.total_points),
+        fmt::format("Top 3 in {:.0f}% of {} ({} of {}).", map.top3_pct,
+                    counted(map.total_points, "grid point"), map.top3_count, map.total_points),
         "Add your service city and exact categories to your Google Business Profile, keep "
         "posting weekly updates, and ask happy customers for reviews to reach the top 3 in "
         "more map searches.");
@@ -24,8 +25,8 @@ Finding average_rank(const MapVisibilitySection& map) {
     if (map.total_points == 0 || !map.avg_rank) return not_assessed(id);
     return advised_finding(
         id, grade_at_most(*map.avg_rank, 5, 10),
-        fmt::format("Average rank {:.1f} across {} points where found (best {}, worst {}).", *map.avg_rank,
-                    map.found_points, rank_text(map.best_rank), rank_text(map.worst_rank)),
+        fmt::format("Average rank {:.1f} across {} where found (best {}, worst {}).", *map.avg_rank,
+                    counted(map.found_points, "point"), rank_text(map.best_rank), rank_text(map.worst_rank)),
         "Strengthen your Google Business Profile and add locally focused landing pages so "
         "your listing climbs higher across the whole grid.");
 }
@@ -35,7 +36,7 @@ Finding found_rate(const MapVisibilitySection& map) {
     if (map.total_points == 0) return not_assessed(id);
     return advised_finding(
         id, grade_at_least(found_pct(map), 85, 60),
-        fmt::format("Found in {} of {} grid points ({:.0f}%).", map.found_points, map.total_points,
+        fmt::format("Found in {} of {} ({:.0f}%).", map.found_points, counted(map.total_points, "grid point"),
                     found_pct(map)),
         "Your business is missing from many nearby map searches. Check that your Google "
         "Business Profile address and service areas match your real location, and add local "

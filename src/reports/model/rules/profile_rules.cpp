@@ -21,7 +21,7 @@ Finding categories(const GoogleProfileSection& profile) {
     constexpr auto id = "gbp_single_category";
     if (!profile.categories) return not_assessed(id);
     const size_t count = profile.categories->size();
-    return binary_finding(id, count > 1, fmt::format("{} categories listed.", count),
+    return binary_finding(id, count > 1, counted(count, "category", "categories") + " listed.",
                           count == 0 ? "No categories listed." : "Only 1 category listed.",
                           "Add secondary categories to your Google Business Profile so you appear in more "
                           "related service searches.");
@@ -31,7 +31,7 @@ Finding hours(const GoogleProfileSection& profile) {
     const std::optional<size_t> days = profile.hours_days();
     return binary_finding(
         "gbp_no_hours", profile.has_hours(),
-        days ? fmt::format("Opening hours set for {} days.", *days) : "Opening hours are set.",
+        days ? "Opening hours set for " + counted(*days, "day") + "." : "Opening hours are set.",
         "No opening hours are set.",
         "Add your opening hours in your Google Business Profile so customers know when to "
         "call.");
@@ -42,7 +42,7 @@ Finding description(const GoogleProfileSection& profile) {
     if (!profile.description) return not_assessed(id);
     return binary_finding(
         id, !trim(*profile.description).empty(),
-        fmt::format("Description present ({} chars).", count_characters(*profile.description)),
+        fmt::format("Description present ({}).", counted(count_characters(*profile.description), "char")),
         "Profile has no description.",
         "Write a business description in your Google Business Profile that names your "
         "services, service area, and what makes you different.");
@@ -77,19 +77,22 @@ Finding review_count(const GoogleProfileSection& profile, const std::vector<Comp
         return not_assessed(id);
     }
     const int64_t theirs = *competitors.front().review_count;
-    return graded_finding(id, fail_if(*profile.review_count < std::max<int64_t>(theirs / 4, 10)),
-                          fmt::format("{} reviews vs top competitor's {}.", *profile.review_count, theirs),
-                          "You have far fewer reviews than the leading competitors. Set up a simple review "
-                          "request you send after every completed job to grow your count steadily.");
+    return graded_finding(
+        id, fail_if(*profile.review_count < std::max<int64_t>(theirs / 4, 10)),
+        fmt::format("{} vs top competitor's {}.", counted(*profile.review_count, "review"), theirs),
+        "You have far fewer reviews than the leading competitors. Set up a simple review "
+        "request you send after every completed job to grow your count steadily.");
 }
 
 Finding owner_replies(const GoogleProfileSection& profile) {
     constexpr auto id = "gbp_no_recent_owner_replies";
     if (profile.review_sample.empty()) return not_assessed(id);
     const auto replies = std::ranges::count_if(profile.review_sample, &ReviewSampleItem::owner_replied);
+    const size_t sampled = profile.review_sample.size();
     return graded_finding(
         id, fail_if(replies == 0),
-        fmt::format("{} of {} sampled reviews have an owner reply.", replies, profile.review_sample.size()),
+        fmt::format("{} of {} {} an owner reply.", replies, counted(sampled, "sampled review"),
+                    noun_for(static_cast<double>(sampled), "has", "have")),
         "Reply to your recent Google reviews, both positive and negative, to show customers "
         "you are active and responsive.");
 }

@@ -44,11 +44,11 @@ Finding page_weight(std::optional<uint64_t> transfer_bytes, bool is_fallback) {
     constexpr auto id = "speed_page_weight";
     if (!transfer_bytes) return not_assessed(id);
     const auto bytes = static_cast<double>(*transfer_bytes);
-    return advised_finding(
-        id, grade_at_most(bytes, 2e6, 4e6),
-        fmt::format("{} {:.1f} MB.", is_fallback ? "HTML document is" : "Page transfers", bytes / 1e6),
-        "Shrink the page: convert images to WebP, lazy load anything below the fold, and "
-        "remove unused scripts to cut total download size.");
+    return advised_finding(id, grade_at_most(bytes, 2e6, 4e6),
+                           fmt::format("{} {}.", is_fallback ? "HTML document is" : "Page transfers",
+                                       transfer_size_text(*transfer_bytes)),
+                           "Shrink the page: convert images to WebP, lazy load anything below the fold, and "
+                           "remove unused scripts to cut total download size.");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 Finding heading(std::optional<uint32_t> h1_count) {
     constexpr auto id = "seo_missing_h1";
     if (!h1_count) return not_assessed(id);
-    return binary_finding(id, *h1_count > 0, fmt::format("{} H1 heading found.", *h1_count),
+    return binary_finding(id, *h1_count > 0, counted(*h1_count, "H1 heading") + " found.",
                           "No H1 heading found.",
                           "Add one clear H1 headline that names your main service and city so visitors and "
                           "search engines understand the page immediately.");
@@ -21,7 +21,7 @@ Finding meta_description(const std::optional<std::string>& text) {
     const FindingStatus status_if_present = length > 160 ? Warning : Pass;
     return graded_finding(
         id, trim(*text).empty() ? Fail : status_if_present,
-        fmt::format("Meta description is {} chars.", length),
+        "Meta description is " + counted(length, "char") + ".",
         "Write a meta description between 50 and 160 characters that names your service and "
         "city and gives customers a reason to click.");
 }
@@ -33,13 +33,47 @@ std::optional<bool> has_open_graph(const ContentSeoSection& content) {
     return std::nullopt;
 }
 
+/// Names the tag that is missing, unless both are.
+std::string_view missing_open_graph(const ContentSeoSection& content) {
+    if (content.has_og_title == false && content.has_og_image == false) return "Open Graph tags are missing.";
+    return content.has_og_title == false ? "Open Graph title tag is missing."
+                                         : "Open Graph image tag is missing.";
+}
+
 Finding text_depth(std::optional<uint32_t> word_count) {
     constexpr auto id = "seo_thin_content";
     if (!word_count) return not_assessed(id);
     return graded_finding(
-        id, grade_at_least(*word_count, 600, 300), fmt::format("Page has {} words of text.", *word_count),
+        id, grade_at_least(*word_count, 600, 300), "Page has " + counted(*word_count, "word") + " of text.",
         "Expand the page text past 600 words with your services, the areas you serve, FAQs, "
         "and answers to the questions customers actually ask.");
+}
+
+/// A secure site that pulls in files over plain HTTP has its certificate; it is those files that need
+/// mending.
+Finding secure_loading(const TrustSecuritySection& trust) {
+    const bool is_mixed = trust.mixed_content == true;
+    return binary_finding(
+        "trust_no_https", trust.https, "Site loads over HTTPS.",
+        is_mixed ? "The site loads over HTTPS, but the page pulls in files over plain HTTP."
+                 : "Site does not load over HTTPS.",
+        is_mixed ? "Load every image, script and style sheet over HTTPS so browsers show the padlock and "
+                   "visitors trust your site."
+                 : "Install an SSL certificate and serve your whole site over HTTPS so browsers show the "
+                   "padlock and visitors trust your site.");
+}
+
+/// For a site on its "www." address it is the address without it that ought to redirect.
+Finding www_redirect(const TrustSecuritySection& trust) {
+    const bool is_www = trust.is_www_site();
+    return binary_finding(
+        "trust_no_www_redirect", trust.www_redirects,
+        is_www ? "The address without www redirects to the www address."
+               : "www redirects to the main domain.",
+        is_www ? "The address without www does not redirect to the www address."
+               : "www does not redirect to the main domain.",
+        "Set up a redirect from your www subdomain (and back) to your one chosen domain so visitors and "
+        "search engines always land on the same address.");
 }
 
 }  // namespace
@@ -57,7 +91,7 @@ std::vector<Finding> judge(const ContentSeoSection& content) {
                        "instead of duplicates."),
         meta_description(content.meta_description),
         binary_finding("seo_missing_og", has_open_graph(content), "Open Graph title and image present.",
-                       "Open Graph tags are missing.",
+                       missing_open_graph(content),
                        "Add Open Graph title and image tags so your page previews look right when shared on "
                        "social media and chat apps."),
         binary_finding("seo_viewport_zoom_blocked", content.viewport_ok, "Viewport allows mobile zoom.",
@@ -80,7 +114,10 @@ std::vector<Finding> judge(const ConversionTrackingSection& conversion) {
                        "Make your phone number a tap to call link so mobile visitors can call you with one "
                        "tap."),
         binary_finding("conv_no_analytics", conversion.has_analytics, "Analytics is installed.",
-                       "No analytics tool detected.",
+                       conversion.retired_analytics_only == true
+                           ? "Only Universal Analytics is installed, which stopped collecting data in July "
+                             "2023."
+                           : "No analytics tool detected.",
                        "Install an analytics tool such as Google Analytics 4 so you can see where your "
                        "visitors come from and which pages convert."),
         binary_finding("conv_no_pixel", conversion.has_pixel, "Ad or retargeting pixel is installed.",
@@ -96,14 +133,8 @@ std::vector<Finding> judge(const ConversionTrackingSection& conversion) {
 
 std::vector<Finding> judge(const TrustSecuritySection& trust) {
     return {
-        binary_finding("trust_no_https", trust.https, "Site loads over HTTPS.",
-                       "Site does not load over HTTPS.",
-                       "Install an SSL certificate and serve your whole site over HTTPS so browsers show the "
-                       "padlock and visitors trust your site."),
-        binary_finding("trust_no_www_redirect", trust.www_redirects, "www redirects to the main domain.",
-                       "www does not redirect to the main domain.",
-                       "Set up a redirect from your www subdomain (and back) to your one chosen domain so "
-                       "visitors and search engines always land on the same address."),
+        secure_loading(trust),
+        www_redirect(trust),
         binary_finding("trust_no_spf", trust.spf, "SPF record is published.", "No SPF record found.",
                        "Add an SPF DNS record listing the services allowed to send email from your domain so "
                        "your email reaches customer inboxes."),
@@ -116,7 +147,9 @@ std::vector<Finding> judge(const TrustSecuritySection& trust) {
 std::vector<Finding> judge(const AiReadinessSection& ai) {
     return {
         binary_finding("ai_robots_blocks_crawlers", ai.ai_crawlers_allowed,
-                       "AI crawlers are allowed by robots.txt.", "robots.txt blocks common AI crawlers.",
+                       ai.robots_txt_found == false ? "No robots.txt, so AI crawlers are allowed by default."
+                                                    : "AI crawlers are allowed by robots.txt.",
+                       "robots.txt blocks common AI crawlers.",
                        "Allow common AI crawlers such as GPTBot, ClaudeBot, and PerplexityBot in your "
                        "robots.txt so AI assistants can recommend your business."),
         binary_finding("ai_no_structured_data", ai.structured_data, "Structured data is present.",

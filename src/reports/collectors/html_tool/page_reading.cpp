@@ -1,45 +1,14 @@
-// korvalune-html: reads an HTML document from standard input and prints its PageFacts as JSON.
+#include "reports/collectors/html_tool/page_reading.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <set>
 
 #include <gumbo.h>
-#include <sys/mman.h>
 
-#include "base/filter_program.h"
 #include "base/text.h"
-#include "reports/collectors/html/page_facts.h"
 
 namespace korvalune {
 namespace {
-
-/// All the memory that the parser gets: one mapping, handed out from front to back and never taken back. That
-/// is its limit too, since macOS does not enforce one on the address space.
-class Arena {
-public:
-    Arena() {
-        void* const start =
-            ::mmap(nullptr, left_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (start == MAP_FAILED) std::_Exit(EXIT_FAILURE);
-#ifdef MADV_HUGEPAGE
-        // Faulting the memory in by small pages can take longer than the parse.
-        ::madvise(start, left_, MADV_HUGEPAGE);
-#endif
-        next_ = start;
-    }
-
-    void* take(size_t size) {
-        if (std::align(alignof(void*), size, next_, left_) == nullptr) std::_Exit(EXIT_FAILURE);
-        left_ -= size;
-        return std::exchange(next_, static_cast<char*>(next_) + size);
-    }
-
-private:
-    void* next_;
-    size_t left_ = parser_memory_limit;
-};
 
 /// Visits a subtree in document order. It does not recurse, since a page chooses its own depth, and it leaves
 /// out templates, which are no part of the document.
@@ -74,6 +43,24 @@ std::optional<std::string_view> attribute(const GumboElement& element, const cha
     const GumboAttribute* const found = gumbo_get_attribute(&element.attributes, name);
     if (found == nullptr) return std::nullopt;
     return trim(found->value);
+}
+
+/// Its text, with the labels that stand for it and the alternative texts of its pictures, for a link or a
+/// button that shows an icon or a logo in place of words.
+std::string label_of(const GumboNode& node) {
+    std::string label = text_of(node);
+    const auto add = [&](std::optional<std::string_view> text) {
+        if (text && !text->empty()) label.append(label.empty() ? "" : " ").append(*text);
+    };
+    walk(
+        node, [](const char*, const GumboElement&) {},
+        [&](const GumboNode& inner) {
+            add(attribute(inner.v.element, "aria-label"));
+            add(attribute(inner.v.element, "title"));
+            if (inner.v.element.tag == GUMBO_TAG_IMG) add(attribute(inner.v.element, "alt"));
+        },
+        [](auto&) {});
+    return label;
 }
 
 bool has_attribute(const GumboElement& element, const char* name, std::string_view value) {
@@ -122,6 +109,11 @@ private:
         const GumboElement& element = node.v.element;
         mark_edge(element.tag);
         facts_.embeds_plain_http = facts_.embeds_plain_http || embeds_plain_http(element);
+        take_all(facts_.item_types, element, "itemtype");
+        take_all(facts_.rdfa_types, element, "typeof");
+        take_all(facts_.rdfa_vocabularies, element, "vocab");
+        // Only HTML keeps links and buttons from nesting, and reading each whole would take quadratic time.
+        const bool is_html = element.tag_namespace == GUMBO_NAMESPACE_HTML;
         switch (element.tag) {
             case GUMBO_TAG_BODY:
                 is_in_body_ = true;
@@ -146,9 +138,17 @@ private:
                 if (has_attribute(element, "rel", "canonical")) take_first(facts_.canonical, element, "href");
                 break;
             case GUMBO_TAG_A:
-                if (const auto href = attribute(element, "href"); has_scheme(href, "tel:")) {
-                    facts_.tel_links.emplace_back(*href);
+            case GUMBO_TAG_AREA:
+                if (const auto href = attribute(element, "href")) {
+                    if (has_scheme(href, "tel:")) facts_.tel_links.emplace_back(*href);
+                    if (is_html) facts_.links.push_back({std::string(*href), label_of(node)});
                 }
+                break;
+            case GUMBO_TAG_BUTTON:
+                if (is_html) facts_.links.push_back({"", label_of(node)});
+                break;
+            case GUMBO_TAG_FORM:
+                ++facts_.form_count;
                 break;
             case GUMBO_TAG_SCRIPT:
                 // In SVG, scripts can nest, and reading each whole would take quadratic time.
@@ -160,6 +160,10 @@ private:
             default:
                 break;
         }
+    }
+
+    static void take_all(std::vector<std::string>& facts, const GumboElement& element, const char* name) {
+        if (const auto value = attribute(element, name); value && !value->empty()) facts.emplace_back(*value);
     }
 
     void take_first(std::optional<std::string>& fact, const GumboElement& element, const char* name) {
@@ -183,22 +187,15 @@ private:
 };
 
 }  // namespace
-}  // namespace korvalune
 
-int main() {
-    using namespace korvalune;
-    limit_this_process(parser_time_limit);
-    const std::string input = read_standard_input();
-    const std::string_view html = without_byte_order_mark(input);
-
-    Arena arena;
+PageFacts read_page(std::string_view html, ParserMemory memory) {
     GumboOptions options = kGumboDefaultOptions;
-    options.allocator = [](void* from, size_t size) { return static_cast<Arena*>(from)->take(size); };
+    options.allocator = memory.take;
     options.deallocator = [](void*, void*) {};
-    options.userdata = &arena;
+    options.userdata = memory.owner;
     options.max_errors = 0;
     const GumboOutput* const document = gumbo_parse_with_options(&options, html.data(), html.size());
-
-    // The tree is left to the system: gumbo frees it recursively, which a deep one does not survive.
-    return print_answer(to_json_text(FactFinder().read(*document->root)));
+    return FactFinder().read(*document->root);
 }
+
+}  // namespace korvalune
