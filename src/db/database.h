@@ -102,7 +102,8 @@ public:
     /// Leaves `created_at` and `last_scan_ranks` as they are.
     Result<bool> update_project(const Project& project);
     Result<> update_last_scan_ranks(const std::string& project_id, const GridRanks& ranks);
-    /// Answers the ids of the reports that went with it. Refused while one of them is unfinished.
+    /// Answers the ids of the reports that went with it. Refused while one of them is unfinished. The project
+    /// leaves every read at once, and its scans follow in short transactions.
     Result<std::vector<std::string>> delete_project_with_reports(const std::string& id);
 
     // Scans
@@ -120,8 +121,10 @@ public:
     /// Deleting a project's latest scan also clears its `last_scan_ranks`.
     Result<bool> delete_scan(const std::string& id);
     /// Deletes all but the newest `keep` completed scans of a keyword, sparing any that an unfinished report
-    /// still needs; answers how many went.
+    /// still needs, in short transactions; answers how many went.
     Result<int> prune_scans(const std::string& project_id, const std::string& keyword, int64_t keep);
+    /// Deletes the scans that a project's deletion, cut short, left behind.
+    Result<int> delete_orphaned_scans();
     Result<int> recover_interrupted_scans();
     Result<std::optional<std::string>> latest_completed_scan_at(const std::string& project_id);
     /// Whether a scan is running or a report collecting.
@@ -218,6 +221,11 @@ private:
     /// Runs `work` on the connection under the lock; what it throws becomes the error.
     template <class Work>
     auto run(Work work);
+
+    /// Deletes the scans whose id and point count `selection` answers, a few in each transaction, and
+    /// empties the write-ahead log afterwards. Nobody may hold the lock around it.
+    template <class... Parameters>
+    Result<int> delete_scans_in_batches(const std::string& selection, const Parameters&... parameters);
 
     fs::path path_;
     std::recursive_mutex mutex_;

@@ -6,7 +6,17 @@
 namespace korvalune::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
+
+std::vector<std::string> files_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::ranges::sort(names);
+    return names;
+}
 
 bool is_private(const fs::path& path) {
     return (fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all)) ==
@@ -90,6 +100,17 @@ TEST(DatabaseFile, ABackupWorksAndHoldsNoSecret) {
     EXPECT_FALSE(contains(must(read_file(backup)), "secret"));
     EXPECT_EQ(must(must(Database::open(backup.parent_path()))->get_project(project.id)), project);
     EXPECT_EQ(must(db->get_mcp_token()), "secret-token");
+    EXPECT_THAT(files_in(db->path().parent_path()),
+                ElementsAre(database_file_name, "korvalune.db-shm", "korvalune.db-wal"));
+}
+
+TEST(DatabaseFile, TheDraftsOfABackupThatWasCutShortGoAtTheNextOpening) {
+    const fs::path folder = open_database()->path().parent_path();
+    for (const char* draft : {"backup.draft", "backup.draft-journal"}) {
+        must(write_file(folder / draft, "secret-token"));
+    }
+    const auto db = must(Database::open(folder));
+    EXPECT_THAT(files_in(folder), ElementsAre(database_file_name, "korvalune.db-shm", "korvalune.db-wal"));
 }
 
 }  // namespace
