@@ -138,7 +138,10 @@ public:
 
     /// Last completed first.
     Result<ProjectDashboard> get_project_dashboard(const std::string& project_id);
-    /// By project, then keyword, then last completed first.
+    /// The dashboard's rows of a few scans, in no order. An id that matches no scan is passed over.
+    Result<std::vector<ScanHistoryRow>> get_scan_statistics(const std::vector<std::string>& scan_ids);
+    /// What the project summaries need of the completed scans: each keyword's two newest that have results,
+    /// and each project's latest. By project, then keyword, then last completed first.
     Result<std::vector<CompletedScanRank>> get_completed_scan_ranks();
 
     // The two ledgers, whose rows outlive their scans
