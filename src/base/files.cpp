@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,9 +48,8 @@ Result<> create_whole_file(const fs::path& path, FileAccess access, const Fill& 
 
 Result<> copy_to_disk(const FileDescriptor& source, const FileDescriptor& file) {
     if (!source || !file) return fail(last_system_error());
-    // In the kernel, without passing through our memory.
-    while (const ssize_t copied =
-               ::copy_file_range(source.get(), nullptr, file.get(), nullptr, write_piece_bytes, 0)) {
+    // In the kernel, without passing through our memory; unlike copy_file_range, also across file systems.
+    while (const ssize_t copied = ::sendfile(file.get(), source.get(), nullptr, write_piece_bytes)) {
         if (copied < 0 && errno != EINTR) return fail(last_system_error());
     }
     if (::fsync(file.get()) != 0) return fail(last_system_error());
@@ -106,13 +106,21 @@ Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess acc
     return {};
 }
 
-Result<> copy_to_new_file(const fs::path& source, const fs::path& target, FileAccess access) {
+Result<> move_to_new_file(const fs::path& source, const fs::path& target, FileAccess access) {
     TRY(refuse_nul(source));
     TRY(refuse_nul(target));
     const FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!from) return fail(last_system_error());
-    return create_whole_file(target, access,
-                             [&](const FileDescriptor& file) { return copy_to_disk(from, file); });
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    if (::fchmod(from.get(), mode) != 0 || ::fsync(from.get()) != 0) return fail(last_system_error());
+    // Within one file system the file needs no copy: a second name, and then one less.
+    if (::link(source.c_str(), target.c_str()) != 0) {
+        if (errno != EXDEV) return fail(last_system_error());
+        TRY(create_whole_file(target, access,
+                              [&](const FileDescriptor& file) { return copy_to_disk(from, file); }));
+    }
+    if (::unlink(source.c_str()) != 0) return fail(last_system_error());
+    return {};
 }
 
 fs::path draft_beside(const fs::path& path) {

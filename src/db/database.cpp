@@ -105,7 +105,7 @@ Result<> Database::backup_to(const fs::path& target) {
         return fail(error.what());
     }
     if (fs::exists(fs::symlink_status(target))) return fail("output file already exists");
-    return copy_to_new_file(draft.path, target, FileAccess::OwnerOnly);
+    return move_to_new_file(draft.path, target, FileAccess::OwnerOnly);
 }
 
 }  // namespace korvalune

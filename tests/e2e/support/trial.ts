@@ -23,6 +23,7 @@ const logText = "A line of the log.\n".repeat(20_000);
 /** By extension: whether a file is a whole export. */
 const isWhole: Record<string, (bytes: Buffer) => boolean> = {
   csv: (bytes) => parse(bytes, { columns: true }).length === 9,
+  db: (bytes) => bytes.subarray(0, 16).toString("latin1") === "SQLite format 3\0" && bytes.length % 512 === 0,
   html: (bytes) => bytes.toString().trimEnd().endsWith("</html>"),
   pdf: (bytes) => bytes.toString("latin1").trimEnd().endsWith("%%EOF"),
   png: (bytes) => PNG.sync.read(bytes).width > 0,
@@ -109,6 +110,8 @@ export class Trial {
     await this.startProgram();
     this.expectSoundStore();
     this.expectWholeExports();
+    const drafts = [this.home.downloads, this.home.dataDir].flatMap((folder) => this.filesBelow(folder));
+    expect(drafts.filter((path) => /\/(\.korvalune-[^/]*\.tmp|backup\.draft[^/]*)$/.test(path))).toEqual([]);
     await expect.poll(() => chromeLeftovers(this.home)).toEqual([]);
   }
 
