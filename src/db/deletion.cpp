@@ -1,3 +1,4 @@
+#include <functional>
 #include <thread>
 
 #include "base/log.h"
@@ -11,8 +12,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Bounds a transaction by the points that it deletes, which is what takes the time.
+/// A transaction ends after this many points, or this long, whichever comes first; it deletes one scan at
+/// least. Points are what take the time, and more so when their pages are not in the cache.
 constexpr int64_t points_per_batch = 256;
+constexpr auto time_per_batch = 20ms;
+constexpr int default_autocheckpoint_pages = 1000;
 /// Long enough for a thread that waits for the lock to take it.
 constexpr auto pause_between_batches = 1ms;
 
@@ -42,18 +46,59 @@ private:
     Connection& db_;
 };
 
+/// Runs a function when it goes out of scope.
+class ScopeExit {
+public:
+    explicit ScopeExit(std::function<void()> work) : work_(std::move(work)) {}
+    ScopeExit(const ScopeExit&) = delete;
+    ~ScopeExit() { work_(); }
+
+private:
+    std::function<void()> work_;
+};
+
 }  // namespace
 
 template <class... Parameters>
 Result<int> Database::delete_scans_in_batches(const std::string& selection, const Parameters&... parameters) {
     const std::vector<DoomedScan> doomed =
         TRY(run([&](Connection& db) { return db.all(read_doomed_scan, selection, parameters...); }));
+    // Overwriting the freed pages would write again as much as is deleted, and scans hold no secret. The
+    // log is written back into the file by a connection of our own, which waits for the disk without the
+    // lock.
+    const int secure_delete = TRY(run([](Connection& db) {
+        const int previous = db.one(read_value<int>, "PRAGMA secure_delete");
+        db.execute_script("PRAGMA secure_delete = FAST; PRAGMA wal_autocheckpoint = 0");
+        return previous;
+    }));
+    const ScopeExit restore([&] {
+        const Result<> restored = run([&](Connection& db) {
+            db.execute_script(fmt::format("PRAGMA secure_delete = {}; PRAGMA wal_autocheckpoint = {}",
+                                          secure_delete, default_autocheckpoint_pages));
+        });
+        if (!restored)
+            print_diagnostic("[Store] Failed to restore the store's settings: {}", restored.error());
+    });
+    auto checkpoint = [&, connection = std::optional<Connection>()](std::string_view mode) mutable {
+        try {
+            if (!connection) connection.emplace(path_, SQLite::OPEN_READWRITE);
+            connection->execute_script(fmt::format("PRAGMA wal_checkpoint({})", mode));
+        } catch (const std::exception& error) {
+            print_diagnostic("[Store] Failed to write the log back into the store: {}", error.what());
+        }
+    };
     int deleted = 0;
     for (auto next = doomed.begin(); next != doomed.end();) {
-        if (next != doomed.begin()) std::this_thread::sleep_for(pause_between_batches);
+        if (next != doomed.begin()) {
+            checkpoint("PASSIVE");
+            std::this_thread::sleep_for(pause_between_batches);
+        }
         TRY(run([&](Connection& db) {
             auto transaction = db.transaction();
-            for (int64_t points = 0; next != doomed.end() && points < points_per_batch; ++next) {
+            const auto end = std::chrono::steady_clock::now() + time_per_batch;
+            for (int64_t points = 0;
+                 next != doomed.end() && points < points_per_batch && std::chrono::steady_clock::now() < end;
+                 ++next) {
                 // Results go with their scan; a scan that an unfinished report still needs stays.
                 deleted += db.execute(R"sql(
                     DELETE FROM scans
@@ -64,9 +109,7 @@ Result<int> Database::delete_scans_in_batches(const std::string& selection, cons
             transaction.commit();
         }));
     }
-    if (deleted > 0) {
-        TRY(run([](Connection& db) { db.execute_script("PRAGMA wal_checkpoint(TRUNCATE)"); }));
-    }
+    checkpoint("TRUNCATE");
     return deleted;
 }
 

@@ -25,7 +25,8 @@ const works: Record<string, (trial: Trial) => Work | Promise<Work>> = {
   },
   "other exports": (trial) => () => Promise.all([trial.exportCsv(), trial.exportImage(), trial.exportLog()]),
   // Each is removed at once: a second backup within the same second would find the name taken.
-  "a database backup": (trial) => async () => rmSync(await trial.app.invoke<string>("export_database_backup")),
+  "a database backup": (trial) => async () =>
+    rmSync(await trial.app.invoke<string>("export_database_backup")),
 };
 
 async function millisecondsOf(work: Work): Promise<number> {

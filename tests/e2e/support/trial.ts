@@ -43,6 +43,8 @@ export class Trial {
   /** A completed scan, to export and to report from. */
   scan!: Scan;
   readonly announced: ScanProgress[] = [];
+  /** Hears each announcement as it comes. */
+  onProgress: (event: ScanProgress) => void = () => {};
 
   private constructor(
     readonly home: Home,
@@ -152,6 +154,9 @@ export class Trial {
   private async startProgram(): Promise<void> {
     this.app = await startApp({ home: this.home, env: this.env });
     this.assistant = await connectAssistant(this.app);
-    await this.app.relay<ScanProgress>("scan-progress", (event) => this.announced.push(event));
+    await this.app.relay<ScanProgress>("scan-progress", (event) => {
+      this.announced.push(event);
+      this.onProgress(event);
+    });
   }
 }
