@@ -47,6 +47,8 @@ Result<> create_private_file(const fs::path& path) {
 /// The copy that a backup is made from, in our own folder, so that the secrets never reach the target's, not
 /// even after a crash. SQLite may leave its side files beside it.
 constexpr std::string_view backup_draft_name = "backup.draft";
+/// In KiB, when negative.
+constexpr int backup_cache_size = -1024;
 constexpr std::array<std::string_view, 4> backup_draft_suffixes = {"", "-journal", "-wal", "-shm"};
 
 void remove_backup_draft(const fs::path& draft) {
@@ -97,8 +99,15 @@ Result<> Database::backup_to(const fs::path& target) {
     TRY(refuse_nul(target));
     const BackupDraft draft{path_.parent_path() / backup_draft_name};
     remove_backup_draft(draft.path);
-    // Only the copy needs the lock: once it is made, the store is free for everyone else.
-    TRY(run([&](Connection& db) { db.execute("VACUUM INTO ?1", draft.path.string()); }));
+    // Only the copy needs the lock: once it is made, the store is free for everyone else. The copy gets a
+    // cache as large as the store's, which would only fill up, since each page is read and written once.
+    TRY(run([&](Connection& db) {
+        const int cache_size = db.one(read_value<int>, "PRAGMA cache_size");
+        db.execute_script(fmt::format("PRAGMA cache_size = {}", backup_cache_size));
+        const ScopeExit restore(
+            [&] { db.execute_script(fmt::format("PRAGMA cache_size = {}", cache_size)); });
+        db.execute("VACUUM INTO ?1", draft.path.string());
+    }));
     try {
         remove_secrets(draft.path);
     } catch (const std::exception& error) {

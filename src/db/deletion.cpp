@@ -1,4 +1,3 @@
-#include <functional>
 #include <thread>
 
 #include "base/log.h"
@@ -44,17 +43,6 @@ public:
 
 private:
     Connection& db_;
-};
-
-/// Runs a function when it goes out of scope.
-class ScopeExit {
-public:
-    explicit ScopeExit(std::function<void()> work) : work_(std::move(work)) {}
-    ScopeExit(const ScopeExit&) = delete;
-    ~ScopeExit() { work_(); }
-
-private:
-    std::function<void()> work_;
 };
 
 }  // namespace
