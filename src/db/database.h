@@ -90,7 +90,8 @@ public:
     [[nodiscard]] std::unique_lock<std::recursive_mutex> conn() { return std::unique_lock(mutex_); }
 
     /// Writes a consistent copy without the MCP token or credentials, for the user's eyes only. Refuses
-    /// to replace a file.
+    /// to replace a file. The copy shows at the target only once it is whole; the lock is held only while
+    /// it is made, in the store's own folder.
     Result<> backup_to(const fs::path& target);
 
     // Projects
