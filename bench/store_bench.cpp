@@ -33,17 +33,15 @@ constexpr double longest_read_wait_ms = 100;
 
 // Copies the one scan that the program stored to every project, keyword and week, in the program's format.
 constexpr const char* copy_scans = R"sql(
-    CREATE TEMP TABLE numbers AS
-    WITH RECURSIVE counter(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM counter WHERE n + 1 < {count})
-    SELECT n FROM counter;
-
+    WITH RECURSIVE keyword(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM keyword WHERE n + 1 < {keywords}),
+                   week(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM week WHERE n + 1 < {weeks})
     INSERT INTO scans
-    SELECT lower(hex(randomblob(16))), p.id, 'keyword ' || k.n, 'completed', t.total_points, t.completed_points,
-           t.grid_spacing_meters,
-           strftime('%Y-%m-%dT%H:%M:%SZ', 1700000000 + w.n * 604800 + k.n * 600, 'unixepoch'),
-           strftime('%Y-%m-%dT%H:%M:%SZ', 1700000300 + w.n * 604800 + k.n * 600, 'unixepoch'), t.cost_usd
-    FROM projects p, (SELECT n FROM numbers LIMIT {keywords}) k, (SELECT n FROM numbers LIMIT {weeks}) w,
-         (SELECT * FROM scans WHERE id = '{template}') t
+    SELECT lower(hex(randomblob(16))), p.id, 'keyword ' || keyword.n, 'completed', t.total_points,
+           t.completed_points, t.grid_spacing_meters,
+           strftime('%Y-%m-%dT%H:%M:%SZ', 1700000000 + week.n * 604800 + keyword.n * 600, 'unixepoch'),
+           strftime('%Y-%m-%dT%H:%M:%SZ', 1700000300 + week.n * 604800 + keyword.n * 600, 'unixepoch'),
+           t.cost_usd
+    FROM projects p, keyword, week, (SELECT * FROM scans WHERE id = '{template}') t
     WHERE p.id IN ({projects});
 
     INSERT INTO scan_usage SELECT id, substr(started_at, 1, 10), 'schedule' FROM scans WHERE id != '{template}'
@@ -53,9 +51,7 @@ constexpr const char* copy_scans = R"sql(
     SELECT lower(hex(randomblob(16))), s.id, r.latitude, r.longitude, r.rank, r.found, r.error, s.completed_at,
            r.is_center, r.top_results
     FROM scans s JOIN scan_results r ON r.scan_id = '{template}'
-    WHERE s.id != '{template}' AND s.project_id IN ({projects});
-
-    DROP TABLE numbers)sql";
+    WHERE s.id != '{template}' AND s.project_id IN ({projects}))sql";
 
 // The least that answers what the projects page shows: each keyword's two newest scans with their average
 // rank, and each project's latest scan.
@@ -161,8 +157,7 @@ struct Agency {
         const auto copy = [&](const std::vector<Project>& owners, int count) {
             test::run_sql(
                 app.db().path(),
-                fmt::format(copy_scans, fmt::arg("count", std::max(count, keywords_per_project)),
-                            fmt::arg("keywords", keywords_per_project), fmt::arg("weeks", count),
+                fmt::format(copy_scans, fmt::arg("keywords", keywords_per_project), fmt::arg("weeks", count),
                             fmt::arg("template", original.id), fmt::arg("projects", quoted_ids(owners))));
         };
         copy(clients, weeks);
