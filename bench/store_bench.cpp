@@ -56,14 +56,12 @@ constexpr const char* copy_scans = R"sql(
 // The least that answers what the projects page shows: each keyword's two newest scans with their average
 // rank, and each project's latest scan.
 constexpr const char* bare_summaries = R"sql(
-    WITH newest AS (
-        SELECT id, project_id, keyword,
-               ROW_NUMBER() OVER (PARTITION BY project_id, keyword ORDER BY completed_at DESC) AS place
-        FROM scans WHERE status = 'completed')
-    SELECT project_id, keyword, (SELECT AVG(COALESCE(rank, 20)) FROM scan_results WHERE scan_id = newest.id)
-    FROM newest WHERE place <= 2
+    SELECT p.id, k.value, (SELECT AVG(COALESCE(rank, 20)) FROM scan_results WHERE scan_id = s.id)
+    FROM projects p, json_each(p.keywords) k
+    JOIN scans s ON s.id IN (SELECT id FROM scans WHERE project_id = p.id AND keyword = k.value
+                             AND status = 'completed' ORDER BY completed_at DESC LIMIT 2)
     UNION ALL
-    SELECT id, MAX(completed_at), NULL FROM scans WHERE status = 'completed' GROUP BY project_id)sql";
+    SELECT project_id, MAX(completed_at), NULL FROM scans WHERE status = 'completed' GROUP BY project_id)sql";
 
 // The least that answers a keyword history: the 13 newest scans of each keyword, with their figures.
 constexpr const char* bare_history = R"sql(

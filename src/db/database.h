@@ -141,8 +141,9 @@ public:
     Result<ProjectDashboard> get_project_dashboard(const std::string& project_id);
     /// The dashboard's rows of a few scans, in no order. An id that matches no scan is passed over.
     Result<std::vector<ScanHistoryRow>> get_scan_statistics(const std::vector<std::string>& scan_ids);
-    /// What the project summaries need of the completed scans: each keyword's two newest that have results,
-    /// and each project's latest. By project, then keyword, then last completed first.
+    /// What the project summaries need of the completed scans: the two newest that have results of each
+    /// keyword of a project, and each project's latest, without its average. By project, then keyword, then
+    /// last completed first.
     Result<std::vector<CompletedScanRank>> get_completed_scan_ranks();
 
     // The two ledgers, whose rows outlive their scans

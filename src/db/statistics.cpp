@@ -82,22 +82,23 @@ Result<std::vector<ScanHistoryRow>> Database::get_scan_statistics(const std::vec
 
 Result<std::vector<CompletedScanRank>> Database::get_completed_scan_ranks() {
     return run([](Connection& db) {
-        // A scan counts each point that it stores, so its count tells without reading its results whether
-        // it has any; only the two newest such scans of a keyword are averaged.
+        // Each of a project's keywords is looked up in the index, so that no other scan is read; a keyword
+        // listed twice gives its scans once. A scan counts each point that it stores, so its count tells
+        // without reading its results whether it has any.
         return db.all(read_completed_rank, R"sql(
-            WITH completed AS (
-                SELECT id, project_id, keyword, completed_at,
-                       ROW_NUMBER() OVER (PARTITION BY project_id, keyword, completed_points > 0
-                                          ORDER BY completed_at DESC, id DESC) AS newness,
-                       completed_points > 0 AS has_points,
-                       ROW_NUMBER() OVER (PARTITION BY project_id ORDER BY completed_at DESC, id DESC) AS latest
-                FROM scans WHERE status = 'completed')
-            SELECT project_id, keyword, completed_at,
-                   IIF(has_points AND newness <= 2,
-                       (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = completed.id), NULL)
-            FROM completed
-            WHERE (has_points AND newness <= 2) OR latest = 1
-            ORDER BY project_id, keyword, completed_at DESC, id DESC)sql",
+            SELECT DISTINCT p.id, s.keyword, s.completed_at, (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results
+                                                     WHERE scan_id = s.id), s.id
+            FROM projects p, json_each(p.keywords) k
+            JOIN scans s ON s.id IN (SELECT id FROM scans
+                                     WHERE project_id = p.id AND keyword = k.value AND status = 'completed'
+                                       AND completed_points > 0
+                                     ORDER BY completed_at DESC, id DESC LIMIT 2)
+            UNION ALL
+            SELECT p.id, s.keyword, s.completed_at, NULL, s.id
+            FROM projects p
+            JOIN scans s ON s.id = (SELECT id FROM scans WHERE project_id = p.id AND status = 'completed'
+                                    ORDER BY completed_at DESC, id DESC LIMIT 1)
+            ORDER BY 1, 2, 3 DESC, 5 DESC)sql",
                       max_rank);
     });
 }
