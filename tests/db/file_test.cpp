@@ -66,6 +66,7 @@ TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
         ALTER TABLE reports DROP COLUMN scan_completed_at;
         DROP INDEX api_usage_by_project;
         ALTER TABLE api_usage DROP COLUMN project_id;
+        DROP INDEX scans_by_keyword;
         PRAGMA user_version = 1;
         INSERT INTO projects VALUES ('p', 'P', 'B', NULL, 0, 0, '[]', 3, 500, 'square', NULL, 'prospect', '', '');
         INSERT INTO scans VALUES ('s', 'p', 'wood fired pizza', 'completed', 9, 9, 800, NULL, '2026-03-01', NULL);
