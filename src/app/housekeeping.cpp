@@ -11,6 +11,7 @@ namespace korvalune {
 namespace {
 
 constexpr std::chrono::days log_retention{90};
+constexpr std::chrono::hours log_pruning_interval{24};
 
 // A batch holds the store for some tens of milliseconds; the pause lets waiting commands go first.
 constexpr int64_t points_per_conversion_batch = 64;
@@ -46,6 +47,12 @@ void recover_interrupted_work(Database& db) {
         log_warning("[Startup] Recovered {} interrupted scan(s) -> failed", *scans);
         db.log(LogCategory::System, LogSeverity::Warning, "scans_recovered",
                fmt::format("Recovered {} interrupted scan(s) marked as failed on startup", *scans));
+    }
+
+    if (const auto orphans = db.delete_orphaned_scans(); !orphans) {
+        log_error("[Startup] Failed to delete the scans of deleted projects: {}", orphans.error());
+    } else if (*orphans > 0) {
+        log_warning("[Startup] Deleted {} scan(s) left by an interrupted project deletion", *orphans);
     }
 
     if (const auto reports = db.recover_interrupted_reports(); !reports) {
@@ -90,14 +97,22 @@ void convert_legacy_listings(Database& db, const std::stop_token& stop) {
     }
 }
 
-void prune_old_logs(Database& db, const fs::path& open_log_file) {
-    const Instant cutoff = std::chrono::system_clock::now() - log_retention;
+void prune_old_logs(Database& db, const fs::path& open_log_file, Instant now) {
+    const Instant cutoff = now - log_retention;
     if (const int entries = db.prune_logs(format_rfc3339(cutoff)).value_or(0); entries > 0) {
         log_info("[Log] Pruned {} old DB log entries", entries);
     }
     if (const int files = delete_old_log_files(open_log_file, cutoff); files > 0) {
         log_info("[Log] Pruned {} old log files (>90 days)", files);
     }
+}
+
+std::jthread prune_old_logs_daily(Database& db, Clock& clock, fs::path open_log_file) {
+    return std::jthread([&db, &clock, file = std::move(open_log_file)](const std::stop_token& stop) {
+        while (clock.sleep_for(log_pruning_interval, stop)) {
+            prune_old_logs(db, file, clock.now());
+        }
+    });
 }
 
 }  // namespace korvalune

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <stop_token>
+#include <thread>
 
 #include "credentials/secret_store.h"
 #include "db/database.h"
+#include "platform/clock.h"
 
 /// What start-up puts in order after earlier runs. A step that fails is logged, and never stops the start.
 namespace korvalune {
 
-/// Marks as failed the scans and reports that were unfinished when the program last ended.
+/// Marks as failed the scans and reports that were unfinished when the program last ended, and finishes the
+/// deletion of projects.
 void recover_interrupted_work(Database& db);
 
 void delete_removed_features_keys(SecretStore& secrets);
@@ -18,7 +21,12 @@ void move_legacy_credentials(Database& db, SecretStore& secrets);
 /// none are left or a stop is requested. Other work takes its turns between the batches.
 void convert_legacy_listings(Database& db, const std::stop_token& stop);
 
-/// Deletes log entries, and the files beside the log file now in use, that are more than 90 days old.
-void prune_old_logs(Database& db, const fs::path& open_log_file);
+/// Deletes log entries, and the files beside the log file now in use, that are more than 90 days older than
+/// `now`.
+void prune_old_logs(Database& db, const fs::path& open_log_file, Instant now);
+
+/// Prunes the log as above once a day, from a day after the call on, until a stop is requested. The store and
+/// the clock must outlive the thread.
+std::jthread prune_old_logs_daily(Database& db, Clock& clock, fs::path open_log_file);
 
 }  // namespace korvalune

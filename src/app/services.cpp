@@ -45,16 +45,16 @@ Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, Secret
     delete_removed_features_keys(secrets);
     move_legacy_credentials(db, secrets);
 
-    std::unique_ptr<Services> services(new Services(desktop, secrets, urls, std::move(opened)));
+    prune_old_logs(db, log_file, desktop.clock.now());
+    std::unique_ptr<Services> services(new Services(desktop, secrets, urls, std::move(opened), log_file));
 
-    prune_old_logs(db, log_file);
     db.log(LogCategory::System, LogSeverity::Info, "app_started",
            fmt::format("Korvalune v{} started", product_version));
     return services;
 }
 
 Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUrls& urls,
-                   std::unique_ptr<Database> db)
+                   std::unique_ptr<Database> db, const fs::path& log_file)
     : db_(std::move(db)),
       listing_conversion_([this](const std::stop_token& stop) { convert_legacy_listings(*db_, stop); }),
       urls_(urls),
@@ -78,7 +78,8 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
       },
       scheduler_(start_scheduler(
           {*db_, desktop.clock, desktop.events, missed_schedules_, queue_scheduled_scan(engine_)})),
-      mcp_server_(mcp::start(state_, configured_port())) {}
+      mcp_server_(mcp::start(state_, configured_port())),
+      log_pruning_(prune_old_logs_daily(*db_, desktop.clock, log_file)) {}
 
 Services::~Services() {
     request_stop();
@@ -88,6 +89,7 @@ void Services::request_stop() {
     engine_.request_stop();
     browser_cleanup_.request_stop();
     listing_conversion_.request_stop();
+    log_pruning_.request_stop();
     quitting_.request_stop();
 }
 

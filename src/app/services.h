@@ -34,7 +34,7 @@ public:
 
 private:
     Services(const Desktop& desktop, SecretStore& secrets, const ServiceUrls& urls,
-             std::unique_ptr<Database> db);
+             std::unique_ptr<Database> db, const fs::path& log_file);
 
     // Built from top to bottom and destroyed from bottom to top: each member may use those above it.
     std::stop_source quitting_;
@@ -51,6 +51,7 @@ private:
     AppState state_;
     std::jthread scheduler_;
     std::unique_ptr<mcp::HttpServer> mcp_server_;
+    std::jthread log_pruning_;
 };
 
 }  // namespace korvalune

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,20 +30,30 @@ Result<> write_to_disk(const FileDescriptor& file, std::string_view bytes, const
     return {};
 }
 
-Result<> write_new_file(const fs::path& path, std::string_view bytes, FileAccess access,
-                        const std::stop_token& stop) {
+/// Fills a file that is new at `path`, and refuses one that is there already.
+template <class Fill>
+Result<> create_whole_file(const fs::path& path, FileAccess access, const Fill& fill) {
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
 #ifdef O_TMPFILE
     // Where the file system allows, the file has no name until it is whole, so a crash leaves no half of it.
     if (const FileDescriptor unnamed{
             ::open(path.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)}) {
-        TRY(write_to_disk(unnamed, bytes, stop));
+        TRY(fill(unnamed));
         const std::string handle = fmt::format("/proc/self/fd/{}", unnamed.get());
         if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
     }
 #endif
-    return write_to_disk(FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)),
-                         bytes, stop);
+    return fill(FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)));
+}
+
+Result<> copy_to_disk(const FileDescriptor& source, const FileDescriptor& file) {
+    if (!source || !file) return fail(last_system_error());
+    // In the kernel, without passing through our memory; unlike copy_file_range, also across file systems.
+    while (const ssize_t copied = ::sendfile(file.get(), source.get(), nullptr, write_piece_bytes)) {
+        if (copied < 0 && errno != EINTR) return fail(last_system_error());
+    }
+    if (::fsync(file.get()) != 0) return fail(last_system_error());
+    return {};
 }
 
 }  // namespace
@@ -89,8 +100,26 @@ Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess acc
                     const std::stop_token& stop) {
     TRY(refuse_nul(path));
     const TemporaryPath draft(draft_beside(path));
-    TRY(write_new_file(draft.path(), bytes, access, stop));
+    TRY(create_whole_file(draft.path(), access,
+                          [&](const FileDescriptor& file) { return write_to_disk(file, bytes, stop); }));
     if (::rename(draft.path().c_str(), path.c_str()) != 0) return fail(last_system_error());
+    return {};
+}
+
+Result<> move_to_new_file(const fs::path& source, const fs::path& target, FileAccess access) {
+    TRY(refuse_nul(source));
+    TRY(refuse_nul(target));
+    const FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!from) return fail(last_system_error());
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    if (::fchmod(from.get(), mode) != 0 || ::fsync(from.get()) != 0) return fail(last_system_error());
+    // Within one file system the file needs no copy: a second name, and then one less.
+    if (::link(source.c_str(), target.c_str()) != 0) {
+        if (errno != EXDEV) return fail(last_system_error());
+        TRY(create_whole_file(target, access,
+                              [&](const FileDescriptor& file) { return copy_to_disk(from, file); }));
+    }
+    if (::unlink(source.c_str()) != 0) return fail(last_system_error());
     return {};
 }
 

@@ -32,6 +32,12 @@ Result<uint64_t> size_of_file(const fs::path& path);
 Result<> write_file(const fs::path& path, std::string_view bytes, FileAccess access = FileAccess::Usual,
                     const std::stop_token& stop = {});
 
+/// Moves a whole file to a name that nothing has, and refuses one that is taken; the file never shows there
+/// half written. Within one file system it is linked there. Across two it is copied, where the system allows
+/// as a file without a name until it is whole.
+Result<> move_to_new_file(const fs::path& source, const fs::path& target,
+                          FileAccess access = FileAccess::Usual);
+
 /// Creates a folder and its parents. With OwnerOnly the folder itself is closed to others, even if it
 /// existed.
 Result<> create_folder(const fs::path& path, FileAccess access = FileAccess::Usual);

@@ -15,24 +15,28 @@ Result<std::string> start_scan(AppState& app, const std::string& project_id, con
     return app.engine.enqueue_scan(project, trimmed, settings, ScanOrigin::Gui);
 }
 
-Result<std::optional<Scan>> get_scan(Database& db, const std::string& scan_id) {
-    return db.get_scan(scan_id);
-}
-
-Result<std::vector<Scan>> get_project_scans(Database& db, const std::string& project_id) {
-    return db.get_scans_by_project(project_id);
-}
-
 Result<std::vector<WrittenScanResult>> get_scan_results(Database& db, const std::string& scan_id) {
     return db.get_written_scan_results(scan_id);
 }
 
-Result<ProjectDashboard> get_project_dashboard(Database& db, const std::string& project_id) {
-    TRY(require_project(db, project_id));
-    return db.get_project_dashboard(project_id);
+}  // namespace
+
+Result<std::optional<Scan>> get_scan_impl(AppState& app, const std::string& scan_id) {
+    std::optional<Scan> scan = TRY(app.db.get_scan(scan_id));
+    if (scan) scan = app.engine.with_unstored_end(std::move(*scan));
+    return scan;
 }
 
-}  // namespace
+Result<std::vector<Scan>> get_project_scans_impl(AppState& app, const std::string& project_id) {
+    return app.engine.with_unstored_ends(TRY(app.db.get_scans_by_project(project_id)));
+}
+
+Result<ProjectDashboard> get_project_dashboard_impl(AppState& app, const std::string& project_id) {
+    TRY(require_project(app.db, project_id));
+    ProjectDashboard dashboard = TRY(app.db.get_project_dashboard(project_id));
+    dashboard.scans = app.engine.with_unstored_ends(std::move(dashboard.scans));
+    return dashboard;
+}
 
 Result<std::string> require_keyword(std::string_view keyword) {
     std::optional<std::string> trimmed = non_blank(keyword);
@@ -62,10 +66,10 @@ Result<DailyScanInfo> get_daily_scan_info_impl(Database& db) {
 Commands scan_commands() {
     return {
         command("start_scan", start_scan, "projectId", "keyword"),
-        command("get_scan", get_scan, "scanId"),
-        command("get_project_scans", get_project_scans, "projectId"),
+        command("get_scan", get_scan_impl, "scanId"),
+        command("get_project_scans", get_project_scans_impl, "projectId"),
         command("get_scan_results", get_scan_results, "scanId"),
-        command("get_project_dashboard", get_project_dashboard, "projectId"),
+        command("get_project_dashboard", get_project_dashboard_impl, "projectId"),
         command("get_daily_scan_info", get_daily_scan_info_impl),
         command("cancel_scan", cancel_scan_impl, "scanId"),
         command("cancel_queued_scan", cancel_scan_impl, "scanId"),

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "commands/command.h"
+#include "models/dashboard.h"
 #include "scanner/daily_usage.h"
 
 namespace korvalune {
 
 /// Starting, reading, cancelling and deleting scans.
 Commands scan_commands();
+
+/// These read the final status that the engine holds for a scan whose row could not take it yet.
+Result<std::optional<Scan>> get_scan_impl(AppState& app, const std::string& scan_id);
+Result<std::vector<Scan>> get_project_scans_impl(AppState& app, const std::string& project_id);
+Result<ProjectDashboard> get_project_dashboard_impl(AppState& app, const std::string& project_id);
 
 /// For a queued or a running scan; one that has ended stays as it is.
 Result<> cancel_scan_impl(AppState& app, const std::string& scan_id);

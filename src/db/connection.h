@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include "base/log.h"
 #include "db/database.h"
 
 /// The inside of the store. Code here throws; `Database::run` is where that stops.
@@ -150,6 +152,23 @@ private:
 
     SQLite::Database sqlite_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+};
+
+/// Runs a function when it goes out of scope, as the end of a temporary setting. What it throws is printed.
+class ScopeExit {
+public:
+    explicit ScopeExit(std::function<void()> work) : work_(std::move(work)) {}
+    ScopeExit(const ScopeExit&) = delete;
+    ~ScopeExit() {
+        try {
+            work_();
+        } catch (const std::exception& error) {
+            print_diagnostic("[Store] Failed to restore a setting: {}", error.what());
+        }
+    }
+
+private:
+    std::function<void()> work_;
 };
 
 /// Reads a row of one column.

@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include <array>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -24,6 +26,8 @@ void migrate(Connection& db) {
     // Up to 16 MiB, taken only as needed. In a large store each scan's ranks lie on a page of their own, and
     // the default 2 MiB would make every dashboard read them from the file again.
     db.execute_script("PRAGMA cache_size = -16384");
+    // A large transaction grows the write-ahead log, which would otherwise keep that size for good.
+    db.execute_script("PRAGMA journal_size_limit = 16777216");
 
     for (size_t next = version; next < migrations.size(); ++next) {
         auto transaction = db.transaction();
@@ -40,13 +44,33 @@ Result<> create_private_file(const fs::path& path) {
     return {};
 }
 
+/// The copy that a backup is made from, in our own folder, so that the secrets never reach the target's, not
+/// even after a crash. SQLite may leave its side files beside it.
+constexpr std::string_view backup_draft_name = "backup.draft";
+/// In KiB, when negative.
+constexpr int backup_cache_size = -1024;
+constexpr std::array<std::string_view, 4> backup_draft_suffixes = {"", "-journal", "-wal", "-shm"};
+
+void remove_backup_draft(const fs::path& draft) {
+    for (const std::string_view suffix : backup_draft_suffixes) {
+        std::error_code ignored;
+        fs::remove(draft.string() + std::string(suffix), ignored);
+    }
+}
+
+/// Removes the draft and its side files when it goes out of scope.
+struct BackupDraft {
+    fs::path path;
+    ~BackupDraft() { remove_backup_draft(path); }
+};
+
 void remove_secrets(const fs::path& backup) {
-    // The journal stays in memory, and the vacuum leaves no old page behind.
+    // Secure deletion overwrites the old values in place, so no vacuum is needed, and the journal of the one
+    // changed page stays in memory.
     Connection(backup, SQLite::OPEN_READWRITE).execute_script(R"sql(
         PRAGMA journal_mode = MEMORY;
         PRAGMA secure_delete = ON;
-        UPDATE settings SET mcp_token = NULL, dataforseo_login = NULL, dataforseo_password = NULL;
-        VACUUM)sql");
+        UPDATE settings SET mcp_token = NULL, dataforseo_login = NULL, dataforseo_password = NULL)sql");
 }
 
 }  // namespace
@@ -59,6 +83,8 @@ Result<std::unique_ptr<Database>> Database::open(const fs::path& folder) {
         // Our lock keeps every other thread out already; SQLite's own would only add its cost to each call.
         auto connection = std::make_unique<Connection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
         migrate(*connection);
+        // What a backup that was cut short left behind, secrets and all.
+        remove_backup_draft(folder / backup_draft_name);
         return std::unique_ptr<Database>(new Database(path, std::move(connection)));
     } catch (const std::exception& error) {
         return fail(error.what());
@@ -71,20 +97,25 @@ Database::Database(fs::path path, std::unique_ptr<Connection> connection)
 Database::~Database() = default;
 
 Result<> Database::backup_to(const fs::path& target) {
-    // The copy is cleaned in our own folder, so the secrets never reach the target's, not even after a crash.
-    const fs::path draft = path_.parent_path() / "backup.draft";
-    return run([&](Connection& db) {
-        const TemporaryPath draft_remover(draft);
-        fs::remove(draft);
-        db.execute("VACUUM INTO ?1", draft.string());
-        remove_secrets(draft);
-        fs::permissions(draft, fs::perms::owner_read | fs::perms::owner_write);
-
-        if (fs::exists(fs::symlink_status(target))) throw std::runtime_error("output file already exists");
-        const TemporaryPath partial(draft_beside(target));
-        fs::copy_file(draft, partial.path());
-        fs::rename(partial.path(), target);
-    });
+    TRY(refuse_nul(target));
+    const BackupDraft draft{path_.parent_path() / backup_draft_name};
+    remove_backup_draft(draft.path);
+    // Only the copy needs the lock: once it is made, the store is free for everyone else. The copy gets a
+    // cache as large as the store's, which would only fill up, since each page is read and written once.
+    TRY(run([&](Connection& db) {
+        const int cache_size = db.one(read_value<int>, "PRAGMA cache_size");
+        db.execute_script(fmt::format("PRAGMA cache_size = {}", backup_cache_size));
+        const ScopeExit restore(
+            [&] { db.execute_script(fmt::format("PRAGMA cache_size = {}", cache_size)); });
+        db.execute("VACUUM INTO ?1", draft.path.string());
+    }));
+    try {
+        remove_secrets(draft.path);
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
+    if (fs::exists(fs::symlink_status(target))) return fail("output file already exists");
+    return move_to_new_file(draft.path, target, FileAccess::OwnerOnly);
 }
 
 }  // namespace korvalune

@@ -93,7 +93,8 @@ public:
     [[nodiscard]] std::unique_lock<std::recursive_mutex> conn() { return std::unique_lock(mutex_); }
 
     /// Writes a consistent copy without the MCP token or credentials, for the user's eyes only. Refuses
-    /// to replace a file.
+    /// to replace a file. The copy shows at the target only once it is whole; the lock is held only while
+    /// it is made, in the store's own folder.
     Result<> backup_to(const fs::path& target);
 
     // Projects
@@ -105,7 +106,8 @@ public:
     /// Leaves `created_at` and `last_scan_ranks` as they are.
     Result<bool> update_project(const Project& project);
     Result<> update_last_scan_ranks(const std::string& project_id, const GridRanks& ranks);
-    /// Answers the ids of the reports that went with it. Refused while one of them is unfinished.
+    /// Answers the ids of the reports that went with it. Refused while one of them is unfinished. The project
+    /// leaves every read at once, and its scans follow in short transactions.
     Result<std::vector<std::string>> delete_project_with_reports(const std::string& id);
 
     // Scans
@@ -123,8 +125,10 @@ public:
     /// Deleting a project's latest scan also clears its `last_scan_ranks`.
     Result<bool> delete_scan(const std::string& id);
     /// Deletes all but the newest `keep` completed scans of a keyword, sparing any that an unfinished report
-    /// still needs; answers how many went.
+    /// still needs, in short transactions; answers how many went.
     Result<int> prune_scans(const std::string& project_id, const std::string& keyword, int64_t keep);
+    /// Deletes the scans that a project's deletion, cut short, left behind.
+    Result<int> delete_orphaned_scans();
     Result<int> recover_interrupted_scans();
     Result<std::optional<std::string>> latest_completed_scan_at(const std::string& project_id);
     /// Whether a scan is running or a report collecting.
@@ -146,7 +150,11 @@ public:
 
     /// Last completed first.
     Result<ProjectDashboard> get_project_dashboard(const std::string& project_id);
-    /// By project, then keyword, then last completed first.
+    /// The dashboard's rows of a few scans, in no order. An id that matches no scan is passed over.
+    Result<std::vector<ScanHistoryRow>> get_scan_statistics(const std::vector<std::string>& scan_ids);
+    /// What the project summaries need of the completed scans: the two newest that have results of each
+    /// keyword of a project, and each project's latest, without its average. By project, then keyword, then
+    /// last completed first.
     Result<std::vector<CompletedScanRank>> get_completed_scan_ranks();
 
     // The two ledgers, whose rows outlive their scans
@@ -229,6 +237,11 @@ private:
     /// Runs `work` on the connection under the lock; what it throws becomes the error.
     template <class Work>
     auto run(Work work);
+
+    /// Deletes the scans whose id and point count `selection` answers, a few in each transaction, and
+    /// empties the write-ahead log afterwards. Nobody may hold the lock around it.
+    template <class... Parameters>
+    Result<int> delete_scans_in_batches(const std::string& selection, const Parameters&... parameters);
 
     fs::path path_;
     std::recursive_mutex mutex_;

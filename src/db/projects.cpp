@@ -1,4 +1,3 @@
-#include "base/text.h"
 #include "db/connection.h"
 
 namespace korvalune {
@@ -56,25 +55,6 @@ Result<bool> Database::update_project(const Project& project) {
 Result<> Database::update_last_scan_ranks(const std::string& project_id, const GridRanks& ranks) {
     return run([&](Connection& db) {
         db.execute("UPDATE projects SET last_scan_ranks = ?2 WHERE id = ?1", project_id, ranks);
-    });
-}
-
-Result<std::vector<std::string>> Database::delete_project_with_reports(const std::string& id) {
-    return run([&](Connection& db) {
-        auto transaction = db.transaction();
-        const int unfinished = db.one(
-            read_value<int>,
-            "SELECT COUNT(*) FROM reports WHERE project_id = ?1 AND status IN ('queued', 'collecting')", id);
-        if (unfinished != 0) {
-            throw std::runtime_error(
-                fmt::format("This project has {} still queued or collecting. "
-                            "Wait for collection to finish before deleting the project.",
-                            counted(unfinished, "report")));
-        }
-        auto report_ids = db.all(read_value<std::string>, "SELECT id FROM reports WHERE project_id = ?1", id);
-        db.execute("DELETE FROM projects WHERE id = ?1", id);
-        transaction.commit();
-        return report_ids;
     });
 }
 

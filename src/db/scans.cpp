@@ -76,18 +76,6 @@ Result<bool> Database::delete_scan(const std::string& id) {
     });
 }
 
-Result<int> Database::prune_scans(const std::string& project_id, const std::string& keyword, int64_t keep) {
-    if (keep <= 0) return 0;
-    return run([&](Connection& db) {
-        return db.execute(R"sql(
-            DELETE FROM scans
-            WHERE id IN (SELECT id FROM scans WHERE project_id = ?1 AND keyword = ?2 AND status = 'completed'
-                         ORDER BY completed_at DESC, started_at DESC, id DESC LIMIT -1 OFFSET ?3)
-              AND id NOT IN (SELECT scan_id FROM reports WHERE status IN ('queued', 'collecting')))sql",
-                          project_id, keyword, keep);
-    });
-}
-
 Result<int> Database::recover_interrupted_scans() {
     return run([](Connection& db) {
         // The end may have come between storing a point and counting it.

@@ -3,14 +3,16 @@
 namespace korvalune {
 namespace {
 
-// The groups are spelt like the index scans_by_project, so they come out in order with nothing to sort.
-constexpr const char* select_history = R"sql(
+const std::string select_history = R"sql(
     SELECT s.id, s.project_id, s.keyword, s.status, s.total_points, s.completed_points, s.grid_spacing_meters,
            s.started_at, s.completed_at, s.cost_usd,
            COUNT(r.found), SUM(r.found), SUM(r.rank BETWEEN 1 AND 3), COUNT(r.rank), SUM(r.rank), MIN(r.rank),
            IIF(EXISTS (SELECT 1 FROM api_usage WHERE scan_id = s.id), 'dataforseo', 'native'),
            (SELECT origin FROM scan_usage WHERE scan_id = s.id)
-    FROM scans s LEFT JOIN scan_results r ON r.scan_id = s.id
+    FROM scans s LEFT JOIN scan_results r ON r.scan_id = s.id )sql";
+
+// The groups are spelt like the index scans_by_project, so they come out in order with nothing to sort.
+const std::string select_project_history = select_history + R"sql(
     WHERE s.project_id = ?1
     GROUP BY s.completed_at, s.started_at, s.id
     ORDER BY s.completed_at DESC, s.started_at DESC, s.id DESC)sql";
@@ -56,7 +58,7 @@ void read_completed_rank(Row& row, CompletedScanRank& scan) {
 Result<ProjectDashboard> Database::get_project_dashboard(const std::string& project_id) {
     return run([&](Connection& db) {
         ProjectDashboard dashboard;
-        dashboard.scans = db.all(read_history_row, select_history, project_id);
+        dashboard.scans = db.all(read_history_row, select_project_history, project_id);
         dashboard.stats = db.one(read_stats, R"sql(
             SELECT COUNT(*), COUNT(DISTINCT keyword),
                    (SELECT TOTAL(cost_usd) FROM api_usage WHERE project_id = ?1)
@@ -70,13 +72,33 @@ Result<ProjectDashboard> Database::get_project_dashboard(const std::string& proj
     });
 }
 
+Result<std::vector<ScanHistoryRow>> Database::get_scan_statistics(const std::vector<std::string>& scan_ids) {
+    return run([&](Connection& db) {
+        return db.all(read_history_row,
+                      select_history + "WHERE s.id IN (SELECT value FROM json_each(?1)) GROUP BY s.id",
+                      scan_ids);
+    });
+}
+
 Result<std::vector<CompletedScanRank>> Database::get_completed_scan_ranks() {
     return run([](Connection& db) {
+        // Each of a project's keywords is looked up in the index, so that no other scan is read; a keyword
+        // listed twice gives its scans once. A scan counts each point that it stores, so its count tells
+        // without reading its results whether it has any.
         return db.all(read_completed_rank, R"sql(
-            SELECT project_id, keyword, completed_at,
-                   (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = scans.id)
-            FROM scans WHERE status = 'completed'
-            ORDER BY project_id, keyword, completed_at DESC, id DESC)sql",
+            SELECT DISTINCT p.id, s.keyword, s.completed_at, (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results
+                                                     WHERE scan_id = s.id), s.id
+            FROM projects p, json_each(p.keywords) k
+            JOIN scans s ON s.id IN (SELECT id FROM scans
+                                     WHERE project_id = p.id AND keyword = k.value AND status = 'completed'
+                                       AND completed_points > 0
+                                     ORDER BY completed_at DESC, id DESC LIMIT 2)
+            UNION ALL
+            SELECT p.id, s.keyword, s.completed_at, NULL, s.id
+            FROM projects p
+            JOIN scans s ON s.id = (SELECT id FROM scans WHERE project_id = p.id AND status = 'completed'
+                                    ORDER BY completed_at DESC, id DESC LIMIT 1)
+            ORDER BY 1, 2, 3 DESC, 5 DESC)sql",
                       max_rank);
     });
 }

@@ -100,39 +100,44 @@ std::optional<ScanFailure> attempt(ScanRun& run) {
     }
 }
 
-/// Shows a completed scan's ranks on its project, and drops the scans that are now too many.
-Result<> update_project(const ScanRun& run) {
+/// Drops the scans of the keyword that are now too many.
+void prune(const ScanRun& run) {
     Database& db = run.services.db;
-    TRY(db.update_last_scan_ranks(run.job.project.id, run.ranks()));
     // Not the job's settings: the user may have chosen to keep more since it was queued.
-    const int64_t keep = TRY(db.get_settings()).keep_last_scans_per_keyword;
-    const int pruned = TRY(db.prune_scans(run.job.project.id, run.job.keyword, keep));
-    if (pruned > 0) {
+    const Result<AppSettings> settings = db.get_settings();
+    const int64_t keep = settings ? settings->keep_last_scans_per_keyword : 0;
+    const Result<int> pruned = settings ? db.prune_scans(run.job.project.id, run.job.keyword, keep)
+                                        : Result<int>(fail(settings.error()));
+    if (!pruned) {
+        log_warning("[Scan] Failed to prune the scans before {}: {}", run.job.scan_id, pruned.error());
+    } else if (*pruned > 0) {
         run.log(LogSeverity::Info, "scans_pruned",
-                fmt::format("Deleted {} of '{}' (keeping the last {})", counted(pruned, "old scan"),
+                fmt::format("Deleted {} of '{}' (keeping the last {})", counted(*pruned, "old scan"),
                             run.job.keyword, keep));
     }
-    return {};
 }
 
 /// Answers the status that stands, which is not the one asked for when a cancel got to the row first.
 Result<ScanStatus> store_final_status(const ScanRun& run, ScanStatus status) {
     Database& db = run.services.db;
-    // Whoever reads "completed" must find the project's ranks and history up to date.
-    const auto hold = db.conn();
-    if (!TRY(db.update_scan_status_if_terminal(run.job.scan_id, status, run.completed()))) {
-        return run.is_cancelled() ? ScanStatus::Cancelled : status;
-    }
-    if (status == ScanStatus::Completed) {
-        if (const Result<> updated = update_project(run); !updated) {
+    {
+        // Whoever reads "completed" must find the project's ranks up to date.
+        const auto hold = db.conn();
+        if (!TRY(db.update_scan_status_if_terminal(run.job.scan_id, status, run.completed()))) {
+            return run.is_cancelled() ? ScanStatus::Cancelled : status;
+        }
+        if (status != ScanStatus::Completed) return status;
+        if (const Result<> updated = db.update_last_scan_ranks(run.job.project.id, run.ranks()); !updated) {
             log_warning("[Scan] Failed to update the project after scan {}: {}", run.job.scan_id,
                         updated.error());
         }
     }
+    // In short transactions of its own, so that other reads need not wait for all of it.
+    prune(run);
     return status;
 }
 
-ScanProgress finish(const ScanRun& run, std::optional<ScanFailure> failure) {
+ScanOutcome finish(const ScanRun& run, std::optional<ScanFailure> failure) {
     ScanStatus status = failure ? ScanStatus::Failed : ScanStatus::Completed;
     if (run.is_cancelled()) status = ScanStatus::Cancelled;
     const Result<ScanStatus> stored = store_final_status(run, status);
@@ -149,13 +154,13 @@ ScanProgress finish(const ScanRun& run, std::optional<ScanFailure> failure) {
             LogSeverity::Info, fmt::format("scan_{}", word_of(end.status)),
             fmt::format("{} {} ({} of {} points)", subject, word_of(end.status), end.completed, end.total));
     }
-    return end;
+    return {end, stored.has_value()};
 }
 
 }  // namespace
 
-std::optional<ScanProgress> run_scan(const ScanServices& services, ScanJob& job,
-                                     const std::stop_token& quitting) {
+std::optional<ScanOutcome> run_scan(const ScanServices& services, ScanJob& job,
+                                    const std::stop_token& quitting) {
     ScanRun run(services, job, quitting);
     std::optional<ScanFailure> failure = attempt(run);
     if (failure && quitting.stop_requested()) return std::nullopt;

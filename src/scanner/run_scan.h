@@ -6,9 +6,14 @@
 
 namespace korvalune {
 
-/// Runs a scan, from writing its row to storing its final status, and answers the last progress event for the
-/// caller to emit; none when quitting cut it short. Nothing is thrown.
-std::optional<ScanProgress> run_scan(const ScanServices& services, ScanJob& job,
-                                     const std::stop_token& quitting);
+struct ScanOutcome {
+    ScanProgress progress;  ///< The last progress event, for the caller to emit.
+    bool is_stored = true;  ///< Whether the store took the final status.
+};
+
+/// Runs a scan, from writing its row to storing its final status; none when quitting cut it short. Nothing is
+/// thrown.
+std::optional<ScanOutcome> run_scan(const ScanServices& services, ScanJob& job,
+                                    const std::stop_token& quitting);
 
 }  // namespace korvalune

@@ -4,12 +4,21 @@
 
 #include "base/log.h"
 #include "base/random.h"
+#include "base/time.h"
 #include "ranking/grid.h"
 #include "scanner/events.h"
 #include "scanner/run_report.h"
 #include "scanner/run_scan.h"
 
 namespace korvalune {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// How often the store is offered the final statuses that it could not take.
+constexpr auto unstored_end_retry_interval = 2s;
+
+}  // namespace
 
 ScanEngine::ScanEngine(ScanServices services, ReportRunner run_report)
     : services_(services),
@@ -97,7 +106,15 @@ size_t ScanEngine::queued_jobs() const {
 
 std::optional<ScanEngine::Job> ScanEngine::take_job(const std::stop_token& quitting) {
     std::unique_lock lock(mutex_);
-    job_added_.wait(lock, quitting, [&] { return !queue_.empty(); });
+    const auto has_job = [&] { return !queue_.empty(); };
+    while (!unstored_ends_.empty() &&
+           !job_added_.wait_for(lock, quitting, unstored_end_retry_interval, has_job)) {
+        if (quitting.stop_requested()) return std::nullopt;
+        lock.unlock();
+        store_unstored_ends();
+        lock.lock();
+    }
+    job_added_.wait(lock, quitting, has_job);
     if (quitting.stop_requested()) return std::nullopt;
     std::optional<Job> job = std::move(queue_.front());
     queue_.pop_front();
@@ -106,25 +123,47 @@ std::optional<ScanEngine::Job> ScanEngine::take_job(const std::stop_token& quitt
 
 void ScanEngine::work(const std::stop_token& quitting) {
     while (std::optional<Job> job = take_job(quitting)) {
+        store_unstored_ends();
         std::visit([&](auto& taken) { run(std::move(taken), quitting); }, *job);
     }
 }
 
 void ScanEngine::run(ScanJob job, const std::stop_token& quitting) {
     services_.events.emit_event("scan-dequeued", ScanQueueEvent{job.scan_id, job.project.id, job.keyword});
-    const std::optional<ScanProgress> end =
+    const std::optional<ScanOutcome> end =
         job.cancelled.stop_requested() ? std::nullopt : run_scan(services_, job, quitting);
     job.native_claim.release();
     job.api_points_claim.release();
 
-    // Whoever hears of the end may delete the scan at once, so by then it must no longer be active.
+    // Whoever hears of the end may delete the scan at once, so by then it must no longer be active, and
+    // whoever reads it then must find the status that was announced.
     const std::scoped_lock lock(mutex_);
     active_scans_.erase(job.scan_id);
-    if (end) services_.events.emit_event("scan-progress", *end);
-    if (end && end->status != ScanStatus::Cancelled) {
-        services_.notifier.scan_ended({job.project.name, job.keyword, end->message});
+    if (end && !end->is_stored) {
+        unstored_ends_.insert_or_assign(
+            job.scan_id, UnstoredEnd{end->progress.status, end->progress.completed, now_rfc3339()});
+    }
+    if (end) services_.events.emit_event("scan-progress", end->progress);
+    if (end && end->progress.status != ScanStatus::Cancelled) {
+        services_.notifier.scan_ended({job.project.name, job.keyword, end->progress.message});
     }
     services_.notifier.set_scans_active(!active_scans_.empty());
+}
+
+void ScanEngine::store_unstored_ends() {
+    std::map<std::string, UnstoredEnd> ends;
+    {
+        const std::scoped_lock lock(mutex_);
+        ends = unstored_ends_;
+    }
+    for (const auto& [scan_id, end] : ends) {
+        const Result<bool> stored =
+            services_.db.update_scan_status_if_terminal(scan_id, end.status, end.completed_points);
+        if (!stored) return;
+        print_diagnostic("[Scan] Stored the final status of scan {} at last", scan_id);
+        const std::scoped_lock lock(mutex_);
+        unstored_ends_.erase(scan_id);
+    }
 }
 
 void ScanEngine::run(ReportJob job, const std::stop_token& quitting) {

@@ -35,6 +35,13 @@ public:
     /// For a scan without a row, which will never get one.
     void cancel_queued_scan(const std::string& scan_id);
 
+    /// Gives a scan read from the store the final status that the store could not take yet. Every reader of
+    /// a scan's status passes it through here.
+    template <class ScanRow>
+    ScanRow with_unstored_end(ScanRow scan) const;
+    template <class ScanRow>
+    std::vector<ScanRow> with_unstored_ends(std::vector<ScanRow> scans) const;
+
     /// Whether the scan is active.
     bool scan_exists(const std::string& scan_id) const;
     bool has_active_scan_of(const std::string& project_id) const;
@@ -54,6 +61,15 @@ private:
         std::stop_source cancel;
     };
 
+    /// A final status that stands, though the store could not take it: a full disk, say.
+    struct UnstoredEnd {
+        ScanStatus status;
+        int32_t completed_points;
+        std::string completed_at;
+    };
+
+    /// Writes what it can of the unstored ends.
+    void store_unstored_ends();
     void request_cancel(const std::string& scan_id);
     /// None once a stop was requested.
     std::optional<Job> take_job(const std::stop_token& quitting);
@@ -72,8 +88,28 @@ private:
     std::condition_variable_any job_added_;
     std::deque<Job> queue_;
     std::map<std::string, ActiveScan> active_scans_;
+    std::map<std::string, UnstoredEnd> unstored_ends_;
 
     std::jthread worker_;
 };
+
+template <class ScanRow>
+ScanRow ScanEngine::with_unstored_end(ScanRow scan) const {
+    const std::scoped_lock lock(mutex_);
+    const auto end = unstored_ends_.find(scan.id);
+    if (end == unstored_ends_.end() || is_final(scan.status)) return scan;
+    scan.status = end->second.status;
+    scan.completed_points = std::max(scan.completed_points, end->second.completed_points);
+    scan.completed_at = end->second.completed_at;
+    return scan;
+}
+
+template <class ScanRow>
+std::vector<ScanRow> ScanEngine::with_unstored_ends(std::vector<ScanRow> scans) const {
+    for (ScanRow& scan : scans) {
+        scan = with_unstored_end(std::move(scan));
+    }
+    return scans;
+}
 
 }  // namespace korvalune

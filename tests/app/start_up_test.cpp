@@ -1,3 +1,6 @@
+#include <condition_variable>
+
+#include "app/housekeeping.h"
 #include "base/time.h"
 #include "support/samples.h"
 #include "support/test_app.h"
@@ -16,6 +19,52 @@ std::vector<std::string> logged(TestApp& app, const std::string& event) {
     }
     return descriptions;
 }
+
+/// An entry whose event is "aged" and whose description is its age.
+void store_aged_log_entry(Database& db, std::chrono::hours age, std::string_view description) {
+    const auto time = format_rfc3339(std::chrono::system_clock::now() - age);
+    run_sql(
+        db.path(),
+        fmt::format("INSERT INTO system_logs VALUES ('{0}', '{1}', 'system', 'info', 'aged', '{0}', NULL)",
+                    description, time));
+}
+
+/// Each pause lasts until the test lets the time pass.
+class SteppedClock final : public Clock {
+public:
+    Instant now() const override {
+        const std::scoped_lock lock(mutex_);
+        return start_ + passed_;
+    }
+
+    bool sleep_for(std::chrono::milliseconds duration, const std::stop_token& stop) override {
+        std::unique_lock lock(mutex_);
+        pauses_.push_back(duration);
+        changed_.notify_all();
+        const auto until = passed_ + duration;
+        return changed_.wait(lock, stop, [&] { return passed_ >= until; });
+    }
+
+    /// Once `count` pauses have begun.
+    std::vector<std::chrono::milliseconds> await_pauses(size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return pauses_.size() >= count; });
+        return pauses_;
+    }
+
+    void pass(std::chrono::milliseconds duration) {
+        const std::scoped_lock lock(mutex_);
+        passed_ += duration;
+        changed_.notify_all();
+    }
+
+private:
+    const Instant start_ = std::chrono::system_clock::now();
+    mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::chrono::milliseconds passed_{0};
+    std::vector<std::chrono::milliseconds> pauses_;
+};
 
 void make_old(const fs::path& path, int days) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::days(days));
@@ -78,17 +127,29 @@ TEST(StartUp, DeletesOldLogFilesButNeitherFoldersNorTheOpenOne) {
 
 TEST(StartUp, DeletesLogEntriesOlderThanNinetyDays) {
     TestApp app;
-    for (const int days : {89, 91}) {
-        const auto time = format_rfc3339(std::chrono::system_clock::now() - std::chrono::days(days));
-        run_sql(app.db().path(),
-                fmt::format(
-                    "INSERT INTO system_logs VALUES ('{0}', '{1}', 'system', 'info', 'aged', '{0}', NULL)",
-                    days, time));
-    }
+    store_aged_log_entry(app.db(), std::chrono::days(89), "89");
+    store_aged_log_entry(app.db(), std::chrono::days(91), "91");
 
     app.restart();
 
     EXPECT_THAT(logged(app, "aged"), ElementsAre("89"));
+}
+
+TEST(StartUp, DeletesOldLogEntriesOnceADayWhileRunning) {
+    using namespace std::chrono_literals;
+    TestApp app;
+    store_aged_log_entry(app.db(), 88 * 24h, "88 days");
+    store_aged_log_entry(app.db(), 89 * 24h + 12h, "89 and a half days");
+    SteppedClock clock;
+    const std::jthread pruning =
+        prune_old_logs_daily(app.db(), clock, app.desktop.folders.data / "logs" / "Korvalune.log");
+
+    clock.await_pauses(1);
+    EXPECT_THAT(logged(app, "aged"), ElementsAre("88 days", "89 and a half days"));
+    clock.pass(24h);
+    // The next pause begins only once this day's pruning is over.
+    EXPECT_THAT(clock.await_pauses(2), ElementsAre(24h, 24h));
+    EXPECT_THAT(logged(app, "aged"), ElementsAre("88 days"));
 }
 
 }  // namespace

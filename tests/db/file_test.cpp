@@ -1,3 +1,6 @@
+#include <sys/mount.h>
+
+#include "base/file_descriptor.h"
 #include "base/text.h"
 #include "support/paths.h"
 #include "support/results.h"
@@ -6,7 +9,17 @@
 namespace korvalune::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
+
+std::vector<std::string> files_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::ranges::sort(names);
+    return names;
+}
 
 bool is_private(const fs::path& path) {
     return (fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all)) ==
@@ -57,6 +70,7 @@ TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
         DROP TABLE scan_listings;
         DROP TABLE listings;
         ALTER TABLE scan_results DROP COLUMN listing_places;
+        DROP INDEX scans_by_keyword;
         PRAGMA user_version = 1;
         INSERT INTO projects VALUES ('p', 'P', 'B', NULL, 0, 0, '[]', 3, 500, 'square', NULL, 'prospect', '', '');
         INSERT INTO scans VALUES ('s', 'p', 'wood fired pizza', 'completed', 9, 9, 800, NULL, '2026-03-01', NULL);
@@ -77,23 +91,43 @@ TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
     EXPECT_EQ(facts("bare"), "- 0 -");
 }
 
-TEST(DatabaseFile, ABackupWorksAndHoldsNoSecret) {
+TEST(DatabaseFile, ABackupOnTheSameDiskOrAnotherWorksAndHoldsNoSecret) {
     const auto db = open_database();
     const Project project = store_project(*db);
     must(db->set_mcp_token("secret-token"));
     run_sql(db->path(),
             "UPDATE settings SET dataforseo_login = 'secret-login', dataforseo_password = 'secret'");
 
-    const fs::path backup = home() / "it's here" / database_file_name;
-    EXPECT_FALSE(db->backup_to(backup));
-    must(create_folder(backup.parent_path()));
-    must(db->backup_to(backup));
-    EXPECT_EQ(error_of(db->backup_to(backup)), "output file already exists");
+    EXPECT_FALSE(db->backup_to(home() / "nowhere" / database_file_name));
+    const fs::path other_disk = home() / "another disk";
+    must(create_folder(other_disk));
+    ASSERT_EQ(::mount("tmpfs", other_disk.c_str(), "tmpfs", 0, "size=16m"), 0) << last_system_error();
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> unmount(
+        &other_disk, [](const fs::path* path) { ::umount2(path->c_str(), MNT_DETACH); });
 
-    EXPECT_TRUE(is_private(backup));
-    EXPECT_FALSE(contains(must(read_file(backup)), "secret"));
-    EXPECT_EQ(must(must(Database::open(backup.parent_path()))->get_project(project.id)), project);
-    EXPECT_EQ(must(db->get_mcp_token()), "secret-token");
+    for (const fs::path& folder : {home() / "it's here", other_disk}) {
+        SCOPED_TRACE(folder);
+        const fs::path backup = folder / database_file_name;
+        must(create_folder(folder));
+        must(db->backup_to(backup));
+        EXPECT_EQ(error_of(db->backup_to(backup)), "output file already exists");
+
+        EXPECT_TRUE(is_private(backup));
+        EXPECT_FALSE(contains(must(read_file(backup)), "secret"));
+        EXPECT_EQ(must(must(Database::open(folder))->get_project(project.id)), project);
+        EXPECT_EQ(must(db->get_mcp_token()), "secret-token");
+        EXPECT_THAT(files_in(db->path().parent_path()),
+                    ElementsAre(database_file_name, "korvalune.db-shm", "korvalune.db-wal"));
+    }
+}
+
+TEST(DatabaseFile, TheDraftsOfABackupThatWasCutShortGoAtTheNextOpening) {
+    const fs::path folder = open_database()->path().parent_path();
+    for (const char* draft : {"backup.draft", "backup.draft-journal"}) {
+        must(write_file(folder / draft, "secret-token"));
+    }
+    const auto db = must(Database::open(folder));
+    EXPECT_THAT(files_in(folder), ElementsAre(database_file_name, "korvalune.db-shm", "korvalune.db-wal"));
 }
 
 }  // namespace

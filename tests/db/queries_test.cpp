@@ -1,3 +1,6 @@
+#include <thread>
+
+#include "support/fake_desktop.h"
 #include "support/results.h"
 #include "support/samples.h"
 
@@ -194,6 +197,55 @@ TEST_F(Store, AProjectTakesEverythingWithItOnceItsReportsHaveEnded) {
     EXPECT_THAT(must(db->get_schedules()), IsEmpty());
     EXPECT_FALSE(must(db->get_report(report.id)));
     EXPECT_EQ(error_of(db->insert_report_row(report_of(scan))), Database::foreign_key_failure);
+}
+
+TEST_F(Store, OtherReadsGoOnWhileManyScansAreDeletedAndTheLogIsEmptiedAfterwards) {
+    const std::vector<std::pair<const char*, std::function<void()>>> deletions = {
+        {"deleting the project", [&] { must(db->delete_project_with_reports(project.id)); }},
+        {"pruning its scans", [&] { EXPECT_EQ(must(db->prune_scans(project.id, "plumber", 1)), 119); }},
+    };
+    for (const auto& [name, deletion] : deletions) {
+        SCOPED_TRACE(name);
+        project = store_project(*db);
+        for (int index = 0; index < 120; ++index) {
+            const std::vector<std::vector<BusinessResult>> points(9, {rival, own});
+            store_scan(*db, project, points, "plumber",
+                       fmt::format("2026-03-01T10:{:02}:00+00:00", index / 2));
+        }
+        Recording<std::string> events;
+        std::atomic<bool> is_over = false;
+        std::jthread reader([&] {
+            while (!is_over) {
+                must(db->get_settings());
+                events.add("read");
+            }
+        });
+        while (events.all().empty())
+            std::this_thread::yield();
+
+        events.add("began");
+        deletion();
+        events.add("ended");
+        is_over = true;
+        reader.join();
+
+        const std::vector<std::string> order = events.all();
+        const auto began = std::ranges::find(order, "began");
+        EXPECT_GE(std::count(began, std::ranges::find(order, "ended"), "read"), 2);
+        EXPECT_EQ(must(size_of_file(db->path().string() + "-wal")), 0);
+    }
+}
+
+TEST_F(Store, ADeletionCutShortLeavesNoScanOfTheProjectAfterTheNextStart) {
+    const Scan scan = completed_scan("01");
+    run_sql(db->path(),
+            fmt::format("PRAGMA foreign_keys = OFF; DELETE FROM projects WHERE id = '{}'", project.id));
+    const Scan kept = store_scan(*db, store_project(*db), {{own}});
+
+    EXPECT_EQ(must(db->delete_orphaned_scans()), 1);
+    EXPECT_FALSE(has(scan));
+    EXPECT_THAT(must(db->get_scan_results(scan.id)), IsEmpty());
+    EXPECT_TRUE(has(kept));
 }
 
 TEST_F(Store, AReportOnlyMovesForwardAndIsReusedUnlessItFailed) {

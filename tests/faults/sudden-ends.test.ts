@@ -1,3 +1,4 @@
+import { rmSync } from "node:fs";
 import { setTimeout as delay } from "node:timers/promises";
 import { expect, test } from "vitest";
 
@@ -23,6 +24,9 @@ const works: Record<string, (trial: Trial) => Work | Promise<Work>> = {
     return () => Promise.all([trial.exportReport(id, "pdf"), trial.exportReport(id, "html")]);
   },
   "other exports": (trial) => () => Promise.all([trial.exportCsv(), trial.exportImage(), trial.exportLog()]),
+  // Each is removed at once: a second backup within the same second would find the name taken.
+  "a database backup": (trial) => async () =>
+    rmSync(await trial.app.invoke<string>("export_database_backup")),
 };
 
 async function millisecondsOf(work: Work): Promise<number> {

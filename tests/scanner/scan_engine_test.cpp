@@ -38,6 +38,26 @@ TEST(ScanEngine, APointThatCannotBeStoredFailsTheScan) {
     EXPECT_EQ(rig.await(rig.enqueue())["message"], "Only 8 of 9 points could be saved: disk full");
 }
 
+TEST(ScanEngine, AFinalStatusThatTheStoreRefusesStandsForEveryReaderAndIsStoredOnceItCanBe) {
+    EngineRig rig(always_found);
+    run_sql(rig.db->path(), R"sql(CREATE TRIGGER full BEFORE UPDATE OF status ON scans
+                                  BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END)sql");
+    const std::string id = rig.enqueue();
+    EXPECT_EQ(rig.await(id)["message"], "Failed to store the scan's status: database or disk is full");
+
+    const Scan stored = must(rig.db->get_scan(id)).value();
+    EXPECT_EQ(stored.status, ScanStatus::Running);
+    const Scan answered = rig.engine.with_unstored_end(stored);
+    EXPECT_EQ(answered.status, ScanStatus::Failed);
+    EXPECT_EQ(answered.completed_points, 9);
+    EXPECT_TRUE(answered.completed_at);
+    EXPECT_EQ(rig.engine.with_unstored_ends(std::vector{stored}).front(), answered);
+
+    run_sql(rig.db->path(), "DROP TRIGGER full");
+    EXPECT_TRUE(eventually([&] { return must(rig.db->get_scan(id))->status == ScanStatus::Failed; }));
+    EXPECT_EQ(must(rig.db->get_scan(id))->completed_points, 9);
+}
+
 TEST(ScanEngine, AFullQueueRefusesBothKindsOfJobAndKeepsNoClaim) {
     EngineRig rig(never_answers);
     rig.enqueue();

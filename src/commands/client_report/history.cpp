@@ -1,6 +1,7 @@
 #include "commands/client_report/history.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -36,14 +37,42 @@ Result<Project> load_project(Database& db, const std::string& id) {
 }
 
 Result<std::vector<HistoryRow>> completed_rows(Database& db, const std::string& project_id) {
-    ProjectDashboard dashboard = TRY(db.get_project_dashboard(project_id));
     std::vector<HistoryRow> rows;
-    for (ScanHistoryRow& scan : dashboard.scans) {
+    for (Scan& scan : TRY(db.get_scans_by_project(project_id))) {
         const std::optional<Timestamp> completed = parse_rfc3339(trim(scan.completed_at.value_or("")));
-        if (scan.status == ScanStatus::Completed && completed) rows.push_back({*completed, std::move(scan)});
+        if (scan.status != ScanStatus::Completed || !completed) continue;
+        rows.push_back({*completed,
+                        {
+                            .id = std::move(scan.id),
+                            .project_id = std::move(scan.project_id),
+                            .keyword = std::move(scan.keyword),
+                            .status = scan.status,
+                            .total_points = scan.total_points,
+                            .completed_points = scan.completed_points,
+                            .grid_spacing_meters = scan.grid_spacing_meters,
+                            .started_at = std::move(scan.started_at),
+                            .completed_at = std::move(scan.completed_at),
+                        }});
     }
     std::ranges::sort(rows, {}, [](const HistoryRow& row) { return std::tie(row.completed, row.scan.id); });
     return rows;
+}
+
+Result<> read_statistics(Database& db, std::vector<HistoryRow>& rows, const std::vector<bool>& needed) {
+    std::vector<std::string> ids;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (needed[index]) ids.push_back(rows[index].scan.id);
+    }
+    std::map<std::string, ScanHistoryRow> statistics;
+    for (ScanHistoryRow& scan : TRY(db.get_scan_statistics(ids))) {
+        std::string id = scan.id;
+        statistics.insert_or_assign(std::move(id), std::move(scan));
+    }
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const auto found = needed[index] ? statistics.find(rows[index].scan.id) : statistics.end();
+        if (found != statistics.end()) rows[index].scan = std::move(found->second);
+    }
+    return {};
 }
 
 std::vector<KeywordGroup> keyword_groups(const std::vector<std::string>& tracked,
@@ -89,8 +118,16 @@ Result<KeywordHistoryPayload> keyword_history(Database& db, const std::string& p
                                               const std::optional<std::string>& keyword,
                                               std::optional<uint64_t> limit) {
     const Project project = TRY(load_project(db, project_id));
-    const std::vector<HistoryRow> rows = TRY(completed_rows(db, project_id));
+    std::vector<HistoryRow> rows = TRY(completed_rows(db, project_id));
     const size_t count = std::clamp<uint64_t>(limit.value_or(default_history_limit), 1, max_history_limit);
+
+    // Of each keyword, the scans shown and the one before them, against which the first is compared.
+    std::vector<bool> needed(rows.size());
+    std::map<std::string_view, size_t> taken;
+    for (size_t index = rows.size(); index-- > 0;) {
+        needed[index] = taken[rows[index].scan.keyword]++ <= count;
+    }
+    TRY(read_statistics(db, rows, needed));
 
     KeywordHistoryPayload payload{project.id, project.business_name};
     for (const KeywordGroup& group : keyword_groups(project.keywords, rows)) {

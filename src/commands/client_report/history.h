@@ -87,8 +87,11 @@ struct KeywordGroup {
 };
 
 Result<Project> load_project(Database& db, const std::string& id);
-/// Oldest first. A scan whose completion time cannot be read is left out.
+/// Oldest first, without their statistics. A scan whose completion time cannot be read is left out.
 Result<std::vector<HistoryRow>> completed_rows(Database& db, const std::string& project_id);
+/// Adds the statistics to the rows that `needed` marks, which are all that a reply shows: reading them is
+/// what takes the time.
+Result<> read_statistics(Database& db, std::vector<HistoryRow>& rows, const std::vector<bool>& needed);
 /// The tracked keywords in their order, then the others by their first scan.
 std::vector<KeywordGroup> keyword_groups(const std::vector<std::string>& tracked,
                                          const std::vector<HistoryRow>& rows);

@@ -1,6 +1,7 @@
 #include "commands/client_report/period_summary.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -130,7 +131,20 @@ Result<PeriodSummary> period_summary(Database& db, const std::string& project_id
                                      const std::optional<std::string>& to, Instant now) {
     const Project project = TRY(load_project(db, project_id));
     const Period period = TRY(read_period(from, to, now));
-    const std::vector<HistoryRow> rows = TRY(completed_rows(db, project_id));
+    std::vector<HistoryRow> rows = TRY(completed_rows(db, project_id));
+
+    // The scans of the period, and of each keyword the last one before it, its baseline.
+    std::vector<bool> needed(rows.size());
+    std::map<std::string_view, size_t> last_before;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index].completed < period.from)
+            last_before.insert_or_assign(rows[index].scan.keyword, index);
+        needed[index] = period.contains(rows[index].completed);
+    }
+    for (const auto& [keyword, index] : last_before) {
+        needed[index] = true;
+    }
+    TRY(read_statistics(db, rows, needed));
 
     PeriodSummary summary{
         .project = {project.id, project.name, project.business_name, project.address, project.keywords},

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "commands/lookups.h"
+#include "commands/scans.h"
 #include "db/database.h"
 #include "mcp/tools/common_arguments.h"
 #include "mcp/tools/registry.h"
@@ -115,12 +116,11 @@ ToolResult delete_project(AppState& app, const IdParam& arguments) {
 }
 
 ToolResult get_project_dashboard(AppState& app, const ProjectIdParam& arguments) {
-    TRY(require_project(app.db, arguments.project_id));
-    return json_result(TRY(app.db.get_project_dashboard(arguments.project_id)));
+    return json_result(TRY(get_project_dashboard_impl(app, arguments.project_id)));
 }
 
 ToolResult get_project_scans(AppState& app, const ProjectIdParam& arguments) {
-    return json_result(TRY(app.db.get_scans_by_project(arguments.project_id)));
+    return json_result(TRY(get_project_scans_impl(app, arguments.project_id)));
 }
 
 ToolResult get_project_schedules(AppState& app, const ProjectIdParam& arguments) {

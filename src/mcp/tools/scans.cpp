@@ -30,7 +30,7 @@ ToolResult get_scan(AppState& app, const WaitParam& arguments, CallContext& call
     while (true) {
         // The engine first: a scan that it no longer knows has by then written whatever row it will have.
         const bool is_active = app.engine.scan_exists(arguments.id);
-        const std::optional<Scan> scan = TRY(app.db.get_scan(arguments.id));
+        const std::optional<Scan> scan = TRY(get_scan_impl(app, arguments.id));
         const bool is_pending = scan ? !is_final(scan->status) : is_active;
         if (!is_pending || !wait.keep_waiting()) return json_result(scan);
     }

@@ -23,6 +23,7 @@ const logText = "A line of the log.\n".repeat(20_000);
 /** By extension: whether a file is a whole export. */
 const isWhole: Record<string, (bytes: Buffer) => boolean> = {
   csv: (bytes) => parse(bytes, { columns: true }).length === 9,
+  db: (bytes) => bytes.subarray(0, 16).toString("latin1") === "SQLite format 3\0" && bytes.length % 512 === 0,
   html: (bytes) => bytes.toString().trimEnd().endsWith("</html>"),
   pdf: (bytes) => bytes.toString("latin1").trimEnd().endsWith("%%EOF"),
   png: (bytes) => PNG.sync.read(bytes).width > 0,
@@ -42,6 +43,8 @@ export class Trial {
   /** A completed scan, to export and to report from. */
   scan!: Scan;
   readonly announced: ScanProgress[] = [];
+  /** Hears each announcement as it comes. */
+  onProgress: (event: ScanProgress) => void = () => {};
 
   private constructor(
     readonly home: Home,
@@ -109,6 +112,8 @@ export class Trial {
     await this.startProgram();
     this.expectSoundStore();
     this.expectWholeExports();
+    const drafts = [this.home.downloads, this.home.dataDir].flatMap((folder) => this.filesBelow(folder));
+    expect(drafts.filter((path) => /\/(\.korvalune-[^/]*\.tmp|backup\.draft[^/]*)$/.test(path))).toEqual([]);
     await expect.poll(() => chromeLeftovers(this.home)).toEqual([]);
   }
 
@@ -149,6 +154,9 @@ export class Trial {
   private async startProgram(): Promise<void> {
     this.app = await startApp({ home: this.home, env: this.env });
     this.assistant = await connectAssistant(this.app);
-    await this.app.relay<ScanProgress>("scan-progress", (event) => this.announced.push(event));
+    await this.app.relay<ScanProgress>("scan-progress", (event) => {
+      this.announced.push(event);
+      this.onProgress(event);
+    });
   }
 }
