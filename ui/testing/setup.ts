@@ -3,13 +3,8 @@ import { afterEach, vi } from "vitest";
 
 Object.assign(globalThis, { IS_REACT_ACT_ENVIRONMENT: true });
 
-// jsdom lays nothing out, and so lacks these.
+// jsdom lays nothing out, and so lacks this.
 Element.prototype.scrollIntoView = () => {};
-globalThis.ResizeObserver = class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
 
 afterEach(() => {
   cleanup();
