@@ -337,3 +337,37 @@ test.each(windowSizes)(
     expect(app.consoleErrors).toEqual([]);
   },
 );
+
+test("a project's card shows the ranks of its newest scan that is left, and an undone deletion keeps them", async () => {
+  const { app, service } = await startAppWithDataforseo();
+  const project = await createProject(app);
+  for (const rank of [9, 4]) {
+    service.listings = () => listingsWithRank(rank);
+    await runScan(app, project, "plumber");
+  }
+  const user = new User(app.page);
+  await app.goto("/");
+  const thumbnail = async (footer: string) => {
+    await user.click("Projects");
+    await user.sees(footer);
+    return app.page.$$eval('[aria-label="Ranks of the latest scan"] title', (titles) =>
+      titles.map((title) => title.textContent),
+    );
+  };
+  // The newest scan comes first; the dashboard remembers that its keyword is open.
+  const deleteNewest = async () => {
+    await user.click(project.name, "Delete scan");
+    await user.sees("Scan deleted");
+  };
+
+  await user.click(project.name, "Show scans for plumber", "Projects");
+  await deleteNewest();
+  await user.click("Undo");
+  await user.sees("plumber 2 scans");
+  expect(await thumbnail("Avg rank 4.0")).toEqual(Array(9).fill("Rank 4"));
+  await deleteNewest();
+  expect(await thumbnail("Avg rank 9.0")).toEqual(Array(9).fill("Rank 9"));
+  await deleteNewest();
+  expect(await thumbnail("Not scanned yet")).toEqual([]);
+  expect(app.consoleErrors).toEqual([]);
+});
