@@ -144,7 +144,7 @@ test.each(windowSizes)(
       ["/aimcp", "Generate token"],
       ["/logs", "Clear All"],
       ["/instructions", "Follow these"],
-    ]) {
+    ] as const) {
       await app.goto(page);
       await user.sees(sign);
       await user.sees("1 scheduled scan was missed");
