@@ -29,23 +29,29 @@ function scrollBars({ page }: App): Promise<Region[]> {
   );
 }
 
-/** Clicks a control with the pointer, at this many pixels from its right edge, and returns the pop-up it opens. */
+/** Clicks a control with the pointer, at this many pixels from its right edge, and pictures the pop-up it opens. */
 async function popUp(desktop: Desktop, window: string, user: User, name: string, fromRight: number) {
   const box = (await (await user.control(name)).boundingBox())!;
   const [x, y] = [box.x + box.width - fromRight, box.y + box.height / 2].map(Math.round);
   desktop.xdotool("mousemove", "--window", window, x!, y!, "click", 1);
   const popup = await desktop.waitForPopup();
-  // It is black, and then blank, until the web view has drawn it: it is taken once it stays the same.
-  let last: Screenshot | undefined;
-  const picture = await waitFor("the pop-up's picture", async () => {
-    const previous = last;
-    last = desktop.screenshot(popup);
-    await pause(200);
-    const drawn = last.brightest({ left: 0, top: 0, right: last.width, bottom: last.height }) > 0;
-    return drawn && previous && Buffer.compare(previous.pixels, last.pixels) === 0 ? last : undefined;
+  // It shows the page's ground, and may flash white, until the web view has drawn it and it stays the same.
+  const pictures: Screenshot[] = [];
+  // A picture of one colour is the ground or a flash; a drawn one has light text on dark, or dark on light.
+  const isDrawn = (picture: Screenshot) =>
+    picture.lightShare() < 0.99 &&
+    picture.brightest({ left: 0, top: 0, right: picture.width, bottom: picture.height }) > 0x80;
+  await waitFor("the pop-up's picture", () => {
+    pictures.push(desktop.screenshot(popup));
+    const last = pictures.slice(-5);
+    return (
+      last.length === 5 &&
+      isDrawn(last[0]!) &&
+      last.every((picture) => Buffer.compare(picture.pixels, last[0]!.pixels) === 0)
+    );
   });
   desktop.xdotool("key", "Escape");
-  return picture;
+  return pictures.at(-1)!;
 }
 
 test("closing the window asks, hides or quits as the setting says", async () => {
@@ -113,7 +119,6 @@ test("the scroll bars of the page and its panels, its drop-downs and its time pi
     );
     const bars = await scrollBars(app);
     const screen = desktop.screenshot();
-
     return bars.map((bar) =>
       screen.brightest({
         left: bar.left + x,
