@@ -49,6 +49,19 @@ function holdSearchesAfter(service: Dataforseo, count: number): () => void {
   return () => release(undefined);
 }
 
+/** The rows of the keyword table whose cells do not stand in the columns of its headings. */
+function rowsOffTheColumns({ page }: App): Promise<string[][]> {
+  return page.$eval("table", (table) => {
+    const edges = (row: HTMLTableRowElement) =>
+      [...row.cells].map((cell) => {
+        const { left, right } = cell.getBoundingClientRect();
+        return `${Math.round(left)}-${Math.round(right)}`;
+      });
+    const columns = edges(table.tHead!.rows[0]!).join(" ");
+    return [...table.tBodies[0]!.rows].map(edges).filter((row) => row.join(" ") !== columns);
+  });
+}
+
 async function reopen(app: App, project: Project): Promise<User> {
   const user = new User(app.page);
   await app.goto("/");
@@ -256,16 +269,7 @@ test("the history's scans line up with its columns, its runs count scans of keyw
   await user.click("Runs");
   await user.sees("3 scans of 2 keywords");
   await user.click("Keywords", "Show scans for plumber");
-  const misplaced = await app.page.$eval("table", (table) => {
-    const edges = (row: HTMLTableRowElement) =>
-      [...row.cells].map((cell) => {
-        const { left, right } = cell.getBoundingClientRect();
-        return `${Math.round(left)}-${Math.round(right)}`;
-      });
-    const columns = edges(table.tHead!.rows[0]!).join(" ");
-    return [...table.tBodies[0]!.rows].map(edges).filter((row) => row.join(" ") !== columns);
-  });
-  expect(misplaced).toEqual([]);
+  expect(await rowsOffTheColumns(app)).toEqual([]);
 
   await user.click("Delete scan");
   await user.sees("plumber 1 scan");
@@ -293,16 +297,7 @@ test.each(windowSizes)(
     const user = await reopen(app, project);
 
     await user.click("Show scans for plumber");
-    const misplacedCells = await app.page.$eval("table", (table) => {
-      const edges = (row: HTMLTableRowElement) =>
-        [...row.cells].map((cell) => {
-          const { left, right } = cell.getBoundingClientRect();
-          return `${Math.round(left)}-${Math.round(right)}`;
-        });
-      const columns = edges(table.tHead!.rows[0]!).join(" ");
-      return [...table.tBodies[0]!.rows].map(edges).filter((row) => row.join(" ") !== columns);
-    });
-    expect(misplacedCells).toEqual([]);
+    expect(await rowsOffTheColumns(app)).toEqual([]);
 
     await user.click("Runs");
     for (const day of await app.page.$$('li > button[aria-expanded="false"]')) await day.click();
