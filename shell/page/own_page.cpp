@@ -1,6 +1,5 @@
 #include "shell/page/own_page.h"
 
-#include <QColor>
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
@@ -27,7 +26,7 @@ OwnPage::OwnPage(QWebEngineProfile& profile, std::function<void(const QUrl&)> op
     settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
 
     // The page's own ground, or the window would flash white while it loads and when it grows.
-    setBackgroundColor(QColor(0x0B, 0x0E, 0x14));
+    setBackgroundColor(config::page_ground);
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) { open_outside_(request.requestedUrl()); });
 

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QQuickWidget>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWheelEvent>
@@ -38,6 +39,11 @@ void WebView::childEvent(QChildEvent* event) {
 }
 
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    // A pop-up of the web engine, such as a drop-down's list or a time picker, is a window of its own, which
+    // would be white until the page has drawn into it.
+    if (auto* popup = qobject_cast<QQuickWidget*>(watched); popup && event->type() == QEvent::Show) {
+        if (popup->isWindow()) popup->setClearColor(config::page_ground);
+    }
     const bool is_zoom_gesture = event->type() == QEvent::Wheel &&
                                  static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);
     return is_zoom_gesture || QWebEngineView::eventFilter(watched, event);

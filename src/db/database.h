@@ -122,7 +122,7 @@ public:
     Result<bool> update_scan_status_if_terminal(const std::string& id, ScanStatus status,
                                                 std::optional<int32_t> completed);
     Result<> update_scan_cost(const std::string& id, double cost_usd);
-    /// Deleting a project's latest scan also clears its `last_scan_ranks`.
+    /// Deleting a project's newest completed scan gives it the `last_scan_ranks` of the one before, or none.
     Result<bool> delete_scan(const std::string& id);
     /// Deletes all but the newest `keep` completed scans of a keyword, sparing any that an unfinished report
     /// still needs, in short transactions; answers how many went.

@@ -1,5 +1,6 @@
 #include "base/time.h"
 #include "db/connection.h"
+#include "ranking/grid.h"
 
 namespace korvalune {
 namespace {
@@ -12,6 +13,33 @@ const std::string select_scans = R"sql(
 void read_scan(Row& row, Scan& scan) {
     row.read(scan.id, scan.project_id, scan.keyword, scan.status, scan.total_points, scan.completed_points,
              scan.grid_spacing_meters, scan.started_at, scan.completed_at);
+}
+
+/// What a point's place in the grid and its rank need, without its listings.
+void read_placed_rank(Row& row, ScanResult& result) {
+    row.read(result.latitude, result.longitude, result.rank, result.is_center);
+}
+
+const std::string newest_completed_scan = R"sql(
+    WHERE project_id = ?1 AND status = 'completed'
+    ORDER BY completed_at DESC, started_at DESC, id DESC LIMIT 1)sql";
+
+void read_grid(Row& row, Project& project) {
+    row.read(project.latitude, project.longitude, project.grid_size, project.grid_spacing_meters,
+             project.grid_shape);
+}
+
+/// The ranks that the project's card shows: those of its newest completed scan, or none without one.
+std::optional<GridRanks> newest_ranks(Connection& db, const std::string& project_id) {
+    const std::optional<Scan> newest = db.first(read_scan, select_scans + newest_completed_scan, project_id);
+    if (!newest) return std::nullopt;
+    const Project grid = db.one(read_grid, R"sql(
+        SELECT latitude, longitude, grid_size, grid_spacing_meters, grid_shape FROM projects WHERE id = ?1)sql",
+                                project_id);
+    const std::vector<ScanResult> results = db.all(read_placed_rank, R"sql(
+        SELECT latitude, longitude, rank, is_center FROM scan_results WHERE scan_id = ?1)sql",
+                                                   newest->id);
+    return ranks_in_grid_order(grid, *newest, results);
 }
 
 }  // namespace
@@ -64,15 +92,17 @@ Result<> Database::update_scan_cost(const std::string& id, double cost_usd) {
 Result<bool> Database::delete_scan(const std::string& id) {
     return run([&](Connection& db) {
         auto transaction = db.transaction();
-        db.execute(R"sql(
-            UPDATE projects SET last_scan_ranks = NULL
-            WHERE id = (SELECT project_id FROM scans WHERE id = ?1)
-              AND ?1 = (SELECT id FROM scans WHERE project_id = projects.id
-                        ORDER BY completed_at DESC, started_at DESC, id DESC LIMIT 1))sql",
-                   id);
-        const bool deleted = db.execute("DELETE FROM scans WHERE id = ?1", id) > 0;
+        const std::optional<Scan> scan = db.first(read_scan, select_scans + "WHERE id = ?1", id);
+        if (!scan) return false;
+        const std::optional<Scan> shown =
+            db.first(read_scan, select_scans + newest_completed_scan, scan->project_id);
+        db.execute("DELETE FROM scans WHERE id = ?1", id);
+        if (shown && shown->id == id) {
+            db.execute("UPDATE projects SET last_scan_ranks = ?2 WHERE id = ?1", scan->project_id,
+                       newest_ranks(db, scan->project_id));
+        }
         transaction.commit();
-        return deleted;
+        return true;
     });
 }
 

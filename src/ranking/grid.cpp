@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace korvalune {
@@ -21,6 +22,11 @@ struct Cell {
     int32_t row = 0;
     int32_t col = 0;
 };
+
+/// A place to about a centimetre, the same for the same coordinates.
+std::pair<int64_t, int64_t> place_key(double latitude, double longitude) {
+    return {std::llround(latitude * 1e7), std::llround(longitude * 1e7)};
+}
 
 double radians(double degrees) {
     return degrees * (pi / 180);
@@ -82,6 +88,26 @@ std::vector<GridPoint> generate_grid(double latitude, double longitude, int32_t 
 std::vector<GridPoint> generate_grid(const Project& project) {
     return generate_grid(project.latitude, project.longitude, project.grid_size, project.grid_spacing_meters,
                          project.grid_shape);
+}
+
+GridRanks ranks_in_grid_order(const Project& project, const Scan& scan,
+                              const std::vector<ScanResult>& results) {
+    const auto center = std::ranges::find_if(results, &ScanResult::is_center);
+    const double latitude = center == results.end() ? project.latitude : center->latitude;
+    const double longitude = center == results.end() ? project.longitude : center->longitude;
+    const std::vector<GridPoint> grid =
+        generate_grid(latitude, longitude, project.grid_size,
+                      scan.grid_spacing_meters.value_or(project.grid_spacing_meters), project.grid_shape);
+
+    std::map<std::pair<int64_t, int64_t>, std::optional<int32_t>> rank_at;
+    for (const ScanResult& result : results)
+        rank_at[place_key(result.latitude, result.longitude)] = result.rank;
+    GridRanks ranks;
+    for (const GridPoint& point : grid) {
+        const auto found = rank_at.find(place_key(point.latitude, point.longitude));
+        ranks.push_back(found == rank_at.end() ? std::nullopt : found->second);
+    }
+    return ranks;
 }
 
 double meters_from_center(const Project& project, const ScanResult& point) {

@@ -16,6 +16,12 @@ std::vector<GridPoint> generate_grid(double latitude, double longitude, int32_t 
 
 std::vector<GridPoint> generate_grid(const Project& project);
 
+/// A stored scan's ranks in the order of its grid: the project's size and shape, laid around the scan's
+/// centre at the scan's spacing. A point of that grid without a result of its own, as when the project's grid
+/// has changed since, has none.
+GridRanks ranks_in_grid_order(const Project& project, const Scan& scan,
+                              const std::vector<ScanResult>& results);
+
 /// Along the great circle.
 double meters_from_center(const Project& project, const ScanResult& point);
 

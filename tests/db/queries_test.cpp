@@ -1,5 +1,7 @@
 #include <thread>
 
+#include "base/random.h"
+#include "ranking/grid.h"
 #include "support/fake_desktop.h"
 #include "support/results.h"
 #include "support/samples.h"
@@ -170,6 +172,41 @@ TEST_F(Store, ReportsAndLedgersOutliveAScan) {
     EXPECT_EQ(
         to_json_text(must(db->get_spend_summary())),
         R"({"total_usd":2.5,"month_usd":0.5,"last_scan_usd":0.5,"scan_count":1,"mode":"live","enabled":false})");
+}
+
+TEST_F(Store, DeletingTheNewestCompletedScanShowsTheRanksOfTheOneBefore) {
+    const std::vector<GridPoint> grid = generate_grid(project);
+    const auto scan_with = [&](const char* day, ScanStatus status, const GridRanks& ranks) {
+        const std::string time = fmt::format("2026-03-{}T10:00:00+00:00", day);
+        const Scan scan{new_uuid(), project.id, "plumber", status, 9, 9, 500, time, time};
+        must(db->create_scan(scan));
+        // Stored from the last point to the first, as a scan's tabs may finish them.
+        for (size_t index = ranks.size(); index-- > 0;) {
+            must(db->save_scan_result({.id = fmt::format("{}-{}", scan.id, 9 - index),
+                                       .scan_id = scan.id,
+                                       .latitude = grid[index].latitude,
+                                       .longitude = grid[index].longitude,
+                                       .rank = ranks[index],
+                                       .found = ranks[index].has_value(),
+                                       .scanned_at = time,
+                                       .is_center = index == 0}));
+        }
+        return scan;
+    };
+    const GridRanks older_ranks = {1, 2, 3, 4, 5, 6, 7, std::nullopt, 9};
+    const Scan older = scan_with("01", ScanStatus::Completed, older_ranks);
+    const Scan newer = scan_with("02", ScanStatus::Completed, GridRanks(9, 4));
+    const Scan failed = scan_with("03", ScanStatus::Failed, {});
+    must(db->update_last_scan_ranks(project.id, GridRanks(9, 4)));
+    const auto shown = [&] { return must(db->get_project(project.id))->last_scan_ranks; };
+
+    EXPECT_TRUE(must(db->delete_scan(failed.id)));
+    EXPECT_EQ(shown(), GridRanks(9, 4));
+    EXPECT_TRUE(must(db->delete_scan(newer.id)));
+    EXPECT_EQ(shown(), older_ranks);
+    EXPECT_TRUE(must(db->delete_scan(older.id)));
+    EXPECT_EQ(shown(), std::nullopt);
+    EXPECT_FALSE(must(db->delete_scan(older.id)));
 }
 
 TEST_F(Store, PruningSparesOtherKeywordsAndScansThatAReportAwaits) {

@@ -4,7 +4,7 @@ import { parse } from "csv-parse/sync";
 import { expect, test } from "vitest";
 
 import type { Project, Scan } from "../../ui/api/records";
-import type { App } from "./support/app";
+import { windowSizes, type App } from "./support/app";
 import type { Dataforseo } from "./support/dataforseo";
 import { startGeocoder } from "./support/geocoder";
 import { competitors, listingsWithRank } from "./support/market";
@@ -47,6 +47,19 @@ function holdSearchesAfter(service: Dataforseo, count: number): () => void {
   let searches = 0;
   service.fault = ({ endpoint }) => (endpoint === "live" && ++searches > count ? released : undefined);
   return () => release(undefined);
+}
+
+/** The rows of the keyword table whose cells do not stand in the columns of its headings. */
+function rowsOffTheColumns({ page }: App): Promise<string[][]> {
+  return page.$eval("table", (table) => {
+    const edges = (row: HTMLTableRowElement) =>
+      [...row.cells].map((cell) => {
+        const { left, right } = cell.getBoundingClientRect();
+        return `${Math.round(left)}-${Math.round(right)}`;
+      });
+    const columns = edges(table.tHead!.rows[0]!).join(" ");
+    return [...table.tBodies[0]!.rows].map(edges).filter((row) => row.join(" ") !== columns);
+  });
 }
 
 async function reopen(app: App, project: Project): Promise<User> {
@@ -256,16 +269,7 @@ test("the history's scans line up with its columns, its runs count scans of keyw
   await user.click("Runs");
   await user.sees("3 scans of 2 keywords");
   await user.click("Keywords", "Show scans for plumber");
-  const misplaced = await app.page.$eval("table", (table) => {
-    const edges = (row: HTMLTableRowElement) =>
-      [...row.cells].map((cell) => {
-        const { left, right } = cell.getBoundingClientRect();
-        return `${Math.round(left)}-${Math.round(right)}`;
-      });
-    const columns = edges(table.tHead!.rows[0]!).join(" ");
-    return [...table.tBodies[0]!.rows].map(edges).filter((row) => row.join(" ") !== columns);
-  });
-  expect(misplaced).toEqual([]);
+  expect(await rowsOffTheColumns(app)).toEqual([]);
 
   await user.click("Delete scan");
   await user.sees("plumber 1 scan");
@@ -274,5 +278,91 @@ test("the history's scans line up with its columns, its runs count scans of keyw
   await app.goto(`/project/${project.id}`);
   await user.sees("plumber 1 scan");
   expect(await spend()).toBe(spent);
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test.each(windowSizes)(
+  "at %i x %i every expanded row of the history lines up with its columns",
+  async (...size) => {
+    const { app, service } = await startAppWithDataforseo({ window: size });
+    const project = await createProject(app);
+    for (const [keyword, rank] of [
+      ["plumber", 9],
+      ["blocked drains", null],
+      ["plumber", 4],
+    ] as const) {
+      service.listings = () => listingsWithRank(rank);
+      await runScan(app, project, keyword);
+    }
+    const user = await reopen(app, project);
+
+    await user.click("Show scans for plumber");
+    expect(await rowsOffTheColumns(app)).toEqual([]);
+
+    await user.click("Runs");
+    for (const day of await app.page.$$('li > button[aria-expanded="false"]')) await day.click();
+    await user.sees("Not found");
+    // Each scan's rank ends where the day's average does, its change is centred under the day's counts of
+    // keywords up and down, and its source ends where the day's cost does.
+    const misplacedFigures = await app.page.$$eval("li", (days) =>
+      days.flatMap((day) => {
+        const [header, ...entries] = [...day.children];
+        // The figures at the right of a line: their cells, and the extent of what each cell shows.
+        const figures = (line: Element) =>
+          [...line.lastElementChild!.children].map((cell) => {
+            const contents = document.createRange();
+            contents.selectNodeContents(cell);
+            return { cell: cell.getBoundingClientRect(), shown: contents.getBoundingClientRect() };
+          });
+        const [average, up, down, cost] = figures(header!);
+        return entries.flatMap((entry) => {
+          const [rank, change, source] = figures(entry);
+          const offsets = {
+            rank: rank!.shown.right - average!.shown.right,
+            change: change!.shown.left + change!.shown.right - (up!.cell.left + down!.cell.right),
+            source: source!.shown.right - cost!.shown.right,
+          };
+          return Object.entries(offsets)
+            .filter(([, offset]) => Math.abs(offset) > 1)
+            .map(([name, offset]) => `${entry.textContent}: ${name} is ${offset.toFixed(1)}px off`);
+        });
+      }),
+    );
+    expect(misplacedFigures).toEqual([]);
+    expect(app.consoleErrors).toEqual([]);
+  },
+);
+
+test("a project's card shows the ranks of its newest scan that is left, and an undone deletion keeps them", async () => {
+  const { app, service } = await startAppWithDataforseo();
+  const project = await createProject(app);
+  for (const rank of [9, 4]) {
+    service.listings = () => listingsWithRank(rank);
+    await runScan(app, project, "plumber");
+  }
+  const user = new User(app.page);
+  await app.goto("/");
+  const thumbnail = async (footer: string) => {
+    await user.click("Projects");
+    await user.sees(footer);
+    return app.page.$$eval('[aria-label="Ranks of the latest scan"] title', (titles) =>
+      titles.map((title) => title.textContent),
+    );
+  };
+  // The newest scan comes first; the dashboard remembers that its keyword is open.
+  const deleteNewest = async () => {
+    await user.click(project.name, "Delete scan");
+    await user.sees("Scan deleted");
+  };
+
+  await user.click(project.name, "Show scans for plumber", "Projects");
+  await deleteNewest();
+  await user.click("Undo");
+  await user.sees("plumber 2 scans");
+  expect(await thumbnail("Avg rank 4.0")).toEqual(Array(9).fill("Rank 4"));
+  await deleteNewest();
+  expect(await thumbnail("Avg rank 9.0")).toEqual(Array(9).fill("Rank 9"));
+  await deleteNewest();
+  expect(await thumbnail("Not scanned yet")).toEqual([]);
   expect(app.consoleErrors).toEqual([]);
 });

@@ -110,30 +110,47 @@ test("a schedule that moves on to its next run shows that run on every page at o
 });
 
 test.each(windowSizes)(
-  "at %i x %i the missed-schedules card leaves the header's controls free",
+  "at %i x %i the missed-schedules card covers no control of any page",
   async (...size) => {
-    const earlier = await startApp({ window: size });
+    const earlier = await startApp({ window: size, keyring: true });
     const project = await createProject(earlier);
     const { id } = await createWeeklySchedule(earlier, project);
+    await createWeeklySchedule(earlier, project, { frequency: "monthly", day_of_month: 3 });
     await earlier.quit();
     missRun(earlier.home, id);
 
-    const app = await startApp({ home: earlier.home, window: size });
+    const app = await startApp({ home: earlier.home, window: size, keyring: true });
     const user = new User(app.page);
     await user.sees("1 scheduled scan was missed");
-    const isFree = async (name: string) =>
-      (await user.control(name)).evaluate((control) => {
-        const { x, y, width, height } = control.getBoundingClientRect();
-        return control.contains(document.elementFromPoint(x + width / 2, y + height / 2));
+    const covered = () =>
+      app.page.evaluate(() => {
+        const card = document.querySelector('[aria-label="Missed scheduled scans"]')!.getBoundingClientRect();
+        const controls = document.querySelectorAll("a, button, input, select, textarea");
+        return [...controls]
+          .filter((control) => !control.closest('[aria-label="Missed scheduled scans"]'))
+          .filter((control) => {
+            const { left, right, top, bottom } = control.getBoundingClientRect();
+            return (
+              right > left && left < card.right && right > card.left && top < card.bottom && bottom > card.top
+            );
+          })
+          .map((control) => control.getAttribute("aria-label") ?? control.textContent);
       });
-    for (const [page, controls] of [
-      ["Projects", ["Search projects", "New Project"]],
-      ["Schedules", ["Search schedules", "New schedule"]],
+    for (const [page, sign] of [
+      ["/", "New Project"],
+      [`/project/${project.id}`, "+ Add schedule"],
+      ["/schedules", "Monthly"],
+      ["/settings", "Save Settings"],
+      ["/aimcp", "Generate token"],
+      ["/logs", "Clear All"],
+      ["/instructions", "Follow these"],
     ] as const) {
-      await user.click(page);
-      for (const control of controls) expect(await isFree(control), `${page}: ${control}`).toBe(true);
+      await app.goto(page);
+      await user.sees(sign);
+      await user.sees("1 scheduled scan was missed");
+      expect(await covered(), page).toEqual([]);
     }
-    await user.click("New schedule");
+    await user.click("Schedules", "New schedule");
     await user.sees("Continue");
     expect(app.consoleErrors).toEqual([]);
   },

@@ -1,5 +1,6 @@
 #include "ranking/grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/results.h"
@@ -61,6 +62,28 @@ TEST(Grid, IsEmptyForInputThatMakesNoGrid) {
     EXPECT_TRUE(generate_grid(1, 1, 100, 500, GridShape::Square).empty());
     EXPECT_TRUE(generate_grid(1, 1, 3, 0, GridShape::Square).empty());
     EXPECT_TRUE(generate_grid(NAN, 1, 3, 500, GridShape::Square).empty());
+}
+
+TEST(Grid, AStoredScansRanksFollowItsOwnGridOnceTheProjectMovesOrGrows) {
+    Project project{.latitude = -31.92, .longitude = 115.8055, .grid_size = 3, .grid_spacing_meters = 500};
+    const Scan scan{.total_points = 9, .grid_spacing_meters = 500};
+    std::vector<ScanResult> results;
+    for (const GridPoint& point : generate_grid(project)) {
+        results.insert(results.begin(), {.latitude = point.latitude,
+                                         .longitude = point.longitude,
+                                         .rank = static_cast<int32_t>(results.size()) + 1,
+                                         .is_center = results.empty()});
+    }
+    const GridRanks in_order = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+    EXPECT_EQ(ranks_in_grid_order(project, scan, results), in_order);
+    project.latitude = -31.95;
+    project.grid_spacing_meters = 1000;
+    EXPECT_EQ(ranks_in_grid_order(project, scan, results), in_order);
+    project.grid_size = 5;
+    const GridRanks grown = ranks_in_grid_order(project, scan, results);
+    EXPECT_EQ(grown.size(), 25u);
+    EXPECT_EQ(std::ranges::count(grown, std::optional<int32_t>()), 25 - 9);
 }
 
 }  // namespace

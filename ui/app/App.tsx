@@ -41,10 +41,11 @@ export function App() {
           <div className="pointer-events-none absolute inset-0 bg-grid-pattern bg-grid opacity-[0.03]" />
           <Sidebar />
           <main className="relative z-10 flex min-w-0 flex-1 flex-col overflow-hidden">
+            {/* Above the page rather than over it, so that it covers none of the page's controls. */}
+            <MissedSchedulesBanner />
             <PageRoutes />
           </main>
           <ScanCompletionHandler />
-          <MissedSchedulesBanner />
           <HiddenCaptureSurface />
           <Toaster
             position="bottom-right"

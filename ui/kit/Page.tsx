@@ -1,32 +1,8 @@
 import clsx from "clsx";
 import { ChevronLeft } from "lucide-react";
-import { useLayoutEffect, useRef, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { Link } from "react-router";
 import { linkClass } from "./Button";
-
-/**
- * The CSS variable that holds where the shown page's header ends, in pixels from the top of the window, so that
- * what floats over the pages can keep clear of the header's controls.
- */
-export const pageHeaderBottom = "--page-header-bottom";
-
-function useHeaderBottom() {
-  const header = useRef<HTMLElement>(null);
-  useLayoutEffect(() => {
-    const element = header.current;
-    if (!element) return;
-    const root = document.documentElement.style;
-    const observer = new ResizeObserver(() =>
-      root.setProperty(pageHeaderBottom, `${element.getBoundingClientRect().bottom}px`),
-    );
-    observer.observe(element);
-    return () => {
-      observer.disconnect();
-      root.removeProperty(pageHeaderBottom);
-    };
-  }, []);
-  return header;
-}
 
 interface PageHeaderProps {
   title: ReactNode;
@@ -36,12 +12,8 @@ interface PageHeaderProps {
 }
 
 export function PageHeader({ title, subtitle, actions, back }: PageHeaderProps) {
-  const header = useHeaderBottom();
   return (
-    <header
-      ref={header}
-      className="sticky top-0 z-20 flex shrink-0 items-center justify-between gap-6 border-b border-dark-800 bg-dark-950/80 px-8 py-5 backdrop-blur-md"
-    >
+    <header className="sticky top-0 z-20 flex shrink-0 items-center justify-between gap-6 border-b border-dark-800 bg-dark-950/80 px-8 py-5 backdrop-blur-md">
       <div className="min-w-0">
         {back && (
           <Link

@@ -1,3 +1,5 @@
+import { execFileSync } from "node:child_process";
+
 import type { Home } from "./home";
 import { waitFor } from "./wait";
 
@@ -6,6 +8,71 @@ export interface Geometry {
   y: number;
   width: number;
   height: number;
+}
+
+/** What the display shows, as the user sees it: native pop-ups and scroll bars included. */
+export class Screenshot {
+  constructor(
+    readonly width: number,
+    readonly height: number,
+    /** Red, green, blue and an unused byte for each pixel, row by row. */
+    readonly pixels: Uint8Array,
+  ) {}
+
+  /** The brightest colour channel in a region, from 0 to 255. */
+  brightest({ left, top, right, bottom }: Region): number {
+    let brightest = 0;
+    for (let y = Math.round(top); y < Math.round(bottom); ++y) {
+      for (let x = Math.round(left); x < Math.round(right); ++x) {
+        const at = 4 * (y * this.width + x);
+        brightest = Math.max(brightest, this.pixels[at]!, this.pixels[at + 1]!, this.pixels[at + 2]!);
+      }
+    }
+    return brightest;
+  }
+
+  /** The share of the pixels that are light, as a light theme's grounds are: every channel at least 192. */
+  lightShare(): number {
+    let light = 0;
+    for (let at = 0; at < this.pixels.length; at += 4) {
+      if (Math.min(this.pixels[at]!, this.pixels[at + 1]!, this.pixels[at + 2]!) >= 192) ++light;
+    }
+    return light / (this.width * this.height);
+  }
+}
+
+export interface Region {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+/** Reads an image in the X window dump format of a 24-bit display, whose pixels are 24 or 32 bits wide. */
+function readWindowDump(dump: Buffer): Screenshot {
+  const field = (index: number) => dump.readUInt32BE(4 * index);
+  const [headerSize, width, height, byteOrder, bitsPerPixel, bytesPerLine, colors] = [
+    field(0),
+    field(4),
+    field(5),
+    field(7),
+    field(11),
+    field(12),
+    field(19),
+  ];
+  if (bitsPerPixel !== 24 && bitsPerPixel !== 32)
+    throw new Error(`A window dump of ${bitsPerPixel} bits per pixel`);
+  const bytes = bitsPerPixel / 8;
+  const start = headerSize + 12 * colors;
+  const pixels = new Uint8Array(4 * width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = start + y * bytesPerLine + bytes * x;
+      const value = byteOrder === 0 ? dump.readUIntLE(at, bytes) : dump.readUIntBE(at, bytes);
+      pixels.set([(value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff], 4 * (y * width + x));
+    }
+  }
+  return new Screenshot(width, height, pixels);
 }
 
 /** A real X display with a window manager, as a user at its keyboard and mouse meets it. */
@@ -31,6 +98,25 @@ export class Desktop {
       width: read("Width"),
       height: read("Height"),
     };
+  }
+
+  /** What a window shows now, by default the whole screen. A pop-up of its own is not part of the screen's. */
+  screenshot(window = "root"): Screenshot {
+    const target = window === "root" ? ["-root"] : ["-id", window];
+    const dump = execFileSync("xwd", [...target, "-silent"], { env: this.home.env, maxBuffer: 1 << 28 });
+    return readWindowDump(dump);
+  }
+
+  /** The program's open menu or pop-up, such as a drop-down's list or a picker, once it is on screen. */
+  waitForPopup(): Promise<string> {
+    return waitFor("a pop-up", () =>
+      this.home
+        .run("xwininfo", ["-root", "-children"])
+        .match(/0x[0-9a-f]+(?= "Korvalune")/g)
+        ?.find((id) =>
+          /IsViewable\s+Override Redirect State: yes/.test(this.home.run("xwininfo", ["-id", id])),
+        ),
+    );
   }
 
   isMaximized(window: string): boolean {
@@ -68,14 +154,7 @@ export class Desktop {
 
   /** Chooses the entry of the open menu that is this many places from its top, counting from 1. */
   async chooseMenuEntry(place: number): Promise<void> {
-    await waitFor("the menu", () =>
-      this.home
-        .run("xwininfo", ["-root", "-children"])
-        .match(/0x[0-9a-f]+(?= "Korvalune")/g)
-        ?.some((id) =>
-          /IsViewable\s+Override Redirect State: yes/.test(this.home.run("xwininfo", ["-id", id])),
-        ),
-    );
+    await this.waitForPopup();
     this.xdotool("key", ...Array<string>(place).fill("Down"), "Return");
   }
 }

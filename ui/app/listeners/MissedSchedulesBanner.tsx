@@ -2,7 +2,7 @@ import { CalendarClock } from "lucide-react";
 import { useEffect, useState } from "react";
 import { toast } from "sonner";
 import { ignoreFailure, invoke, type MissedScheduleInfo } from "../../api";
-import { Button, pageHeaderBottom, useBusy } from "../../kit";
+import { Button, useBusy } from "../../kit";
 import { formatDate, missingValue, pluralCount, useEvent } from "../../state";
 
 const localScanThreshold = 30;
@@ -57,43 +57,47 @@ export function MissedSchedulesBanner() {
   }
 
   return (
-    <section
-      aria-label="Missed scheduled scans"
-      // Below the page's header, whose search field and buttons it would otherwise cover.
-      style={{ top: `calc(var(${pageHeaderBottom}, 0px) + 1.25rem)` }}
-      className="fixed right-5 z-40 flex w-[26rem] max-w-[calc(100vw-2.5rem)] animate-fade-in-up flex-col gap-3 rounded-2xl border border-amber-500/40 bg-dark-800 p-5 text-sm text-gray-400 shadow-panel"
-    >
-      <h2 className="flex items-center gap-2.5 font-display text-base font-semibold text-white">
-        <CalendarClock aria-hidden size={18} className="text-amber-400" />
-        {pluralCount(missed.length, "scheduled scan was", "scheduled scans were")} missed
-      </h2>
-      <p>{missed.length === 1 ? explanations.one : explanations.many}</p>
-      <ul className="max-h-40 divide-y divide-dark-700 overflow-y-auto rounded-xl border border-dark-700 bg-dark-900">
-        {missed.map((schedule) => (
-          <li key={schedule.schedule_id} className="flex items-center justify-between gap-3 px-3 py-2">
-            <span className="truncate text-gray-200">{schedule.project_name}</span>
-            <span className="shrink-0 font-mono text-xs">{summary(schedule)}</span>
-          </li>
-        ))}
-      </ul>
-      <p>
-        Running now starts {scans}
-        {local > 0 && local < total && ` (${local} local)`}, one at a time.
-      </p>
-      {local > localScanThreshold && (
-        <p className="text-amber-400">
-          That is more than {localScanThreshold} local scans in a day, so Korvalune will slow down to protect
-          your IP from Google Maps blocking.
-        </p>
-      )}
-      <div className="flex justify-end gap-2">
-        <Button size="sm" variant="secondary" disabled={busy} onClick={() => run(skip)}>
-          Skip
-        </Button>
-        <Button size="sm" disabled={busy} onClick={() => run(runNow)}>
-          Run now
-        </Button>
-      </div>
-    </section>
+    <div className="shrink-0 bg-dark-950 px-8 pt-5">
+      <section
+        aria-label="Missed scheduled scans"
+        className="flex animate-fade-in-up flex-wrap items-start gap-x-6 gap-y-3 rounded-2xl border border-amber-500/40 bg-dark-800 px-5 py-4 text-sm text-gray-400 shadow-panel"
+      >
+        <div className="flex min-w-[18rem] flex-1 flex-col gap-2">
+          <h2 className="flex items-center gap-2.5 font-display text-base font-semibold text-white">
+            <CalendarClock aria-hidden size={18} className="text-amber-400" />
+            {pluralCount(missed.length, "scheduled scan was", "scheduled scans were")} missed
+          </h2>
+          <p>{missed.length === 1 ? explanations.one : explanations.many}</p>
+          <p>
+            Running now starts {scans}
+            {local > 0 && local < total && ` (${local} local)`}, one at a time.
+          </p>
+          {local > localScanThreshold && (
+            <p className="text-amber-400">
+              That is more than {localScanThreshold} local scans in a day, so Korvalune will slow down to
+              protect your IP from Google Maps blocking.
+            </p>
+          )}
+        </div>
+        <div className="flex w-[26rem] max-w-full flex-col gap-3">
+          <ul className="max-h-40 divide-y divide-dark-700 overflow-y-auto rounded-xl border border-dark-700 bg-dark-900">
+            {missed.map((schedule) => (
+              <li key={schedule.schedule_id} className="flex items-center justify-between gap-3 px-3 py-2">
+                <span className="truncate text-gray-200">{schedule.project_name}</span>
+                <span className="shrink-0 font-mono text-xs">{summary(schedule)}</span>
+              </li>
+            ))}
+          </ul>
+          <div className="flex justify-end gap-2">
+            <Button size="sm" variant="secondary" disabled={busy} onClick={() => run(skip)}>
+              Skip
+            </Button>
+            <Button size="sm" disabled={busy} onClick={() => run(runNow)}>
+              Run now
+            </Button>
+          </div>
+        </div>
+      </section>
+    </div>
   );
 }

@@ -38,11 +38,13 @@ test("the banner counts the missed scans, warns of many local ones, and runs the
   });
   render(<MissedSchedulesBanner />);
   const banner = await screen.findByRole("region");
-  expect(banner.textContent).toMatch(/^1 scheduled scan was missed.*starts 30 scans, one at a time\.Skip/);
+  expect(banner.textContent).toMatch(
+    /^1 scheduled scan was missed.*starts 30 scans, one at a time\.a30 keywordsSkip/,
+  );
 
   await bridge.emit("missed-schedules", [missed("a", 31, true), missed("b", 1, false)]);
   expect(banner.textContent).toMatch(
-    /1 keyword · API.*starts 32 scans \(31 local\), one at a time\.That is more/,
+    /starts 32 scans \(31 local\), one at a time\.That is more.*b1 keyword · API/,
   );
   await userEvent.click(screen.getByText("Run now"));
   expect(bridge.argumentsOf("run_missed_schedules")).toEqual([{ scheduleIds: ["a", "b"] }]);

@@ -7,6 +7,11 @@ import type { RunDay, RunEntry } from "./runs";
 const lineClass =
   "flex w-full items-center gap-3 px-4 text-left text-sm !ring-inset !ring-offset-0 hover:bg-dark-700/50";
 
+// The figures at the right of a day and of each of its scans, in one set of columns: the rank under the day's
+// average, the change under its counts of keywords up and down, the source under its cost.
+const figuresClass =
+  "ml-auto grid shrink-0 grid-cols-[5rem_3.5rem_3.5rem_4.5rem] items-center font-mono [&>*]:whitespace-nowrap";
+
 function scansOfKeywords({ entries }: RunDay): string {
   const keywords = new Set(entries.map((entry) => entry.row.keyword)).size;
   return `${pluralCount(entries.length, "scan", "scans")} of ${pluralCount(keywords, "keyword", "keywords")}`;
@@ -28,17 +33,17 @@ function DayHeader({ run, isOpen, onToggle }: { run: RunDay; isOpen: boolean; on
         <HistoryTag key={kind}>{runKindLabels[kind]}</HistoryTag>
       ))}
       <span className="text-gray-400">{scansOfKeywords(run)}</span>
-      <span className="ml-auto flex items-center font-mono text-gray-400 [&>*]:w-16 [&>*]:whitespace-nowrap [&>*]:text-right">
-        <span>
+      <span className={`${figuresClass} text-gray-400`}>
+        <span className="text-right">
           avg <b style={{ color: rankColor(run.avgRank) }}>{run.avgRank.toFixed(1)}</b>
         </span>
-        <span title="Keywords that improved" className="text-rank-top3">
+        <span title="Keywords that improved" className="text-center text-rank-top3">
           ▲ {run.improved}
         </span>
-        <span title="Keywords that dropped" className="text-rank-bad">
+        <span title="Keywords that dropped" className="text-center text-rank-bad">
           ▼ {run.declined}
         </span>
-        <span>{run.costUsd > 0 ? formatMoney(run.costUsd) : "Local"}</span>
+        <span className="text-right">{run.costUsd > 0 ? formatMoney(run.costUsd) : "Local"}</span>
       </span>
     </button>
   );
@@ -47,13 +52,17 @@ function DayHeader({ run, isOpen, onToggle }: { run: RunDay; isOpen: boolean; on
 function Entry({ entry: { row, ...change }, onOpen }: { entry: RunEntry; onOpen(): void }) {
   return (
     <button type="button" className={`${lineClass} border-t border-dark-700 py-2 pl-11`} onClick={onOpen}>
-      <span className="flex-1 truncate text-gray-200">{row.keyword}</span>
-      <MapRankValue rank={row.mapRank} />
-      <span className="w-28 text-right">
-        <RankChange {...change} />
-      </span>
-      <span className="w-14 text-right">
-        <HistoryTag>{sourceLabel(row)}</HistoryTag>
+      <span className="min-w-0 flex-1 truncate text-gray-200">{row.keyword}</span>
+      <span className={figuresClass}>
+        <span className="text-right">
+          <MapRankValue rank={row.mapRank} />
+        </span>
+        <span className="col-span-2 text-center">
+          <RankChange {...change} />
+        </span>
+        <span className="text-right">
+          <HistoryTag>{sourceLabel(row)}</HistoryTag>
+        </span>
       </span>
     </button>
   );
