@@ -290,10 +290,12 @@ test("a tooltip opens whole, one at a time, and none outlives the markers that a
   }
   expect(clipped).toEqual([]);
 
-  // Closing the point panel gives the keyboard's focus back to the marker, which shows its tooltip.
+  // Closing the point panel gives the keyboard's focus back to the marker, which shows its tooltip. The map
+  // then fits the grid to the room that the panel leaves, and the markers move and grow under a resting pointer.
   await app.page.click(centerMarker(2));
   await user.click("Close");
   await user.seesNo("Rank Details");
+  await settled(app);
   await app.page.hover(`[aria-label="${labels[0]}"]`);
   await expect.poll(() => openTooltips(app)).toHaveLength(1);
 

@@ -11,6 +11,7 @@ namespace korvalune::test {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
@@ -115,7 +116,7 @@ TEST_F(Http, GivesANewConnectionLittleTimeForItsWholeFirstHead) {
     EXPECT_THAT(admitted.read_to_end(), StartsWith("HTTP/1.1 200"));
 }
 
-TEST_F(Http, ClosesTheOldestSilentConnectionAndAnIdleKnownOneToMakeRoom) {
+TEST_F(Http, TurnsAwayTheOldestSilentConnectionAndClosesAnIdleKnownOneToMakeRoom) {
     serve({.connections = 1, .unproven_connections = 2, .proof = 400ms});
     RawConnection idle = send("GET /echo HTTP/1.1\r\n\r\n");
     const std::string first_answer = idle.read_until("\r\n\r\n");
@@ -127,8 +128,12 @@ TEST_F(Http, ClosesTheOldestSilentConnectionAndAnIdleKnownOneToMakeRoom) {
     for (int count = 0; count < 3; ++count) {
         silent.push_back(send(""));
     }
-    EXPECT_EQ(silent[0].read_to_end(), "");
-    EXPECT_EQ(silent[1].read_to_end(), "");
+    // They are told to come back, and what a client that was only slow sends after that is not served.
+    const std::string answer = silent[0].read_until("too many connections");
+    EXPECT_THAT(answer, AllOf(StartsWith("HTTP/1.1 503"), HasSubstr("Retry-After: 1\r\n")));
+    silent[0].send("GET /echo HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(silent[0].read_to_end(), answer);
+    EXPECT_THAT(silent[1].read_to_end(), StartsWith("HTTP/1.1 503"));
     // Those left have been silent only for a moment as yet.
     EXPECT_THAT(send("").read_to_end(), StartsWith("HTTP/1.1 503"));
     std::this_thread::sleep_for(150ms);

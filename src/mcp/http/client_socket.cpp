@@ -62,6 +62,12 @@ void ClientSocket::send_keep_alive() {
     if (send_some(socket_, whole) != whole.size()) interrupt();
 }
 
+void ClientSocket::end_with(std::string_view bytes) {
+    const std::scoped_lock lock(send_mutex_);
+    send_some(socket_, bytes);
+    ::shutdown(socket_.get(), SHUT_WR);
+}
+
 void ClientSocket::close_gently() {
     ::shutdown(socket_.get(), SHUT_WR);
     const Deadline deadline = deadline_in(1s);

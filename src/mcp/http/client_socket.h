@@ -9,8 +9,8 @@
 
 namespace korvalune::mcp {
 
-/// One client's socket. Its own thread reads and writes; `send_keep_alive` and `interrupt` are for the
-/// server's.
+/// One client's socket. Its own thread reads and writes; `send_keep_alive`, `end_with` and `interrupt` are
+/// for the server's.
 class ClientSocket {
 public:
     enum class Arrival { Bytes, Nothing, Closed };
@@ -36,6 +36,9 @@ public:
     /// Sends the opening, if it has not gone yet, and the filler. Never waits.
     void send_keep_alive();
 
+    /// Sends what goes at once of `bytes`, and ends our side. Never waits: for the server's thread, on a
+    /// connection that has sent and received nothing yet.
+    void end_with(std::string_view bytes);
     /// Ends our side, and discards what still arrives for a moment: closing with unread bytes would reset the
     /// connection, and the client might never see our answer.
     void close_gently();

@@ -24,7 +24,8 @@ struct HttpLimits {
     /// Of clients that have shown the token. When all are taken, an idle one is closed to make room.
     size_t connections = 256;
     /// Of connections that have not shown the token yet, and have been silent for a quarter of `proof`: the
-    /// oldest beyond these are closed. New ones are told to come back only when this many again are unknown.
+    /// oldest beyond these are told to come back, and closed. New ones are told so at once only when this
+    /// many again are unknown.
     size_t unproven_connections = 32;
     /// For a new connection to send the whole head of its first request.
     std::chrono::milliseconds proof = std::chrono::seconds(2);

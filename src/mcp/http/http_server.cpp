@@ -14,8 +14,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Unproven until the head of its first request has arrived, then checked until its handler admits it.
-enum class Standing { Unproven, Checked, Busy, Idle, Closed };
+/// Unproven until the head of its first request has arrived, then checked until its handler admits it. One
+/// that stays silent too long among too many is told to come back, and serves nothing after that.
+enum class Standing { Unproven, Checked, Busy, Idle, TurnedAway, Closed };
+
+const Reply too_many_connections = {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}};
 
 }  // namespace
 
@@ -27,9 +30,10 @@ public:
 
     bool prove() override { return server_.prove(*this); }
 
-    void begin_request() override {
+    bool begin_request() override {
         const std::scoped_lock lock(server_.mutex_);
         if (standing == Standing::Unproven) standing = Standing::Checked;
+        return standing != Standing::TurnedAway;
     }
 
     bool set_idle(bool is_idle) override {
@@ -43,6 +47,13 @@ public:
     void close() {
         standing = Standing::Closed;
         socket.interrupt();
+    }
+
+    /// With the server's lock held, for one that has sent nothing yet. A client that was only slow learns why
+    /// it has to come back; its own thread discards what it still sends, and closes the connection.
+    void turn_away() {
+        standing = Standing::TurnedAway;
+        socket.end_with(reply_text(too_many_connections));
     }
 
     bool is_proven() const { return standing == Standing::Busy || standing == Standing::Idle; }
@@ -86,7 +97,7 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
         if (std::string ignored; wanted[1].revents != 0) receive_some(wake_up.theirs, ignored);
         take_clients(true);
         if (has_passed(next_sweep)) {
-            close_long_silent();
+            turn_away_long_silent();
             next_sweep = deadline_in(limits_.proof / 4);
         }
 
@@ -111,12 +122,12 @@ bool HttpServer::is_long_silent(const Client& client, Deadline now) const {
            !client.socket.has_arrivals();
 }
 
-void HttpServer::close_long_silent() {
+void HttpServer::turn_away_long_silent() {
     const std::scoped_lock lock(mutex_);
     const Deadline now = std::chrono::steady_clock::now();
     size_t kept = 0;
     for (auto client = clients_.rbegin(); client != clients_.rend(); ++client) {
-        if (is_long_silent(*client, now) && ++kept > limits_.unproven_connections) client->close();
+        if (is_long_silent(*client, now) && ++kept > limits_.unproven_connections) client->turn_away();
     }
 }
 
@@ -130,10 +141,9 @@ void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
             std::ranges::find_if(clients_, [&](const Client& client) { return is_long_silent(client, now); });
         if (silent == clients_.end()) {
             ClientSocket refused(std::move(socket), limits_.stall);
-            return turn_away(refused,
-                             {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}});
+            return turn_away(refused, too_many_connections);
         }
-        silent->close();
+        silent->turn_away();
     }
     Client& client = clients_.emplace_back(*this, std::move(socket));
     client.thread = std::jthread([this, &client, &wake_up] {

@@ -14,8 +14,9 @@ namespace korvalune::mcp {
 /// threads, so whatever a handler waits for must have been told to stop by then.
 ///
 /// A new connection has `HttpLimits::proof` to send a request that its handler admits. Of those that have
-/// been silent for a while without doing so, only the newest few are kept; only when there are still very
-/// many unknown connections is a new one told to come back. Only admitted ones stay open between requests,
+/// been silent for a while without doing so, only the newest few are kept, and the others are told to come
+/// back, since a slow client cannot be told from a silent one; only when there are still very many unknown
+/// connections is a new one told so at once. Only admitted ones stay open between requests,
 /// and when they take all places, an idle one is closed to make room, so that a client that has shown the
 /// token is never kept out for long by idle or unknown ones.
 class HttpServer {
@@ -36,8 +37,8 @@ private:
     bool prove(Client& client);
     /// With the lock held: the connection has not sent its first request, nor anything for a while.
     bool is_long_silent(const Client& client, Deadline now) const;
-    /// Keeps the newest few of those.
-    void close_long_silent();
+    /// Keeps the newest few of those, and turns the others away.
+    void turn_away_long_silent();
     /// The clients that are done, or all of them, taken out of the list.
     Clients take_clients(bool only_done);
 

@@ -154,7 +154,7 @@ bool serve_request(ClientSocket& socket, std::string& input, const HttpLimits& l
         turn_away(socket, head.error());
         return false;
     }
-    standing.begin_request();
+    if (!standing.begin_request()) return false;
     try {
         handler(exchange);
     } catch (const std::exception& error) {
@@ -184,7 +184,11 @@ void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHa
 }
 
 void turn_away(ClientSocket& socket, const Reply& reply) {
-    socket.send(head_of(reply, true) + reply.text);
+    socket.send(reply_text(reply));
+}
+
+std::string reply_text(const Reply& reply) {
+    return head_of(reply, true) + reply.text;
 }
 
 }  // namespace korvalune::mcp

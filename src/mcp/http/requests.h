@@ -8,8 +8,9 @@ namespace korvalune::mcp {
 /// How a connection stands with its server, told by the thread that serves it.
 class ConnectionStanding {
 public:
-    /// The head of a request has arrived, and is being answered.
-    virtual void begin_request() = 0;
+    /// The head of a request has arrived, and is being answered. False when the connection has been answered
+    /// already, and must close.
+    virtual bool begin_request() = 0;
     /// Asks for a place among the connections of clients that have shown the token; true at once for one
     /// that holds a place.
     virtual bool prove() = 0;
@@ -27,5 +28,7 @@ void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHa
 
 /// Answers without reading a request, and says that the connection closes.
 void turn_away(ClientSocket& socket, const Reply& reply);
+/// The bytes of that answer.
+std::string reply_text(const Reply& reply);
 
 }  // namespace korvalune::mcp
