@@ -20,8 +20,8 @@ Result<std::vector<ScanWithResults>> recent_scans(Database& db, const std::strin
     std::vector<ScanWithResults> recent;
     for (const Scan& scan : scans) {
         if (scan.status != ScanStatus::Completed || (keyword && scan.keyword != *keyword)) continue;
-        std::vector<ScanResult> results = TRY(db.get_scan_results(scan.id));
-        if (!results.empty()) recent.push_back({scan, std::move(results)});
+        ScanListingPlaces results = TRY(db.get_scan_listing_places(scan.id));
+        if (!results.points.empty()) recent.push_back({scan, std::move(results)});
         if (recent.size() == max_trend_scans) break;
     }
     std::ranges::reverse(recent);
@@ -47,7 +47,8 @@ Result<ScanCompetitors> get_scan_competitors_impl(Database& db, const std::strin
     const Scan scan = TRY(require_scan(db, scan_id));
     if (scan.project_id != project_id) return fail("Scan does not belong to this project");
     const Project project = TRY(require_project(db, project_id));
-    return aggregate_scan_competitors(scan_id, TRY(db.get_scan_results(scan_id)), project.business_name);
+    return aggregate_scan_competitors(scan_id, TRY(db.get_scan_listing_places(scan_id)),
+                                      project.business_name);
 }
 
 Result<std::vector<CompetitorTrend>> get_competitor_trends_impl(Database& db, const std::string& project_id,

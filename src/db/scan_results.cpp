@@ -184,9 +184,9 @@ std::vector<Listing> listings_at(const std::vector<Listing>& scan_listings, cons
     return listings;
 }
 
+/// Sorted here, in the same byte order, as SQLite would sort them in a temporary tree.
 template <class Listing>
-std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const std::string& scan_id) {
-    // Sorted here, in the same byte order, as SQLite would sort them in a temporary tree.
+std::vector<StoredPoint<Listing>> read_stored_points(Connection& db, const std::string& scan_id) {
     std::vector<StoredPoint<Listing>> points = db.all(read_point<Listing>, R"sql(
         SELECT id, latitude, longitude, rank, found, error, scanned_at, is_center, listing_places,
                IIF(listing_places IS NULL, top_results, NULL) AS top_results
@@ -194,6 +194,12 @@ std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const st
                                                       scan_id);
     std::ranges::sort(
         points, {}, [](const StoredPoint<Listing>& point) -> auto& { return point.result.id; });
+    return points;
+}
+
+template <class Listing>
+std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const std::string& scan_id) {
+    std::vector<StoredPoint<Listing>> points = read_stored_points<Listing>(db, scan_id);
     std::optional<std::vector<Listing>> scan_listings;
     std::vector<BasicScanResult<Listing>> results;
     results.reserve(points.size());
@@ -210,6 +216,32 @@ std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const st
         results.push_back(std::move(point.result));
     }
     return results;
+}
+
+/// A point stored before places had listings of its own, which join the end of the list.
+ScanListingPlaces read_scan_listing_places(Connection& db, const std::string& scan_id) {
+    std::vector<StoredPoint<BusinessResult>> points = read_stored_points<BusinessResult>(db, scan_id);
+    const bool names_places = std::ranges::any_of(
+        points, [](const StoredPoint<BusinessResult>& point) { return point.places.has_value(); });
+    ScanListingPlaces scan;
+    if (names_places) scan.listings = read_scan_listings<BusinessResult>(db, scan_id);
+    const size_t listed = scan.listings.size();
+    scan.points.reserve(points.size());
+    for (StoredPoint<BusinessResult>& point : points) {
+        std::vector<uint32_t>& places = scan.points.emplace_back();
+        if (point.places) {
+            places = decode_places(point.places->bytes);
+            if (std::ranges::any_of(places, [&](uint32_t place) { return place >= listed; })) {
+                unreadable("a point names a listing that its scan lacks");
+            }
+        } else if (point.legacy_listings) {
+            for (BusinessResult& listing : *point.legacy_listings) {
+                places.push_back(static_cast<uint32_t>(scan.listings.size()));
+                scan.listings.push_back(std::move(listing));
+            }
+        }
+    }
+    return scan;
 }
 
 }  // namespace
@@ -241,6 +273,10 @@ Result<> Database::save_scan_result(const ScanResult& result) {
 
 Result<std::vector<ScanResult>> Database::get_scan_results(const std::string& scan_id) {
     return run([&](Connection& db) { return read_scan_results<BusinessResult>(db, scan_id); });
+}
+
+Result<ScanListingPlaces> Database::get_scan_listing_places(const std::string& scan_id) {
+    return run([&](Connection& db) { return read_scan_listing_places(db, scan_id); });
 }
 
 Result<std::vector<WrittenScanResult>> Database::get_written_scan_results(const std::string& scan_id) {

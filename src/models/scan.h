@@ -75,4 +75,11 @@ using ScanResult = BasicScanResult<BusinessResult>;
 /// Written, it gives the same text as the `ScanResult` that it was read as.
 using WrittenScanResult = BasicScanResult<WrittenJson>;
 
+/// A scan's listings, each once, and what each point listed, as places in that list: for what counts
+/// businesses, which then looks at each listing once however many points list it.
+struct ScanListingPlaces {
+    std::vector<BusinessResult> listings;
+    std::vector<std::vector<uint32_t>> points;  ///< In the store's order, first listed first.
+};
+
 }  // namespace korvalune

@@ -84,26 +84,37 @@ void sort_competitors(std::vector<CompetitorSummary>& competitors) {
     });
 }
 
-std::vector<CompetitorSummary> summarize_businesses(const std::vector<ScanResult>& results,
+std::vector<CompetitorSummary> summarize_businesses(const ScanListingPlaces& scan,
                                                     std::string_view target_name) {
     const std::string target = normalize_name(target_name);
-    const ScanIdentities identities(results);
-    std::unordered_map<std::string_view, CompetitorAcc> businesses;
-    for (int32_t point_index = 0; point_index < std::ssize(results); ++point_index) {
+    const ScanIdentities identities(scan);
+    // Each listing finds its business once; at the points, only its place is looked at.
+    constexpr size_t unseen = SIZE_MAX;
+    std::vector<size_t> business_at(scan.listings.size(), unseen);
+    std::vector<bool> is_target_at(scan.listings.size());
+    std::unordered_map<std::string_view, size_t> business_of_key;
+    std::vector<CompetitorAcc> businesses;
+    for (int32_t point_index = 0; point_index < std::ssize(scan.points); ++point_index) {
         int32_t rank = 0;
-        for (const BusinessResult& listing : counted_listings(results[point_index])) {
+        for (const uint32_t place : counted_places(scan.points[point_index])) {
             ++rank;
-            CompetitorAcc& business = businesses[identities.identity_key(listing)];
+            size_t& at = business_at[place];
+            if (at == unseen) {
+                at = business_of_key.try_emplace(identities.identity_key(place), businesses.size())
+                         .first->second;
+                if (at == businesses.size()) businesses.emplace_back();
+                is_target_at[place] = !target.empty() && identities.name_key_of(place) == target;
+            }
+            CompetitorAcc& business = businesses[at];
             if (business.is_counted_at(point_index)) continue;
-            const bool is_target = !target.empty() && identities.name_key_of(listing) == target;
-            business.count(listing, {point_index, rank}, is_target);
+            business.count(scan.listings[place], {point_index, rank}, is_target_at[place]);
         }
     }
 
     std::vector<CompetitorSummary> competitors;
     competitors.reserve(businesses.size());
-    for (auto& [key, business] : businesses) {
-        competitors.push_back(std::move(business).summarize(key, results.size()));
+    for (const auto& [key, at] : business_of_key) {
+        competitors.push_back(std::move(businesses[at]).summarize(key, scan.points.size()));
     }
     sort_competitors(competitors);
     return competitors;
@@ -111,23 +122,23 @@ std::vector<CompetitorSummary> summarize_businesses(const std::vector<ScanResult
 
 /// Every point weighs the same, however many of its leaders have the value.
 template <class Value>
-Mean mean_of_leaders(const std::vector<ScanResult>& results, Value BusinessResult::*member) {
+Mean mean_of_leaders(const ScanListingPlaces& scan, Value BusinessResult::*member) {
     Mean of_points;
-    for (const ScanResult& point : results) {
+    for (const std::vector<uint32_t>& point : scan.points) {
         Mean of_leaders;
-        for (size_t place = 0; place < std::min(benchmark_places, point.top_results.size()); ++place) {
-            of_leaders.add(point.top_results[place].*member);
+        for (size_t place = 0; place < std::min(benchmark_places, point.size()); ++place) {
+            of_leaders.add(scan.listings[point[place]].*member);
         }
         of_points.add(of_leaders.value());
     }
     return of_points;
 }
 
-CompetitorBenchmark benchmark_of(const std::vector<ScanResult>& results,
+CompetitorBenchmark benchmark_of(const ScanListingPlaces& scan,
                                  const std::vector<CompetitorSummary>& competitors) {
     CompetitorBenchmark benchmark;
-    benchmark.top3_avg_rating = mean_of_leaders(results, &BusinessResult::rating).value();
-    benchmark.top3_avg_review_count = rounded(mean_of_leaders(results, &BusinessResult::review_count));
+    benchmark.top3_avg_rating = mean_of_leaders(scan, &BusinessResult::rating).value();
+    benchmark.top3_avg_review_count = rounded(mean_of_leaders(scan, &BusinessResult::review_count));
     const auto target = std::ranges::find_if(competitors, &CompetitorSummary::is_target);
     if (target != competitors.end()) {
         benchmark.target_avg_rating = target->avg_rating;
@@ -138,17 +149,23 @@ CompetitorBenchmark benchmark_of(const std::vector<ScanResult>& results,
 
 }  // namespace
 
+ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const ScanListingPlaces& scan,
+                                           std::string_view target_name) {
+    ScanCompetitors competitors;
+    competitors.scan_id = scan_id;
+    competitors.total_points = static_cast<int32_t>(scan.points.size());
+    for (const std::vector<uint32_t>& point : scan.points) {
+        competitors.top_results_cap =
+            std::max(competitors.top_results_cap, static_cast<int32_t>(point.size()));
+    }
+    competitors.competitors = summarize_businesses(scan, target_name);
+    competitors.benchmark = benchmark_of(scan, competitors.competitors);
+    return competitors;
+}
+
 ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const std::vector<ScanResult>& results,
                                            std::string_view target_name) {
-    ScanCompetitors scan;
-    scan.scan_id = scan_id;
-    scan.total_points = static_cast<int32_t>(results.size());
-    for (const ScanResult& point : results) {
-        scan.top_results_cap = std::max(scan.top_results_cap, static_cast<int32_t>(point.top_results.size()));
-    }
-    scan.competitors = summarize_businesses(results, target_name);
-    scan.benchmark = benchmark_of(results, scan.competitors);
-    return scan;
+    return aggregate_scan_competitors(scan_id, listing_places(results), target_name);
 }
 
 double presence_percent(size_t present, size_t total_points) {

@@ -57,7 +57,10 @@ struct ScanCompetitors {
     static Record<ScanCompetitors> record();
 };
 
-/// `results` are in the store's order. A target name without letters or digits matches no business.
+/// The points are in the store's order. A target name without letters or digits matches no business.
+ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const ScanListingPlaces& scan,
+                                           std::string_view target_name);
+/// The same, for results whose listings are not yet in places.
 ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const std::vector<ScanResult>& results,
                                            std::string_view target_name);
 

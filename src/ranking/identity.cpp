@@ -4,30 +4,50 @@
 
 namespace korvalune {
 
-std::span<const BusinessResult> counted_listings(const ScanResult& point) {
-    return std::span(point.top_results).first(std::min<size_t>(point.top_results.size(), max_rank));
+std::span<const uint32_t> counted_places(const std::vector<uint32_t>& point) {
+    return std::span(point).first(std::min<size_t>(point.size(), max_rank));
 }
 
-ScanIdentities::ScanIdentities(const std::vector<ScanResult>& results) {
+ScanListingPlaces listing_places(const std::vector<ScanResult>& results) {
+    ScanListingPlaces scan;
+    scan.points.reserve(results.size());
     for (const ScanResult& point : results) {
-        for (const BusinessResult& listing : counted_listings(point)) {
-            const auto [entry, is_new] = name_keys_.try_emplace(listing.name);
-            if (is_new) entry->second = name_key(listing.name);
-            if (listing.place_id) place_ids_by_name_[entry->second].insert(*listing.place_id);
+        std::vector<uint32_t>& places = scan.points.emplace_back();
+        for (const BusinessResult& listing : point.top_results) {
+            places.push_back(static_cast<uint32_t>(scan.listings.size()));
+            scan.listings.push_back(listing);
         }
     }
+    return scan;
 }
 
-std::string_view ScanIdentities::identity_key(const BusinessResult& listing) const {
-    if (listing.place_id) return *listing.place_id;
-    const std::string& name = name_key_of(listing);
-    const auto places = place_ids_by_name_.find(name);
-    if (places != place_ids_by_name_.end() && places->second.size() == 1) return *places->second.begin();
-    return name;
-}
-
-const std::string& ScanIdentities::name_key_of(const BusinessResult& listing) const {
-    return name_keys_.at(listing.name);
+ScanIdentities::ScanIdentities(const ScanListingPlaces& scan)
+    : name_keys_(scan.listings.size()), identity_keys_(scan.listings.size()) {
+    std::vector<bool> is_counted(scan.listings.size());
+    // A name is worked out once, however many listings carry it.
+    std::unordered_map<std::string_view, const std::string*> keys_by_name;
+    for (const std::vector<uint32_t>& point : scan.points) {
+        for (const uint32_t place : counted_places(point)) {
+            if (is_counted[place]) continue;
+            is_counted[place] = true;
+            const BusinessResult& listing = scan.listings[place];
+            const auto [known, is_new] = keys_by_name.try_emplace(listing.name, &name_keys_[place]);
+            name_keys_[place] = is_new ? name_key(listing.name) : *known->second;
+            if (listing.place_id) place_ids_by_name_[name_keys_[place]].insert(*listing.place_id);
+        }
+    }
+    for (uint32_t place = 0; place < scan.listings.size(); ++place) {
+        if (!is_counted[place]) continue;
+        const BusinessResult& listing = scan.listings[place];
+        if (listing.place_id) {
+            identity_keys_[place] = *listing.place_id;
+            continue;
+        }
+        const std::string& name = name_keys_[place];
+        const auto places = place_ids_by_name_.find(name);
+        identity_keys_[place] =
+            places != place_ids_by_name_.end() && places->second.size() == 1 ? *places->second.begin() : name;
+    }
 }
 
 }  // namespace korvalune

@@ -15,19 +15,19 @@ CompetitorTrendPoint trend_point(const CompetitorTrend& competitor, const ScanWi
     // An older scan may have listed by name alone a business whose place id the newest one knows.
     const std::string wanted = name_key(competitor.name);
     const bool goes_by_name = !identities.knows_place_named(wanted);
-    const auto is_competitor = [&](const BusinessResult& listing) {
-        return identities.identity_key(listing) == competitor.key ||
-               (goes_by_name && identities.name_key_of(listing) == wanted);
+    const auto is_competitor = [&](uint32_t place) {
+        return identities.identity_key(place) == competitor.key ||
+               (goes_by_name && identities.name_key_of(place) == wanted);
     };
 
     Mean rank;
-    for (const ScanResult& point : past.results) {
-        const auto listings = counted_listings(point);
-        const auto found = std::ranges::find_if(listings, is_competitor);
-        if (found != listings.end()) rank.add(found - listings.begin() + 1);
+    for (const std::vector<uint32_t>& point : past.results.points) {
+        const auto places = counted_places(point);
+        const auto found = std::ranges::find_if(places, is_competitor);
+        if (found != places.end()) rank.add(found - places.begin() + 1);
     }
     return {past.scan.id, scan_time(past.scan), past.scan.keyword, rank.value(),
-            presence_percent(rank.count(), past.results.size())};
+            presence_percent(rank.count(), past.results.points.size())};
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct CompetitorTrend {
 
 struct ScanWithResults {
     Scan scan;
-    std::vector<ScanResult> results;
+    ScanListingPlaces results;
 };
 
 /// When the scan completed, else when it started, else the empty text.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ranking/competitors.h"
 #include "support/legacy_store.h"
 #include "support/paths.h"
 #include "support/results.h"
@@ -39,11 +40,25 @@ std::vector<ScanResult> in_store_order(std::vector<ScanResult> points) {
     return points;
 }
 
-/// Reads a scan both ways: the listings as records, and as the JSON text that an answer passes on.
+/// Reads a scan every way: the listings as records, as the JSON text that an answer passes on, and as places
+/// in the scan's list of them.
 void expect_scan_reads(Database& db, const StoredScan& stored) {
     const std::vector<ScanResult> read = must(db.get_scan_results(stored.scan.id));
     EXPECT_EQ(read, in_store_order(stored.points));
     EXPECT_EQ(to_json_text(must(db.get_written_scan_results(stored.scan.id))), to_json_text(read));
+
+    const ScanListingPlaces places = must(db.get_scan_listing_places(stored.scan.id));
+    ASSERT_EQ(places.points.size(), read.size());
+    for (size_t point = 0; point < read.size(); ++point) {
+        std::vector<BusinessResult> listed;
+        for (const uint32_t place : places.points[point]) {
+            listed.push_back(places.listings.at(place));
+        }
+        EXPECT_EQ(listed, read[point].top_results) << "point " << point;
+    }
+    // Counted by place, the competitors are those counted listing by listing.
+    EXPECT_EQ(to_json_text(aggregate_scan_competitors(stored.scan.id, places, "Perth Plumbing")),
+              to_json_text(aggregate_scan_competitors(stored.scan.id, read, "Perth Plumbing")));
 }
 
 void save(Database& db, const StoredScan& stored) {
@@ -81,6 +96,8 @@ TEST_F(SharedListings, EachListingIsStoredOnceAndEveryPointReadsItsOwn) {
 
     expect_reads_as_stored(scans);
     EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), distinct_listings(scans));
+    EXPECT_EQ(must(db->get_scan_listing_places(scans[4].scan.id)).listings.size(),
+              distinct_listings({scans[4]}));
     EXPECT_LT(distinct_listings(scans), 6 * 49 * 20 / 10);
 }
 
@@ -123,6 +140,8 @@ TEST_F(SharedListings, AnUnreadableListOfPlacesIsAnError) {
                     HasSubstr("stored listings are unreadable"));
         EXPECT_THAT(error_of(db->get_written_scan_results(stored.scan.id)),
                     HasSubstr("stored listings are unreadable"));
+        EXPECT_THAT(error_of(db->get_scan_listing_places(stored.scan.id)),
+                    HasSubstr("stored listings are unreadable"));
     }
 }
 
@@ -148,6 +167,8 @@ protected:
         }
         EXPECT_THAT(error_of(db.get_scan_results("broken")), HasSubstr("stored top_results is unreadable"));
         EXPECT_THAT(error_of(db.get_written_scan_results("broken")),
+                    HasSubstr("stored top_results is unreadable"));
+        EXPECT_THAT(error_of(db.get_scan_listing_places("broken")),
                     HasSubstr("stored top_results is unreadable"));
     }
 
