@@ -172,6 +172,9 @@ TEST_F(ReportJobs, OnlyARefusedAddressIsTheGuardsBeforeTheSpeedIsMeasured) {
          "target blocked: performance navigation target http://127.0.0.2:9/ rejected by the SSRF guard: "
          "refusing private/reserved IP literal 127.0.0.2"},
         {"http://missing.test/", "fetch_failed", "fetch failed: DNS lookup for missing.test failed: "},
+        // Nothing listens there: neither the browser nor the plain fetch reaches the site.
+        {"http://shop.test:81/", "fetch_failed",
+         "browser error: navigation to http://shop.test:81/ failed: "},
         {"ftp://shop.test/", "collection_failed",
          R"(invalid input: scheme must be http or https, got "ftp")"},
         {"http://shop.test:99999/", "collection_failed",
