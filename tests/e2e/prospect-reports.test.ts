@@ -42,6 +42,19 @@ async function closedPort(): Promise<number> {
   return port;
 }
 
+/** A business at the tracked one's place, with its own name, website, address and category. */
+function listingOf(name: string, host: string, address: string, category: string): Prospect["own"] {
+  const placeId = `ChIJ${name.replace(/\W/g, "")}`.padEnd(27, "0");
+  return {
+    ...business,
+    name,
+    placeId,
+    website: `http://${host}/`,
+    address: `${address}, Australia`,
+    category,
+  };
+}
+
 /** The place page of the tracked business, told of another one. */
 function placePageOf(page: string, replacements: [string, string][]): string {
   return replacements.reduce((text, [from, to]) => text.replaceAll(from, to), page);
@@ -94,17 +107,7 @@ async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: str
 }
 
 test("a café seen signed out, with a one-page site, that leads its competitor", async () => {
-  const cafe = {
-    name: "Little Gull Café",
-    placeId: "ChIJLittleGullCafe00000000",
-    rating: 4.6,
-    reviews: 212,
-    website: "http://littlegull.example/",
-    address: "1 Marine Pde, Cottesloe WA 6011, Australia",
-    category: "Café",
-    latitude: business.latitude,
-    longitude: business.longitude,
-  };
+  const cafe = listingOf("Little Gull Café", "littlegull.example", "1 Marine Pde, Cottesloe WA 6011", "Café");
   const home = fixture("websites/cafe.html");
   const { full, sheets } = await reportOn({
     own: cafe,
@@ -128,17 +131,12 @@ test("a café seen signed out, with a one-page site, that leads its competitor",
 });
 
 test("a dentist behind its competitor, on a slow site with retired analytics and a catch-all page", async () => {
-  const dentist = {
-    name: "Cottesloe Family Dental",
-    placeId: "ChIJCottesloeFamilyDental0",
-    rating: 4.4,
-    reviews: 57,
-    website: "http://cottesloedental.example/",
-    address: "4 Napoleon St, Cottesloe WA 6011, Australia",
-    category: "Dentist",
-    latitude: business.latitude,
-    longitude: business.longitude,
-  };
+  const dentist = listingOf(
+    "Cottesloe Family Dental",
+    "cottesloedental.example",
+    "4 Napoleon St, Cottesloe WA 6011",
+    "Dentist",
+  );
   const home = fixture("websites/dentist.html");
   const { full, sheets } = await reportOn({
     own: dentist,
