@@ -115,7 +115,7 @@ TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {
         blockers_of(sections),
         ElementsAre("grid: grid_capture_failed", "competitor: basemap_missing", "content_seo: fetch_failed",
                     "conversion_tracking: fetch_failed", "trust_security: fetch_failed",
-                    "ai_readiness: fetch_failed", "website_speed: collection_failed"));
+                    "ai_readiness: fetch_failed", "website_speed: fetch_failed"));
     EXPECT_EQ(sections.trust_security.spf, std::nullopt);
     EXPECT_FALSE(fs::exists(home() / "reports"));
 }
