@@ -25,6 +25,11 @@ std::string cause_of(const CollectionBlocker& blocker) {
     if (site_blocked_us(blocker)) return "the website blocked our automated check";
     if (is_http_failure(blocker))
         return fmt::format("the site returned an error (status {})", *detail_status_code(blocker.detail));
+    // The check ran, and the website did not give it a page.
+    if (blocker.reason == "fetch_failed") {
+        return contains(blocker.detail, "too many redirects") ? "the website redirected too many times"
+                                                              : "we could not reach the website";
+    }
     return "the automated check could not run";
 }
 

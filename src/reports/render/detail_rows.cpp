@@ -187,7 +187,7 @@ Rows content_rows(const ContentSeoSection& content) {
         flag_row("Canonical URL set", content.has_canonical),
         open_graph_row(content),
         flag_row("Mobile zoom allowed", content.viewport_ok),
-        flag_row("Name / address / phone consistent", content.nap_consistent),
+        flag_row("Profile's phone and address on the page", content.nap_consistent),
         word_count_row(content.word_count),
     };
 }

@@ -14,6 +14,9 @@ using Figure = std::optional<double>;
 
 enum class Better { Lower, Higher };
 
+/// The rows of the map's figures, average position and top-three share, come first.
+constexpr size_t map_figures = 2;
+
 /// The added class of your cell and of theirs, for each outcome.
 constexpr std::array<std::pair<const char*, const char*>, 4> cell_classes{
     {{" win", " lose"}, {" lose", " win"}, {" tie", " tie"}, {"", ""}}};
@@ -62,11 +65,14 @@ std::vector<LbH2HRow> head_to_head(const ReportSections& sections) {
 }
 
 std::string head_to_head_caption(std::span<const LbH2HRow> rows) {
-    const auto count = [&](Outcome outcome) { return std::ranges::count(rows, outcome, &LbH2HRow::outcome); };
-    const auto won = count(Outcome::Win);
-    const auto lost = count(Outcome::Loss);
-    if (lost > won) return "You vs the current leader";
-    if (won > lost) return "You lead your strongest competitor on these figures";
+    const auto count = [](std::span<const LbH2HRow> some, Outcome outcome) {
+        return std::ranges::count(some, outcome, &LbH2HRow::outcome);
+    };
+    if (count(rows, Outcome::Win) > 0 && count(rows, Outcome::Loss) == 0)
+        return "You lead your strongest competitor on these figures";
+    const std::span<const LbH2HRow> map_rows = rows.first(std::min(rows.size(), map_figures));
+    if (count(map_rows, Outcome::Loss) > 0 && count(map_rows, Outcome::Win) == 0)
+        return "You vs the current leader";
     return "You vs your strongest competitor";
 }
 

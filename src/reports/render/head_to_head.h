@@ -30,8 +30,8 @@ const CompetitorRow* leader_of(const MapVisibilitySection& map);
 /// A row's label stands over both columns, so it speaks of neither side.
 std::vector<LbH2HRow> head_to_head(const ReportSections& sections);
 
-/// Calls the competitor the leader only when it wins more of the rows than it loses, and says so when the
-/// business does.
+/// Says that the business leads only when it is behind on none of the rows, and calls the competitor the
+/// leader only when it is ahead on the map's rows and behind on neither of them.
 std::string head_to_head_caption(std::span<const LbH2HRow> rows);
 
 }  // namespace korvalune

@@ -65,8 +65,10 @@ Headline headline(const RenderInput& input) {
     const std::string category =
         non_blank(input.sections.google_profile.primary_category).value_or("business");
     const std::optional<std::string> location = non_blank(input.meta.location);
-    const std::string where = map.top3_pct <= 0 ? clause(" near {}", location) : clause(" in {}", location);
-    if (map.top3_pct <= 0) {
+    // A business found in some spot, if never in the top three, is seen after others rather than never.
+    const bool is_never_seen = map.top3_pct <= 0 && map.found_points == 0;
+    const std::string where = is_never_seen ? clause(" near {}", location) : clause(" in {}", location);
+    if (is_never_seen) {
         return {fmt::format("People searching for {}{} see a list of other names, ", keyword, where),
                 "never yours", ".", red};
     }
@@ -123,13 +125,16 @@ std::string_view score_band(uint32_t overall, std::optional<FindingSeverity> gra
     return score_bands[band];
 }
 
-std::string meaning_of(const ReportScore& score, const std::vector<Finding>& findings) {
+/// Points to the gaps below only when there are some to fix.
+std::string meaning_of(const ReportScore& score, const std::vector<Finding>& findings,
+                       const std::vector<Finding>& failing) {
     if (score.assessed_categories == 0) return "";
     if (score.assessed_categories < score.total_categories) {
         return fmt::format(
             "You scored {} out of 100 on the {} of {} we could measure. The rest were not reviewed in this "
-            "scan, so this is a partial picture, and the gaps below are where the calls are going.",
-            score.overall, score.assessed_categories, counted(score.total_categories, "area"));
+            "scan, so this is a partial picture{}",
+            score.overall, score.assessed_categories, counted(score.total_categories, "area"),
+            failing.empty() ? "." : ", and the gaps below are where the calls are going.");
     }
     return fmt::format("You scored {} out of 100 across your Google presence and website. {}", score.overall,
                        score_band(score.overall, gravest_failure(findings)));
@@ -239,7 +244,7 @@ LbCopy LbCopy::build(const RenderInput& input, const std::vector<Finding>& faili
         .headline_em = head.emphasis,
         .headline_tail = head.tail,
         .lede = lede_of(input),
-        .score_meaning = meaning_of(input.score, input.findings),
+        .score_meaning = meaning_of(input.score, input.findings, failing),
         .verdict_head = verdict_head,
         .verdict_text = verdict_text,
         .map_howto = how_to_read_maps(input),

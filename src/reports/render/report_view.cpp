@@ -41,9 +41,10 @@ std::vector<FixCard> cards_from(std::span<const FixPlanView> plan) {
     return cards;
 }
 
-/// Says so when the cards are not all of them.
-std::string fallback_fix_heading(size_t failing) {
-    if (failing == 0) return "Nothing needs urgent attention";
+/// Says so when the cards are not all of them, and claims nothing of the areas that were not measured.
+std::string fallback_fix_heading(size_t failing, bool all_measured) {
+    if (failing == 0)
+        return all_measured ? "Nothing needs urgent attention" : "Nothing failed where we could check";
     if (failing <= fixes_on_a_leave_behind) return "The fixes, in order";
     return fmt::format("The first {} of {} fixes, in order", fixes_on_a_leave_behind, failing);
 }
@@ -52,6 +53,7 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
                          const std::vector<FixPlanView>& plan) {
     const std::vector<Finding> failing = failing_findings(input.findings);
     const std::optional<std::string>& leader_grid = input.assets.competitor_grid;
+    const bool all_measured = input.score.assessed_categories >= input.score.total_categories;
     LbView view{
         .copy = LbCopy::build(input, failing),
         .you_grid_data_url = map.grid_data_url,
@@ -59,9 +61,10 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
         .has_you_grid = map.has_grid,
         .has_leader_grid = leader_grid.has_value(),
         .fallback_fix_cards = cards_from(failing),
-        .fallback_fix_heading = fallback_fix_heading(failing.size()),
+        .fallback_fix_heading = fallback_fix_heading(failing.size(), all_measured),
         .fallback_first_fix = derived_first_fix(failing, input.sections.map_visibility),
         .ai_label = "Written for this report",
+        .all_measured = all_measured,
     };
     view.fix_cards = plan.empty() ? view.fallback_fix_cards : cards_from(plan);
     view.fix_heading = plan.empty() ? view.fallback_fix_heading : "What we would fix first";

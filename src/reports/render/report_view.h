@@ -36,6 +36,9 @@ struct LbView {
     std::string fallback_fix_heading;
     FirstFix fallback_first_fix;
     std::string ai_label;
+    /// Every area was measured: only then does a scan without failed checks show that nothing needs
+    /// attention.
+    bool all_measured = false;
 
     static Record<LbView> record();
 };

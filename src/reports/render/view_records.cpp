@@ -180,6 +180,7 @@ Record<LbView> LbView::record() {
                 field("fix_heading", &LbView::fix_heading),
                 field("fix_cards", &LbView::fix_cards),
                 field("ai_label", &LbView::ai_label),
+                field("all_measured", &LbView::all_measured),
             }};
 }
 

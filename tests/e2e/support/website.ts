@@ -25,12 +25,27 @@ export function withSystemFiles(
   return { home, binary: "unshare", args: ["--mount", "sh", "-c", script, programPath, ...args] };
 }
 
-/** Serves a small business's home page on the public address until the test ends, and returns the port. */
-export async function startWebsite(): Promise<number> {
-  const page = readFileSync(new URL("../../fixtures/website.html", import.meta.url));
+/** What a stand-in website answers to one path: a status, a page, and how long it waits before answering. */
+export interface WebAnswer {
+  status: number;
+  body?: string | Buffer;
+  delay_ms?: number;
+}
+
+const homePage = readFileSync(new URL("../../fixtures/website.html", import.meta.url));
+
+/** The small business's home page at "/", and nothing else. */
+const onlyHomePage = (path: string): WebAnswer =>
+  path === "/" ? { status: 200, body: homePage } : { status: 404 };
+
+/** Serves a small business's website on the public address until the test ends, and returns the port. */
+export async function startWebsite(answer: (path: string) => WebAnswer = onlyHomePage): Promise<number> {
   const server = createServer((request, response) => {
-    if (request.url !== "/") return response.writeHead(404).end();
-    return response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(page);
+    const { status, body, delay_ms = 0 } = answer(request.url ?? "/");
+    setTimeout(() => {
+      if (body === undefined) return response.writeHead(status).end();
+      return response.writeHead(status, { "Content-Type": "text/html; charset=utf-8" }).end(body);
+    }, delay_ms);
   });
   await listen(server, publicAddress);
   onTestFinished(() => closeServer(server));

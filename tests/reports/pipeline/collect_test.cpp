@@ -115,7 +115,7 @@ TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {
         blockers_of(sections),
         ElementsAre("grid: grid_capture_failed", "competitor: basemap_missing", "content_seo: fetch_failed",
                     "conversion_tracking: fetch_failed", "trust_security: fetch_failed",
-                    "ai_readiness: fetch_failed", "website_speed: collection_failed"));
+                    "ai_readiness: fetch_failed", "website_speed: fetch_failed"));
     EXPECT_EQ(sections.trust_security.spf, std::nullopt);
     EXPECT_FALSE(fs::exists(home() / "reports"));
 }
@@ -172,6 +172,9 @@ TEST_F(ReportJobs, OnlyARefusedAddressIsTheGuardsBeforeTheSpeedIsMeasured) {
          "target blocked: performance navigation target http://127.0.0.2:9/ rejected by the SSRF guard: "
          "refusing private/reserved IP literal 127.0.0.2"},
         {"http://missing.test/", "fetch_failed", "fetch failed: DNS lookup for missing.test failed: "},
+        // Nothing listens there: neither the browser nor the plain fetch reaches the site.
+        {"http://shop.test:81/", "fetch_failed",
+         "browser error: navigation to http://shop.test:81/ failed: "},
         {"ftp://shop.test/", "collection_failed",
          R"(invalid input: scheme must be http or https, got "ftp")"},
         {"http://shop.test:99999/", "collection_failed",

@@ -83,14 +83,22 @@ TEST_F(LeaveBehindCopy, ClaimsNoMeasurementWithoutPoints) {
 }
 
 TEST_F(LeaveBehindCopy, HeadlineFollowsTheTopThreeShare) {
-    const std::pair<double, const char*> cases[] = {
-        {0, "People searching for family dentist near Port Ellis see a list of other names, [never yours]."},
-        {32.9, "People looking for a Dentist in Port Ellis see [at least three names] before yours."},
-        {33, "People looking for a Dentist in Port Ellis usually see you, [after a few others]."},
-        {66, "When people search family dentist in Port Ellis, your name is [one of the first] they see."},
+    const struct {
+        double share;
+        uint32_t found;
+        const char* headline;
+    } cases[] = {
+        {0, 0,
+         "People searching for family dentist near Port Ellis see a list of other names, [never yours]."},
+        {0, 49, "People looking for a Dentist in Port Ellis see [at least three names] before yours."},
+        {32.9, 30, "People looking for a Dentist in Port Ellis see [at least three names] before yours."},
+        {33, 30, "People looking for a Dentist in Port Ellis usually see you, [after a few others]."},
+        {66, 49,
+         "When people search family dentist in Port Ellis, your name is [one of the first] they see."},
     };
-    for (const auto& [share, expected] : cases) {
+    for (const auto& [share, found, expected] : cases) {
         map.top3_pct = share;
+        map.found_points = found;
         EXPECT_EQ(headline(), expected);
     }
 }
@@ -155,6 +163,12 @@ TEST_F(LeaveBehindCopy, ScoreMeaningFollowsItsBandAndCoverage) {
     }
     input.score.assessed_categories = 5;
     EXPECT_THAT(copy().score_meaning, StartsWith("You scored 20 out of 100 on the 5 of 7 areas"));
+    // The gaps below are the failed checks that come with a fix.
+    EXPECT_THAT(copy().score_meaning, EndsWith("so this is a partial picture."));
+    input.findings.back().advice = "Claim it.";
+    input.findings.back().status = FindingStatus::Fail;
+    EXPECT_THAT(copy().score_meaning,
+                EndsWith("so this is a partial picture, and the gaps below are where the calls are going."));
 }
 
 TEST_F(LeaveBehindCopy, SpeaksOfTheWebsiteOnlyWhenItWasChecked) {
@@ -209,6 +223,10 @@ TEST_F(LeaveBehindCopy, TheCompetitorIsTheLeaderOnlyWhereItLeads) {
         {6.4, 9, 4.9, 63, "You vs the current leader"},
         {1.2, 44, 4.9, 500, "You lead your strongest competitor on these figures"},
         {1.2, 44, 4.1, 63, "You vs your strongest competitor"},
+        // Behind on the map for all the better profile: the competitor still leads.
+        {3.0, 38, 4.9, 500, "You vs the current leader"},
+        // Ahead on the map for all the weaker profile: nobody leads.
+        {1.2, 38, 4.1, 63, "You vs your strongest competitor"},
     };
     for (const auto& [rank, top3, rating, reviews, caption] : cases) {
         map.avg_rank = rank;

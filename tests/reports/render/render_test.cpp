@@ -110,6 +110,33 @@ TEST(Render, FullReportHasItsSectionsInOrderUnlessOmitted) {
     EXPECT_THAT(markup(test::empty_render_input(), {.light = true}), HasSubstr(R"(data-theme="light")"));
 }
 
+TEST(Render, ALeaveBehindWithoutFailedChecksSpeaksOnlyOfTheAreasMeasured) {
+    RenderInput input = test::measured_render_input();
+    input.findings.clear();
+    input.extras.ai.reset();
+    const struct {
+        uint32_t assessed;
+        std::vector<std::string> said;
+    } cases[] = {
+        {7,
+         {"Nothing needs urgent attention in this scan.", ">Nothing needs urgent attention<",
+          "Nothing needs urgent attention: no checks failed in this scan."}},
+        {2,
+         {"Nothing failed in the areas we could check.", ">Nothing failed where we could check<",
+          "No check failed in the areas we could measure; the rest were not reviewed in this scan."}},
+    };
+    for (const auto& [assessed, said] : cases) {
+        input.score.assessed_categories = assessed;
+        const std::string html = markup(input, {.leave_behind = true});
+        for (const std::string& sentence : said) {
+            EXPECT_THAT(html, HasSubstr(sentence)) << assessed;
+        }
+        if (assessed < 7) {
+            EXPECT_THAT(html, Not(HasSubstr("Nothing needs urgent attention")));
+        }
+    }
+}
+
 TEST(Render, SheetsAreMarkedCompactAndLast) {
     const auto sheets = [](const RenderOptions& options) {
         return matches(markup(test::measured_render_input(), options), R"(class="sheet" data-sheet=(.*?)>)");

@@ -98,11 +98,12 @@ std::vector<Finding> judge(const ContentSeoSection& content) {
                        "Viewport tag is missing or blocks zoom.",
                        "Remove maximum-scale and user-scalable=no from your viewport tag so mobile visitors "
                        "can zoom in to read details and tap phone numbers."),
-        binary_finding("seo_nap_inconsistent", content.nap_consistent,
-                       "Name, address and phone are consistent.",
-                       "Name, address or phone is inconsistent with the profile.",
-                       "Make your business name, address, and phone identical on your website, Google "
-                       "Business Profile, and local directories so search engines trust your details."),
+        binary_finding(
+            "seo_nap_inconsistent", content.nap_consistent, "Name, address and phone are consistent.",
+            // Only what the profile lists is looked for, so a page may lack it without contradicting it.
+            "The profile's phone or address is not on the page.",
+            "Make your business name, address, and phone identical on your website, Google "
+            "Business Profile, and local directories so search engines trust your details."),
         text_depth(content.word_count),
     };
 }

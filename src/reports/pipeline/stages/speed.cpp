@@ -95,7 +95,10 @@ void fall_back_to_probe(Collection& collection, const std::string& url, const Co
                      "there are no website screenshots.",
                      error.text())
                : "The website could not be measured: " + error.text();
-    collection.add_blocker(ReportCategory::WebsiteSpeed, blocker_reason(error), detail);
+    // When the plain fetch could not reach the site either, that is what both checks found.
+    const bool is_unreachable = !probed && probed.error().kind == Kind::FetchFailed;
+    collection.add_blocker(ReportCategory::WebsiteSpeed,
+                           blocker_reason(is_unreachable ? probed.error() : error), detail);
     if (!probed) return;
 
     collection.sections.website_speed = *probed;

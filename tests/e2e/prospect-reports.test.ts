@@ -1,0 +1,209 @@
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { join } from "node:path";
+import { expect, onTestFinished, test } from "vitest";
+
+import { connectAssistant } from "./support/assistant";
+import { createHome } from "./support/home";
+import { MapSite, signedOutPlacePage } from "./support/maps";
+import { business, listingsWithRank, type Listing } from "./support/market";
+import { startAppWithMaps } from "./support/pictures";
+import { changeSettings, createProject } from "./support/scans";
+import { closeServer, listen, portOf } from "./support/servers";
+import { publicAddress, startWebsite, withSystemFiles, type WebAnswer } from "./support/website";
+
+const fixture = (name: string) => readFileSync(new URL(`../fixtures/${name}`, import.meta.url), "utf8");
+
+/** The words of a printed document, on one line. */
+const printed = (pdf: string) =>
+  execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
+
+/** A business to make a report on: its listing, its place page, what its website answers, and the scan. */
+interface Prospect {
+  own: Listing & { name: string; placeId: string; website: string; address: string };
+  keyword: string;
+  /** Its rank at every spot of the scan. */
+  rank: number;
+  placePage: string;
+  /** Its website, or a port of the public address that nothing listens on. */
+  website: ((path: string) => WebAnswer) | "refused";
+  project?: string;
+  imperial?: boolean;
+  deleteScan?: boolean;
+}
+
+/** A port of the public address that nothing listens on. */
+async function closedPort(): Promise<number> {
+  const server = createServer();
+  await listen(server, publicAddress);
+  const port = portOf(server);
+  await closeServer(server);
+  return port;
+}
+
+/** A business at the tracked one's place, with its own name, website, address and category. */
+function listingOf(name: string, host: string, address: string, category: string): Prospect["own"] {
+  const placeId = `ChIJ${name.replace(/\W/g, "")}`.padEnd(27, "0");
+  return {
+    ...business,
+    name,
+    placeId,
+    website: `http://${host}/`,
+    address: `${address}, Australia`,
+    category,
+  };
+}
+
+/** The place page of the tracked business, told of another one. */
+function placePageOf(page: string, replacements: [string, string][]): string {
+  return replacements.reduce((text, [from, to]) => text.replaceAll(from, to), page);
+}
+
+/** Makes a report on the prospect as an assistant does, and returns the words of its three documents. */
+async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: string; html: string }> {
+  const site = await MapSite.start();
+  onTestFinished(() => site.close());
+  const { hostname } = new URL(prospect.own.website);
+  const port = prospect.website === "refused" ? await closedPort() : await startWebsite(prospect.website);
+  site.placePage = prospect.placePage.replaceAll(`http://${hostname}/`, `http://${hostname}:${port}/`);
+  const options = withSystemFiles(createHome(), { "/etc/hosts": `${publicAddress} ${hostname}\n` }, [
+    "--minimized",
+  ]);
+  const { app, service } = await startAppWithMaps({ ...options, env: site.env });
+  service.listings = () => listingsWithRank(prospect.rank, prospect.own);
+  if (prospect.imperial) await changeSettings(app, { distance_unit: "imperial" });
+  const assistant = await connectAssistant(app);
+  const { id: project_id } = await createProject(app, {
+    name: prospect.project ?? prospect.own.name,
+    business_name: prospect.own.name,
+    address: prospect.own.address,
+    keywords: [prospect.keyword],
+  });
+  const { scan_id } = await assistant.call<{ scan_id: string }>("start_scan", {
+    project_id,
+    keyword: prospect.keyword,
+  });
+  await assistant.call("get_scan", { id: scan_id, wait_seconds: 120 });
+  const place_id = prospect.own.placeId;
+  const { id } = await assistant.call<{ id: string }>("report_create", { scan_id, place_id });
+  const state = await assistant.call<{ report: { status: string } }>("report_get", { id, wait_seconds: 120 });
+  expect(state.report.status).toBe("complete");
+  await assistant.call("report_set_config", {
+    contact: { name: "Harbour Agency", url: "https://agency.example/" },
+  });
+  if (prospect.deleteScan) await assistant.call("delete_scan", { id: scan_id });
+
+  const render = async (format: string, mode: string) => {
+    const path = join(app.home.downloads, `${mode}.${format}`);
+    await assistant.call("report_render", { id, format, mode, path });
+    return path;
+  };
+  return {
+    full: printed(await render("pdf", "full")),
+    sheets: printed(await render("pdf", "leave_behind")),
+    html: readFileSync(await render("html", "full"), "utf8"),
+  };
+}
+
+test("a café seen signed out, with a one-page site, that leads its competitor", async () => {
+  const cafe = listingOf("Little Gull Café", "littlegull.example", "1 Marine Pde, Cottesloe WA 6011", "Café");
+  const home = fixture("websites/cafe.html");
+  const { full, sheets } = await reportOn({
+    own: cafe,
+    keyword: "cafe",
+    rank: 1,
+    placePage: placePageOf(signedOutPlacePage, [
+      ["Perth Plumbing", cafe.name],
+      ["perthplumbing.example", "littlegull.example"],
+      ["12 Herdsman Pde, Wembley WA 6014", "1 Marine Pde, Cottesloe WA 6011"],
+      ["(08) 9387 0000", "(08) 9384 1122"],
+      ["tel:0893870000", "tel:0893841122"],
+      [">Plumber<", ">Café<"],
+    ]),
+    website: (path) => (path === "/" ? { status: 200, body: home } : { status: 404 }),
+  });
+  // The site shows the phone and no address: nothing on it contradicts the profile.
+  expect(full).toContain("The profile's phone or address is not on the page.");
+  expect(full).not.toMatch(/inconsistent|Profile is (not )?claimed|No analytics/);
+  expect(full).toContain("Analytics is installed.");
+  expect(sheets).toContain("You lead your strongest competitor on these figures");
+});
+
+test("a dentist behind its competitor, on a slow site with retired analytics and a catch-all page", async () => {
+  const dentist = listingOf(
+    "Cottesloe Family Dental",
+    "cottesloedental.example",
+    "4 Napoleon St, Cottesloe WA 6011",
+    "Dentist",
+  );
+  const home = fixture("websites/dentist.html");
+  const { full, sheets } = await reportOn({
+    own: dentist,
+    keyword: "dentist",
+    rank: 6,
+    // A full week of hours, no owner's answer, and an offer to claim the business.
+    placePage: placePageOf(fixture("maps/place.html"), [
+      ["Perth Plumbing", dentist.name],
+      ["perthplumbing.example", "cottesloedental.example"],
+      ['"Plumber"', '"Dentist"'],
+      ["12 Hay St, Perth WA 6000", "4 Napoleon St, Cottesloe WA 6011"],
+      ["(08) 9000 0000", "(08) 9385 2200"],
+      ["tel:0890000000", "tel:0893852200"],
+      ["Family plumbers & gas\\u00a0fitters since 1987.", "Gentle family dentistry since 1994."],
+      ['"Quick & tidy.", true', '"Quick & tidy.", false'],
+      [
+        "        about,\n",
+        '        about,\n        element("button", { "aria-label": "Claim this business" }, "Claim this business"),\n',
+      ],
+    ]),
+    // Only the home page is slow; every other path, /llms.txt too, answers with it.
+    website: (path) =>
+      path === "/robots.txt"
+        ? { status: 404 }
+        : { status: 200, body: home, delay_ms: path === "/" ? 2500 : 0 },
+  });
+  for (const said of [full, sheets]) {
+    // It comes up sixth everywhere: people do see it, after others.
+    expect(said).not.toContain("never yours");
+    expect(said).toContain(
+      "People looking for a Dentist in Cottesloe WA 6011 see at least three names before yours.",
+    );
+  }
+  for (const sentence of [
+    "Profile is not claimed.",
+    "Opening hours set for 7 days.",
+    "Only Universal Analytics is installed, which stopped collecting data in July 2023.",
+    "Open Graph image tag is missing.",
+    "LocalBusiness structured data present.",
+    "No llms.txt file found.",
+    "No robots.txt, so AI crawlers are allowed by default.",
+  ])
+    expect(full).toContain(sentence);
+  expect(sheets).toContain("You vs the current leader");
+});
+
+test("a plumber whose website refuses every connection, in miles, printed after its scan is deleted", async () => {
+  const project = "Q3 outreach batch B";
+  const { full, sheets, html } = await reportOn({
+    own: { ...business, website: "http://perthplumbing.example/" },
+    keyword: "plumber",
+    rank: 3,
+    placePage: fixture("maps/place.html"),
+    website: "refused",
+    project,
+    imperial: true,
+    deleteScan: true,
+  });
+  expect(html).not.toContain(project);
+  for (const said of [full, sheets]) {
+    expect(said).not.toContain(project);
+    expect(said).not.toMatch(/\d m apart|\bkm\b|could not run|where the calls are going|urgent attention/);
+  }
+  expect(full).toContain("Not reviewed in this scan: we could not reach the website.");
+  expect(sheets).toContain("each about 0.3 miles apart");
+  expect(sheets).toContain("so this is a partial picture.");
+  expect(sheets).toContain("Nothing failed in the areas we could check.");
+  // Third everywhere, behind a competitor that is first: a better profile does not make it the leader.
+  expect(sheets).toContain("You vs the current leader");
+});
