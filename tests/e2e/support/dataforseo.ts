@@ -168,7 +168,7 @@ export class Dataforseo {
 
     // The reply is made while the search takes its time, so that making it adds nothing to the wait.
     const reply = JSON.stringify(fault?.reply ?? this.answer(request));
-    if (endpoint === "live") await delay(receivedAt + this.searchMilliseconds - Date.now());
+    if (endpoint === "live") await delay(Math.max(0, receivedAt + this.searchMilliseconds - Date.now()));
     response.setHeader("Content-Type", "application/json");
     return response.end(reply);
   }
