@@ -47,10 +47,16 @@ bool HttpClient::deliver_next(const std::stop_token& stop) {
             deliver(message->easy_handle, message->data.result);
             return true;
         }
+        if (woken_.exchange(false)) return true;
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     deliver(transfers_.begin()->first, CURLE_ABORTED_BY_CALLBACK);
     return true;
+}
+
+void HttpClient::wake() {
+    woken_ = true;
+    curl_multi_wakeup(multi_);
 }
 
 void HttpClient::deliver(void* handle, int code) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,9 +30,12 @@ public:
     /// progress during that call.
     void start(HttpRequest request, Callback on_answer);
     size_t in_flight() const { return transfers_.size(); }
-    /// Waits for one request to end and calls its callback, which may start others. After a stop every
-    /// request ends at once, as Stopped. False when none was in flight.
+    /// Waits for one request to end and calls its callback, which may start others, or for `wake`. After a
+    /// stop every request ends at once, as Stopped. False when none was in flight.
     bool deliver_next(const std::stop_token& stop = {});
+    /// Ends the wait of `deliver_next`, or of the next call to it, without delivering anything. It is the
+    /// one member that another thread may call.
+    void wake();
 
 private:
     struct Pending {
@@ -44,6 +48,7 @@ private:
 
     void* multi_;
     std::map<void*, Pending> transfers_;
+    std::atomic<bool> woken_ = false;
 };
 
 }  // namespace korvalune

@@ -97,6 +97,25 @@ TEST(DataforseoLive, AnswersThatFollowAnAbortAreKeptAndTheAbortIsLogged) {
     EXPECT_NEAR(rig.spend(), 6 * 0.002, 1e-9);
 }
 
+TEST(DataforseoLive, EachPointIsStoredAndAnnouncedAsSoonAsItsOwnAnswerIsRead) {
+    std::atomic<int> searches = 0;
+    EngineRig rig([&](const auto&) {
+        // The first search is answered only once the eight after it are stored and announced.
+        if (++searches == 1) {
+            eventually([&] { return rig.events.payloads("scan-progress").size() == 1 + 8; });
+        }
+        return EngineRig::found();
+    });
+    EXPECT_EQ(rig.await(rig.enqueue())["status"], "completed");
+    const auto progress = rig.events.payloads("scan-progress");
+    // The scan's start, its nine points, and its end.
+    ASSERT_EQ(progress.size(), 1 + 9 + 1);
+    for (size_t index = 1; index <= 9; ++index) {
+        EXPECT_EQ(progress[index]["completed"], index) << "one count for each point, in the order stored";
+    }
+    EXPECT_NEAR(rig.spend(), 9 * 0.002, 1e-9);
+}
+
 TEST(DataforseoLive, AStatusWithoutAPhraseIsNamedAsUnknown) {
     EngineRig rig([](const auto&) { return StandInReply{522, "origin down"}; });
     EXPECT_EQ(rig.await(rig.enqueue())["message"],

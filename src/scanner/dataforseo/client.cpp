@@ -1,5 +1,11 @@
 #include "scanner/dataforseo/client.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "base/text.h"
 #include "net/url.h"
 #include "scanner/dataforseo/task_result.h"
@@ -12,6 +18,7 @@ using namespace dataforseo;
 constexpr std::chrono::milliseconds short_timeout = std::chrono::seconds(30);
 constexpr std::chrono::milliseconds search_timeout = std::chrono::seconds(60);
 constexpr size_t quoted_body_characters = 200;
+constexpr unsigned most_answer_readers = 4;
 
 struct Failure {
     std::string message;
@@ -67,10 +74,122 @@ Result<PointResult, Failure> read_point(HttpResult answer, DataforseoClient::Poi
                                 envelope.cost);
 }
 
+PointResult point_of(HttpResult answer, DataforseoClient::PointQuery query) {
+    auto point = read_point(std::move(answer), query);
+    if (point) return std::move(*point);
+    const Failure& failure = point.error();
+    return {.error = failure.message,
+            .point_index = query.point_index,
+            .cost_usd = failure.cost_usd,
+            .transient = failure.transient};
+}
+
 }  // namespace
 
+/// A few threads that read answers into points. What they have read waits for `deliver_one`, on the client's
+/// thread, which they wake through the HTTP client.
+class DataforseoClient::AnswerReaders {
+public:
+    explicit AnswerReaders(HttpClient& http)
+        : http_(http),
+          most_threads_(std::clamp(std::thread::hardware_concurrency(), 1U, most_answer_readers)) {}
+
+    ~AnswerReaders() {
+        {
+            const std::scoped_lock lock(mutex_);
+            closing_ = true;
+        }
+        answer_waiting_.notify_all();
+    }
+
+    void read(HttpResult answer, PointQuery query, PointCallback on_point) {
+        const std::scoped_lock lock(mutex_);
+        unread_.push_back({std::move(answer), query, std::move(on_point)});
+        ++unfinished_;
+        if (threads_.size() < most_threads_ && threads_.size() < unread_.size() + reading_) {
+            threads_.emplace_back([this] { work(); });
+        }
+        answer_waiting_.notify_one();
+    }
+
+    /// Answers that have not been delivered yet, read or not.
+    size_t unfinished() const {
+        const std::scoped_lock lock(mutex_);
+        return unfinished_;
+    }
+
+    /// Calls the callback of one answer that has been read. When `wait`, waits for one if any is unfinished.
+    bool deliver_one(bool wait) {
+        std::unique_lock lock(mutex_);
+        if (wait) point_waiting_.wait(lock, [&] { return !read_.empty() || unfinished_ == 0; });
+        if (read_.empty()) return false;
+        auto [on_point, point] = std::move(read_.front());
+        read_.pop_front();
+        --unfinished_;
+        lock.unlock();
+        on_point(std::move(point));
+        return true;
+    }
+
+private:
+    struct Unread {
+        HttpResult answer;
+        PointQuery query;
+        PointCallback on_point;
+    };
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            answer_waiting_.wait(lock, [&] { return closing_ || !unread_.empty(); });
+            if (closing_) return;
+            Unread next = std::move(unread_.front());
+            unread_.pop_front();
+            ++reading_;
+            lock.unlock();
+            PointResult point = point_of(std::move(next.answer), next.query);
+            lock.lock();
+            --reading_;
+            read_.emplace_back(std::move(next.on_point), std::move(point));
+            point_waiting_.notify_one();
+            http_.wake();
+        }
+    }
+
+    HttpClient& http_;
+    const unsigned most_threads_;
+    mutable std::mutex mutex_;
+    std::condition_variable answer_waiting_;
+    std::condition_variable point_waiting_;
+    std::deque<Unread> unread_;
+    std::deque<std::pair<PointCallback, PointResult>> read_;
+    size_t reading_ = 0;
+    size_t unfinished_ = 0;
+    bool closing_ = false;
+    // Last, so that they are joined before the rest goes.
+    std::vector<std::jthread> threads_;
+};
+
 DataforseoClient::DataforseoClient(std::string base_url, DataforseoCredentials account, std::stop_token stop)
-    : base_url_(std::move(base_url)), account_(std::move(account)), stop_(std::move(stop)) {}
+    : base_url_(std::move(base_url)),
+      account_(std::move(account)),
+      stop_(std::move(stop)),
+      readers_(std::make_unique<AnswerReaders>(http_)) {}
+
+DataforseoClient::~DataforseoClient() = default;
+
+size_t DataforseoClient::in_flight() const {
+    return http_.in_flight() + readers_->unfinished();
+}
+
+bool DataforseoClient::deliver_next() {
+    while (true) {
+        const bool is_waiting_for_network = http_.in_flight() > 0;
+        if (readers_->deliver_one(!is_waiting_for_network)) return true;
+        if (!is_waiting_for_network) return false;
+        http_.deliver_next(stop_);
+    }
+}
 
 HttpRequest DataforseoClient::request(std::string_view path, std::chrono::milliseconds timeout,
                                       std::optional<std::string> json_body) const {
@@ -133,14 +252,8 @@ void DataforseoClient::start_task_fetch(std::string_view task_id, PointQuery que
 }
 
 void DataforseoClient::start_point(HttpRequest request, PointQuery query, PointCallback on_point) {
-    http_.start(std::move(request), [query, on_point = std::move(on_point)](HttpResult answer) {
-        auto point = read_point(std::move(answer), query);
-        if (point) return on_point(std::move(*point));
-        const Failure& failure = point.error();
-        on_point({.error = failure.message,
-                  .point_index = query.point_index,
-                  .cost_usd = failure.cost_usd,
-                  .transient = failure.transient});
+    http_.start(std::move(request), [this, query, on_point = std::move(on_point)](HttpResult answer) mutable {
+        readers_->read(std::move(answer), query, std::move(on_point));
     });
 }
 

@@ -9,7 +9,9 @@
 
 namespace korvalune {
 
-/// Talks to DataForSEO with one account. Make one for each use; it is for one thread at a time.
+/// Talks to DataForSEO with one account. Make one for each use; it is for one thread at a time. The answers
+/// to point requests are read on threads of its own, as they arrive, so that reading one long answer holds up
+/// neither the network nor the others; their callbacks run on the client's thread, one at a time.
 ///
 /// It retries nothing, and no error names the login or the password. A stop ends every request as a
 /// network error.
@@ -24,6 +26,7 @@ public:
 
     /// `base_url` is `ServiceUrls::dataforseo`.
     DataforseoClient(std::string base_url, DataforseoCredentials account, std::stop_token stop);
+    ~DataforseoClient();
 
     /// The account's balance in US dollars.
     Result<double> test_connection();
@@ -39,11 +42,15 @@ public:
     void start_task_fetch(std::string_view task_id, PointQuery query, std::chrono::milliseconds time_limit,
                           PointCallback on_point);
 
-    size_t in_flight() const { return http_.in_flight(); }
-    /// Waits for one started request and calls its callback. False when none was in flight.
-    bool deliver_next() { return http_.deliver_next(stop_); }
+    /// Started requests whose callbacks have not been called yet.
+    size_t in_flight() const;
+    /// Waits for one started request, and for its answer to be read, and calls its callback. False when none
+    /// was in flight.
+    bool deliver_next();
 
 private:
+    class AnswerReaders;
+
     HttpRequest request(std::string_view path, std::chrono::milliseconds timeout,
                         std::optional<std::string> json_body = std::nullopt) const;
     void start_point(HttpRequest request, PointQuery query, PointCallback on_point);
@@ -54,6 +61,7 @@ private:
     DataforseoCredentials account_;
     std::stop_token stop_;
     HttpClient http_;
+    std::unique_ptr<AnswerReaders> readers_;
 };
 
 }  // namespace korvalune

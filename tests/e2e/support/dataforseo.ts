@@ -46,18 +46,68 @@ function searchOf(task: PostedTask): Search {
   return { keyword: decodeURIComponent((task.keyword ?? "").replaceAll("+", " ")), latitude, longitude };
 }
 
-function itemOf(listing: Listing): object {
+const weekdays = ["sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"];
+
+/** Opening hours as the service gives them: every day, each with its opening and closing time. */
+function timetable(): object {
+  const hours = [{ open: { hour: 7, minute: 0 }, close: { hour: 17, minute: 30 } }];
+  return Object.fromEntries(weekdays.map((day) => [day, hours]));
+}
+
+/** A listing as the service sends it, with all that the program skips as well as what it reads. */
+function itemOf(listing: Listing, place: number): object {
+  const domain = listing.website ? new URL(listing.website).hostname : null;
+  const cid = listing.placeId
+    ? [...listing.placeId].reduce((sum, letter) => sum * 31 + letter.charCodeAt(0), 7)
+    : null;
   return {
     type: listing.sponsored ? "maps_paid_item" : "maps_search",
+    rank_group: place + 1,
+    rank_absolute: place + 1,
+    domain,
     title: listing.name,
-    rating: listing.rating ? { value: listing.rating, votes_count: listing.reviews ?? null } : null,
-    domain: listing.website ? new URL(listing.website).hostname : null,
+    original_title: listing.name,
     url: listing.website ?? null,
-    place_id: listing.placeId ?? null,
+    contact_url: listing.website ? `${listing.website}contact` : null,
+    contributor_url: listing.placeId ? `https://maps.example/contrib/${listing.placeId}` : null,
+    book_online_url: listing.website ? `${listing.website}book` : null,
+    rating: listing.rating
+      ? { rating_type: "Max5", value: listing.rating, votes_count: listing.reviews ?? null, rating_max: null }
+      : null,
+    hotel_rating: null,
+    price_level: "$$",
+    rating_distribution: { "1": 2, "2": 1, "3": 4, "4": 17, "5": listing.reviews ?? 0 },
+    snippet: listing.address ?? null,
     address: listing.address ?? null,
+    address_info: listing.address
+      ? {
+          borough: null,
+          address: listing.address,
+          city: "Perth",
+          zip: "6014",
+          region: "Western Australia",
+          country_code: "AU",
+        }
+      : null,
+    place_id: listing.placeId ?? null,
+    phone: "+61 8 9300 0000",
+    main_image: listing.placeId ? `https://images.example/${listing.placeId}/main.jpg` : null,
+    total_photos: 48,
     category: listing.category ?? null,
+    additional_categories: [
+      "Drainage service",
+      "Gas installation service",
+      "Water heater installation service",
+    ],
+    category_ids: ["plumber", "drainage_service", "gas_installation_service"],
+    work_hours: { timetable: timetable(), current_status: "open" },
+    feature_id: cid === null ? null : `0x2a32a5${(cid >>> 0).toString(16)}:0x${(cid >>> 0).toString(16)}`,
+    cid: cid === null ? null : String(cid >>> 0),
     latitude: listing.latitude ?? null,
     longitude: listing.longitude ?? null,
+    is_claimed: true,
+    local_justifications: [{ type: "reviews", text: `"Fixed our ${listing.category ?? "pipes"} fast."` }],
+    is_directory_item: false,
   };
 }
 
@@ -100,6 +150,7 @@ export class Dataforseo {
   }
 
   private async serve(incoming: IncomingMessage, response: ServerResponse): Promise<unknown> {
+    const receivedAt = Date.now();
     const path = incoming.url ?? "";
     const endpoint = (Object.keys(paths) as (keyof typeof paths)[]).find((name) =>
       path.startsWith(paths[name]),
@@ -115,9 +166,11 @@ export class Dataforseo {
     if (fault === "garbage") return response.end("<html>Back soon</html>");
     if (typeof fault === "number") return response.writeHead(fault).end("The request was not served.");
 
-    if (endpoint === "live") await delay(this.searchMilliseconds);
+    // The reply is made while the search takes its time, so that making it adds nothing to the wait.
+    const reply = JSON.stringify(fault?.reply ?? this.answer(request));
+    if (endpoint === "live") await delay(Math.max(0, receivedAt + this.searchMilliseconds - Date.now()));
     response.setHeader("Content-Type", "application/json");
-    return response.end(JSON.stringify(fault?.reply ?? this.answer(request)));
+    return response.end(reply);
   }
 
   private answer({ endpoint, path, tasks }: ServiceRequest): object {
