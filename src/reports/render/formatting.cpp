@@ -1,5 +1,7 @@
 #include "reports/render/formatting.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <cctz/time_zone.h>
@@ -67,6 +69,23 @@ std::string fmt1(double number) {
 
 std::string fmt_int(double number) {
     return fmt::format("{:.0f}", number);
+}
+
+std::string with_article(std::string_view noun) {
+    const std::string lower = to_ascii_lower(noun);
+    const auto is_upper = [](char letter) { return letter >= 'A' && letter <= 'Z'; };
+    bool takes_an = false;
+    if (noun.size() > 1 && is_upper(noun[0]) && is_upper(noun[1])) {
+        // An abbreviation is said letter by letter.
+        takes_an = std::string_view("AEFHILMNORSX").find(noun[0]) != std::string_view::npos;
+    } else if (!lower.empty() && std::string_view("aeio").find(lower[0]) != std::string_view::npos) {
+        takes_an = true;
+    } else if (lower.starts_with("u")) {
+        // "A university", "a used car dealer", "a urologist": those begin with the sound of "you".
+        takes_an = !std::ranges::any_of(std::array{"uni", "use", "usu", "uro", "ute"},
+                                        [&](const char* start) { return lower.starts_with(start); });
+    }
+    return fmt::format("{} {}", takes_an ? "an" : "a", noun);
 }
 
 std::string approximate_distance(double meters, bool imperial) {

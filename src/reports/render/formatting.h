@@ -22,6 +22,10 @@ std::string fmt_int(double number);
 /// "0.3 miles", "1 mile".
 std::string approximate_distance(double meters, bool imperial);
 
+/// The noun with "a" or "an" before it, by how it is said: "a Dentist", "an Italian restaurant", "a
+/// university", "an HVAC contractor".
+std::string with_article(std::string_view noun);
+
 /// The first `limit` characters, and "…" if there were more.
 std::string truncate(std::string_view text, size_t limit);
 /// Trims, and cuts a longer text before the last word that `limit` reaches into.

@@ -73,11 +73,11 @@ Headline headline(const RenderInput& input) {
                 "never yours", ".", red};
     }
     if (map.top3_pct < 33) {
-        return {fmt::format("People looking for a {}{} see ", category, where), "at least three names",
-                " before yours.", red};
+        return {fmt::format("People looking for {}{} see ", with_article(category), where),
+                "at least three names", " before yours.", red};
     }
     if (map.top3_pct < 66) {
-        return {fmt::format("People looking for a {}{} usually see you, ", category, where),
+        return {fmt::format("People looking for {}{} usually see you, ", with_article(category), where),
                 "after a few others", ".", amber};
     }
     return {fmt::format("When people search {}{}, your name is ", keyword, where), "one of the first",

@@ -214,6 +214,19 @@ TEST(Scoring, SaysWhatTheWebsiteLacksAndNothingElse) {
     }
 }
 
+TEST(Scoring, AsksForTheOpenGraphTagThatIsMissing) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"has_og_title":true,"has_og_image":false})", "Add an Open Graph image tag so"},
+        {R"({"has_og_title":false,"has_og_image":true})", "Add an Open Graph title tag so"},
+        {R"({"has_og_title":false,"has_og_image":false})", "Add Open Graph title and image tags so"},
+    };
+    for (const auto& [changes, advice] : cases) {
+        EXPECT_THAT(finding(sample("content_seo", changes), "seo_missing_og").advice,
+                    testing::StartsWith(advice))
+            << changes;
+    }
+}
+
 TEST(Scoring, CutsALongObservationBetweenCharacters) {
     ReportSections sections = sample();
     sections.google_profile.phone = replace_all(std::string(500, '#'), "#", "é");

@@ -22,6 +22,24 @@ TEST(Formatting, Numbers) {
     EXPECT_EQ(fmt1(0.25), "0.2");
 }
 
+TEST(Formatting, ANounTakesTheArticleItIsSaidWith) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Dentist", "a Dentist"},
+        {"Electrician", "an Electrician"},
+        {"Italian restaurant", "an Italian restaurant"},
+        {"Optometrist", "an Optometrist"},
+        {"Urgent care center", "an Urgent care center"},
+        {"University", "a University"},
+        {"Used car dealer", "a Used car dealer"},
+        {"HVAC contractor", "an HVAC contractor"},
+        {"BBQ area", "a BBQ area"},
+        {"business", "a business"},
+    };
+    for (const auto& [noun, said] : cases) {
+        EXPECT_EQ(with_article(noun), said);
+    }
+}
+
 TEST(Formatting, TextsAreCutByCharacters) {
     EXPECT_EQ(truncate("ééééé", 5), "ééééé");
     EXPECT_EQ(truncate("ééééé", 4), "éééé…");

@@ -40,6 +40,17 @@ std::string_view missing_open_graph(const ContentSeoSection& content) {
                                          : "Open Graph image tag is missing.";
 }
 
+/// Asks for the tag that is missing, or for both.
+std::string open_graph_fix(const ContentSeoSection& content) {
+    const bool lacks_title_only = content.has_og_title == false && content.has_og_image == true;
+    const bool lacks_image_only = content.has_og_image == false && content.has_og_title == true;
+    const std::string_view tags = lacks_title_only   ? "an Open Graph title tag"
+                                  : lacks_image_only ? "an Open Graph image tag"
+                                                     : "Open Graph title and image tags";
+    return fmt::format("Add {} so your page previews look right when shared on social media and chat apps.",
+                       tags);
+}
+
 Finding text_depth(std::optional<uint32_t> word_count) {
     constexpr auto id = "seo_thin_content";
     if (!word_count) return not_assessed(id);
@@ -91,9 +102,7 @@ std::vector<Finding> judge(const ContentSeoSection& content) {
                        "instead of duplicates."),
         meta_description(content.meta_description),
         binary_finding("seo_missing_og", has_open_graph(content), "Open Graph title and image present.",
-                       missing_open_graph(content),
-                       "Add Open Graph title and image tags so your page previews look right when shared on "
-                       "social media and chat apps."),
+                       missing_open_graph(content), open_graph_fix(content)),
         binary_finding("seo_viewport_zoom_blocked", content.viewport_ok, "Viewport allows mobile zoom.",
                        "Viewport tag is missing or blocks zoom.",
                        "Remove maximum-scale and user-scalable=no from your viewport tag so mobile visitors "
