@@ -8,6 +8,7 @@
 
 #include "base/deadline.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "support/paths.h"
 
 #ifdef KORVALUNE_LIBFUZZER

@@ -25,13 +25,6 @@ constexpr size_t max_bytes = 1 << 20;
 
 }  // namespace
 
-uint64_t fingerprint(std::string_view bytes) {
-    uint64_t hash = 0xcbf29ce484222325;
-    for (const char byte : bytes)
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
-    return hash;
-}
-
 size_t Mutator::below(size_t limit) {
     // As many bytes as the largest choice needs, least significant first.
     size_t width = 0;

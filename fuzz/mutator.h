@@ -8,9 +8,6 @@
 
 namespace korvalune::test {
 
-/// The same on every system, unlike std::hash.
-uint64_t fingerprint(std::string_view bytes);
-
 /// Random changes of the kinds that readers trip over. The same seed makes the same ones.
 ///
 /// Every choice is also written down as bytes, and a mutator made from those bytes makes the same choices

@@ -212,4 +212,11 @@ std::vector<std::string_view> split_words(std::string_view text) {
     return words;
 }
 
+uint64_t fingerprint(std::string_view bytes) {
+    uint64_t hash = 0xcbf29ce484222325;
+    for (const unsigned char byte : bytes)
+        hash = (hash ^ byte) * 0x100000001b3;
+    return hash;
+}
+
 }  // namespace korvalune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,8 @@ std::string to_ascii_lower(std::string_view text);
 bool equals_ignoring_ascii_case(std::string_view left, std::string_view right);
 
 bool contains(std::string_view text, std::string_view part);
+/// A 64-bit FNV-1a hash of the bytes, the same on every system and in every version, so that it may be kept.
+uint64_t fingerprint(std::string_view bytes);
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 /// Every piece between separators, empty ones included.
 std::vector<std::string_view> split(std::string_view text, std::string_view separator);

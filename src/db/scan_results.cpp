@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "base/text.h"
 #include "db/connection.h"
 
 namespace korvalune {
@@ -247,12 +248,7 @@ ScanListingPlaces read_scan_listing_places(Connection& db, const std::string& sc
 }  // namespace
 
 int64_t listing_digest(std::string_view listing_json) {
-    // FNV-1a
-    uint64_t hash = 14695981039346656037U;
-    for (const unsigned char byte : listing_json) {
-        hash = (hash ^ byte) * 1099511628211U;
-    }
-    return static_cast<int64_t>(hash);
+    return static_cast<int64_t>(fingerprint(listing_json));
 }
 
 Result<> Database::save_scan_result(const ScanResult& result) {
