@@ -99,7 +99,8 @@ Collected<std::string> above_fold_screenshot_mobile(Page& page) {
 
 Collected<std::string> screenshot_desktop(Page& page) {
     TRY(send_each(page, {{"ClearDeviceMetricsOverride", "Emulation.clearDeviceMetricsOverride"}}));
-    const Json window = page.evaluate("({ w: window.innerWidth, h: window.innerHeight })").value_or(Json());
+    const Json window =
+        page.apply(collector_scripts().at("window_size.js"), Json(mobile_width)).value_or(Json());
     const double width = window["w"].as_number().value_or(0);
     const double height = window["h"].as_number().value_or(0);
     std::optional<Json> clip;
