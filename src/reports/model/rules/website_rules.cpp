@@ -16,14 +16,15 @@ Finding heading(std::optional<uint32_t> h1_count) {
 Finding meta_description(const std::optional<std::string>& text) {
     using enum FindingStatus;
     constexpr auto id = "seo_meta_description_missing_or_long";
+    constexpr auto fix =
+        "Write a meta description between 50 and 160 characters that names your service and city and gives "
+        "customers a reason to click.";
     if (!text) return not_assessed(id);
+    // White space alone is no description, whatever its length.
+    if (trim(*text).empty()) return graded_finding(id, Fail, "No meta description found.", fix);
     const size_t length = count_characters(*text);
-    const FindingStatus status_if_present = length > 160 ? Warning : Pass;
-    return graded_finding(
-        id, trim(*text).empty() ? Fail : status_if_present,
-        "Meta description is " + counted(length, "char") + ".",
-        "Write a meta description between 50 and 160 characters that names your service and "
-        "city and gives customers a reason to click.");
+    return graded_finding(id, length > 160 ? Warning : Pass,
+                          "Meta description is " + counted(length, "char") + ".", fix);
 }
 
 /// One tag that is known to be missing settles it, whatever is known of the other.
@@ -108,8 +109,10 @@ std::vector<Finding> judge(const ContentSeoSection& content) {
                        "Remove maximum-scale and user-scalable=no from your viewport tag so mobile visitors "
                        "can zoom in to read details and tap phone numbers."),
         binary_finding(
-            "seo_nap_inconsistent", content.nap_consistent, "Name, address and phone are consistent.",
-            // Only what the profile lists is looked for, so a page may lack it without contradicting it.
+            // Only the profile's phone and address are looked for, so neither sentence speaks of the name,
+            // and a page may lack them without contradicting them.
+            "seo_nap_inconsistent", content.nap_consistent,
+            "The profile's phone and address are on the page.",
             "The profile's phone or address is not on the page.",
             "Make your business name, address, and phone identical on your website, Google "
             "Business Profile, and local directories so search engines trust your details."),
