@@ -30,7 +30,7 @@ const std::array<CheckDef, 34> checks{{
     {"seo_meta_description_missing_or_long", "Meta description length", 3, ContentSeo, Low},
     {"seo_missing_og", "Open Graph tags for social sharing", 2, ContentSeo, Low},
     {"seo_viewport_zoom_blocked", "Viewport allows zoom on mobile", 4, ContentSeo, Medium},
-    {"seo_nap_inconsistent", "Name, address and phone are consistent", 6, ContentSeo, High},
+    {"seo_nap_inconsistent", "Phone and address match the profile", 6, ContentSeo, High},
     {"seo_thin_content", "Page text content depth", 4, ContentSeo, Medium},
     {"conv_no_click_to_call", "Tap to call on mobile", 6, ConversionTracking, High},
     {"conv_no_analytics", "Analytics is installed", 4, ConversionTracking, Medium},

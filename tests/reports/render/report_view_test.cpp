@@ -70,7 +70,7 @@ TEST_F(View, FindingsComeWorstFirstAndUnmeasuredOnesAreCounted) {
     }
     EXPECT_THAT(
         findings,
-        ElementsAre("Fail High Page has an H1 heading", "Fail High Name, address and phone are consistent",
+        ElementsAre("Fail High Page has an H1 heading", "Fail High Phone and address match the profile",
                     "Fail Low Canonical URL is set", "Warning Medium Page text content depth",
                     "Pass - Viewport allows zoom on mobile"));
     EXPECT_EQ(block.note, "3 more checks were not reviewed in this scan.");
