@@ -27,6 +27,13 @@ constexpr std::string_view contact_words[] = {
     "pedir",  "ordina",  "ordinare", "devis",   "buchen",  "agendar",
 };
 
+/// Scripts that put no spaces between words, or join endings to them, are searched for these anywhere in
+/// what a link says: "お問い合わせ", "ご予約はこちら", "联系我们", "立即預約", "문의하기", "예약".
+constexpr std::string_view contact_phrases[] = {
+    "問い合わせ", "問合せ", "予約", "連絡", "联系", "聯繫", "聯絡", "预约", "預約",
+    "预订",       "預訂",   "咨询", "諮詢", "문의", "예약", "연락", "상담",
+};
+
 bool is_contact_word(const std::string& word) {
     return std::ranges::count(contact_words, word) > 0 ||
            std::ranges::any_of(contact_stems, [&](std::string_view stem) { return word.starts_with(stem); });
@@ -68,7 +75,10 @@ AnalyticsTags analytics_tags(std::string_view html) {
 }  // namespace
 
 bool speaks_of_contact(const PageLink& link) {
-    return std::ranges::any_of(lower_case_words(link.text), is_contact_word) ||
+    return std::ranges::any_of(
+               contact_phrases,
+               [&](std::string_view phrase) { return link.text.find(phrase) != std::string::npos; }) ||
+           std::ranges::any_of(lower_case_words(link.text), is_contact_word) ||
            std::ranges::any_of(lower_case_words(link.href), is_contact_word);
 }
 
