@@ -21,7 +21,12 @@ function useDashboard(projectId: string) {
       throw error;
     }
   }, [projectId]);
-  const { data, loading, refetch } = useLoader(load, null, "Failed to load project dashboard");
+  const { data, loading, refetch } = useLoader(
+    load,
+    null,
+    "Failed to load project dashboard",
+    `get_project_dashboard ${projectId}`,
+  );
   useWindowFocus(refetch);
 
   // A scan gets its row when it begins to report progress, and its figures when it ends.
