@@ -122,7 +122,8 @@ export function dashboardStats(
     avgChange: mean(current.flatMap((summary) => summary.delta ?? [])),
     ...countMovements(current),
     neverScanned: current.filter((summary) => summary.state === "never").length,
-    lastScan: rankedScans(rows).at(-1) ?? null,
+    // Every keyword that has scans has a summary, so the newest of their newest is the newest of all.
+    lastScan: rankedScans(summaries.flatMap((summary) => summary.lastEver ?? [])).at(-1) ?? null,
     scanCount: rows.length,
     keywordsScanned: new Set(rows.map((row) => row.keyword)).size,
     spendUsd: paid.reduce((sum, entry) => sum + entry.cost_usd, 0),
