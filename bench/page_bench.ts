@@ -56,7 +56,7 @@ test("a project's page with a long history", async () => {
     long.push(await millisecondsToOpen(app, "Long"));
   }
   console.log({ short: median(short), long: median(long) });
-  reportFigure("project page usable, 500 scans / 10 scans", median(long) / median(short), { at_most: 2 });
+  reportFigure("project page usable, 500 scans / 10 scans", median(long) / median(short), { at_most: 1.3 });
 });
 
 async function memoryAfterCollection({ page, process }: App) {

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { invoke, thrownMessage, type Project, type Scan, type ScanResult } from "../api";
+import { useOpeningLoad, type OpeningLoad } from "./openingLoads";
 
 type Load<Data> = (() => Promise<Data>) | null;
 
@@ -14,29 +15,53 @@ interface LoaderState<Data> {
  * Runs `load` at first and whenever it changes, so it must be memoised; null loads nothing and gives `initial`. Only
  * the newest answer is applied, and a failure keeps the previous data. `refetch` also resolves to the data, or to
  * `initial` when it failed or was overtaken.
+ *
+ * With `openingKey`, the first load runs while the page is being opened, which waits for it a short while
+ * (`useOpeningLoad`), and the page is first drawn with its answer when that came in time.
  */
-export function useLoader<Data>(load: Load<Data>, initial: Data, failureText: string) {
+export function useLoader<Data>(load: Load<Data>, initial: Data, failureText: string, openingKey?: string) {
   const [empty] = useState(initial);
-  const [state, setState] = useState<LoaderState<Data>>({ data: empty, error: null, settled: null });
+  const opening = useOpeningLoad(openingKey, load);
+  const [opened] = useState<{ first?: OpeningLoad<Data> }>(() => ({ first: opening && { ...opening } }));
+  const [state, setState] = useState<LoaderState<Data>>(() => {
+    const outcome = opened.first?.outcome;
+    if (!outcome) return { data: empty, error: null, settled: null };
+    if ("data" in outcome) return { data: outcome.data, error: null, settled: load };
+    return { data: empty, error: thrownMessage(outcome.failure, failureText), settled: load };
+  });
   const newest = useRef(0);
 
-  const refetch = useCallback(async (): Promise<Data> => {
-    const request = ++newest.current;
-    setState((held) => (load ? { ...held, settled: null } : { data: empty, error: null, settled: null }));
-    if (!load) return empty;
-    try {
-      const data = await load();
-      if (request !== newest.current) return empty;
-      setState({ data, error: null, settled: load });
-      return data;
-    } catch (failure) {
-      const error = thrownMessage(failure, failureText);
-      if (request === newest.current) setState((held) => ({ ...held, error, settled: load }));
-      return empty;
-    }
-  }, [load, empty, failureText]);
+  const follow = useCallback(
+    async (answer: Promise<Data>): Promise<Data> => {
+      const request = ++newest.current;
+      try {
+        const data = await answer;
+        if (request !== newest.current) return empty;
+        setState({ data, error: null, settled: load });
+        return data;
+      } catch (failure) {
+        const error = thrownMessage(failure, failureText);
+        if (request === newest.current) setState((held) => ({ ...held, error, settled: load }));
+        return empty;
+      }
+    },
+    [load, empty, failureText],
+  );
 
-  useEffect(() => void refetch(), [refetch]);
+  const refetch = useCallback(async (): Promise<Data> => {
+    setState((held) => (load ? { ...held, settled: null } : { data: empty, error: null, settled: null }));
+    if (load) return follow(load());
+    newest.current += 1;
+    return empty;
+  }, [load, empty, follow]);
+
+  useEffect(() => {
+    // The opening load is the first one, whether it has ended or is still under way.
+    const { first } = opened;
+    opened.first = undefined;
+    if (!first) void refetch();
+    else if (!first.outcome) void follow(first.answer);
+  }, [opened, refetch, follow]);
 
   return {
     data: load ? state.data : empty,
@@ -57,7 +82,12 @@ export function useProjectsLoader() {
 
 export function useProjectLoader(id: string | null | undefined) {
   const load = useMemo(() => (id ? () => invoke("get_project", { id }) : null), [id]);
-  const { data, ...rest } = useLoader(load, null, "Failed to fetch project");
+  const { data, ...rest } = useLoader(
+    load,
+    null,
+    "Failed to fetch project",
+    id ? `get_project ${id}` : undefined,
+  );
   return { project: data, ...rest };
 }
 

@@ -1,5 +1,5 @@
 import { History } from "lucide-react";
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { useNavigate } from "react-router";
 import type { Project } from "../../api";
 import { Card, CardTitle, EmptyState, LoadError, SiteLink, toggled } from "../../kit";
@@ -9,7 +9,6 @@ import { sortKeywordSummaries, timelineMatrix } from "./history/keywordSummaries
 import { HistoryNotice } from "./history/marks";
 import { groupRuns } from "./history/runs";
 import { RunsList } from "./history/RunsList";
-import { failedOrCancelledScans } from "./history/scanRows";
 import { TimelineGrid } from "./history/TimelineGrid";
 import { FailedScans, HistoryControls, SelectionBar, ViewChoice } from "./historyBars";
 import { useBulkActions } from "./useBulkActions";
@@ -38,6 +37,11 @@ function NoHistory({ totals, loading, reload }: ScanHistory) {
   );
 }
 
+const keywordContains =
+  (search: string) =>
+  ({ keyword }: { keyword: string }) =>
+    keyword.toLowerCase().includes(search.toLowerCase());
+
 function ChosenView({
   history,
   search,
@@ -48,22 +52,30 @@ function ChosenView({
   controls: KeywordControls;
 }) {
   const { prefs, scans, summaries, filter, now } = history;
+  const { view, sort } = prefs;
   const [expandedDays, setExpandedDays] = useState<string[]>([]);
-  const isWanted = ({ keyword }: { keyword: string }) => keyword.toLowerCase().includes(search.toLowerCase());
+  // Worked out again only when what they depend on changes, not whenever the page draws.
+  const shown = useMemo(
+    () => sortKeywordSummaries(summaries.filter(keywordContains(search)), sort),
+    [summaries, search, sort],
+  );
+  const runs = useMemo(
+    () => (view === "runs" ? groupRuns(scans.filter(keywordContains(search)), filter, now) : []),
+    [view, scans, search, filter, now],
+  );
+  const matrix = useMemo(() => (view === "matrix" ? timelineMatrix(shown) : null), [view, shown]);
 
-  if (prefs.view === "runs") {
+  if (view === "runs") {
     return (
       <RunsList
-        runs={groupRuns(scans.filter(isWanted), filter, now)}
+        runs={runs}
         expandedDays={expandedDays}
         onToggleExpanded={(day) => setExpandedDays(toggled(expandedDays, day))}
         onOpenScan={controls.onOpenScan}
       />
     );
   }
-  const shown = sortKeywordSummaries(summaries.filter(isWanted), prefs.sort);
-  if (prefs.view === "matrix")
-    return <TimelineGrid matrix={timelineMatrix(shown)} onOpenScan={controls.onOpenScan} />;
+  if (matrix) return <TimelineGrid matrix={matrix} onOpenScan={controls.onOpenScan} />;
   if (shown.length === 0) return <HistoryNotice>No keywords match "{search}"</HistoryNotice>;
   return <KeywordHistoryTable summaries={shown} controls={controls} />;
 }
@@ -75,16 +87,17 @@ interface HistoryCardProps {
 }
 
 export function HistoryCard({ project, history, starter }: HistoryCardProps) {
-  const { scans, prefs, changePrefs } = history;
+  const { scans, failed, prefs, changePrefs } = history;
   const navigate = useNavigate();
   const bulk = useBulkActions(project.id, history.reload);
   const [search, setSearch] = useState("");
   const [ticked, setTicked] = useState<string[]>([]);
-  const selected = scans.filter((scan) => ticked.includes(scan.id));
+  const selectedIds = useMemo(() => new Set(ticked), [ticked]);
+  const selected = useMemo(() => scans.filter((scan) => selectedIds.has(scan.id)), [scans, selectedIds]);
 
   const controls: KeywordControls = {
     expandedKeywords: prefs.expanded,
-    selectedIds: new Set(ticked),
+    selectedIds,
     spacingMeters: project.grid_spacing_meters,
     canScan: starter.canScan,
     now: history.now,
@@ -109,7 +122,7 @@ export function HistoryCard({ project, history, starter }: HistoryCardProps) {
       ) : (
         <>
           <HistoryControls history={history} search={search} onSearch={setSearch} />
-          <FailedScans scans={failedOrCancelledScans(scans)} bulk={bulk} onOpenScan={controls.onOpenScan} />
+          <FailedScans scans={failed} bulk={bulk} onOpenScan={controls.onOpenScan} />
           <SelectionBar scans={selected} bulk={bulk} onClear={() => setTicked([])} />
           <ChosenView history={history} search={search.trim()} controls={controls} />
           <p className="text-xs text-gray-500">

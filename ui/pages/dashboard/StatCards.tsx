@@ -3,7 +3,7 @@ import { Card } from "../../kit";
 import { rankColor } from "../../map/rankColors";
 import { formatDate, formatMoney, missingValue, pluralCount } from "../../state";
 import { relativeAge, scanDate } from "./history/historyLabels";
-import { isApiScan, movementOf } from "./history/scanRows";
+import { movementOf } from "./history/scanRows";
 import type { ScanHistory } from "./useScanHistory";
 
 function StatCard(props: { label: string; color?: string; detail: ReactNode; children: ReactNode }) {
@@ -40,7 +40,7 @@ function lastScanDetail({ stats: { lastScan }, now }: ScanHistory, nextRunAt: st
 }
 
 export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRunAt?: string }) {
-  const { stats, scans, filter } = history;
+  const { stats, hasApiScans, filter } = history;
   const period = filter.range === "all" ? "all time" : `last ${filter.range} days`;
   return (
     <div className="grid grid-cols-2 gap-4 xl:grid-cols-4">
@@ -63,7 +63,7 @@ export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRu
       <StatCard label="Last scan" detail={lastScanDetail(history, nextRunAt)}>
         {scanDate(stats.lastScan)}
       </StatCard>
-      {scans.some(isApiScan) || stats.spendUsd > 0 ? (
+      {hasApiScans || stats.spendUsd > 0 ? (
         <StatCard
           label="API spend"
           detail={`${period} · ${pluralCount(stats.apiScans, "API scan", "API scans")}`}

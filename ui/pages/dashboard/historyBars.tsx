@@ -3,6 +3,7 @@ import type { ScanHistoryRow } from "../../api";
 import { Button, Input, Segmented, Select } from "../../kit";
 import { pluralCount } from "../../state";
 import { scanDateTime } from "./history/historyLabels";
+import { ShowEarlier, useShownCount } from "./history/marks";
 import { rangeOptions, sortOptions, sourceOptions, viewOptions } from "./historyViewPrefs";
 import type { BulkActions } from "./useBulkActions";
 import type { ScanHistory } from "./useScanHistory";
@@ -78,6 +79,7 @@ export function FailedScans({
   onOpenScan,
 }: ScansBarProps & { onOpenScan(scanId: string): void }) {
   const [isOpen, setOpen] = useState(false);
+  const [count, showMore] = useShownCount();
   if (scans.length === 0) return null;
   const question = `Delete ${pluralCount(scans.length, "failed or cancelled scan", "failed or cancelled scans")}?`;
   return (
@@ -100,7 +102,7 @@ export function FailedScans({
       </div>
       {isOpen && (
         <div className="max-h-60 overflow-y-auto border-t border-rank-bad/20 p-1">
-          {scans.map((scan) => (
+          {scans.slice(0, count).map((scan) => (
             <button
               key={scan.id}
               type="button"
@@ -112,6 +114,16 @@ export function FailedScans({
               <span className="text-xs font-bold uppercase tracking-wider text-rank-bad">{scan.status}</span>
             </button>
           ))}
+          {scans.length > count && (
+            <div className="text-center">
+              <ShowEarlier
+                hidden={scans.length - count}
+                one="earlier scan"
+                many="earlier scans"
+                onShow={showMore}
+              />
+            </div>
+          )}
         </div>
       )}
     </div>

@@ -3,7 +3,12 @@ import { invoke, type Project, type ScanHistoryRow } from "../../api";
 import { useUndoableDelete } from "../../kit";
 import { useLoader, useScanContext, useWindowFocus } from "../../state";
 import { dashboardStats, summarizeKeywords } from "./history/keywordSummaries";
-import { isApiScan, matchesHistoryFilter, type HistoryFilter } from "./history/scanRows";
+import {
+  failedOrCancelledScans,
+  isApiScan,
+  matchesHistoryFilter,
+  type HistoryFilter,
+} from "./history/scanRows";
 import { useHistoryViewPrefs } from "./historyViewPrefs";
 
 /** The dashboard with the time that it was read at, from which every age and range is measured. */
@@ -16,7 +21,12 @@ function useDashboard(projectId: string) {
       throw error;
     }
   }, [projectId]);
-  const { data, loading, refetch } = useLoader(load, null, "Failed to load project dashboard");
+  const { data, loading, refetch } = useLoader(
+    load,
+    null,
+    "Failed to load project dashboard",
+    `get_project_dashboard ${projectId}`,
+  );
   useWindowFocus(refetch);
 
   // A scan gets its row when it begins to report progress, and its figures when it ends.
@@ -47,14 +57,23 @@ export function useScanHistory({ id, keywords }: Project) {
 
   const figures = useMemo(() => {
     const scans = dashboard?.scans.filter((scan) => !pending.has(scan.id)) ?? [];
-    const hasBothSources = scans.some(isApiScan) && !scans.every(isApiScan);
+    const hasApiScans = scans.some(isApiScan);
+    const hasBothSources = hasApiScans && !scans.every(isApiScan);
     const filter: HistoryFilter = {
       range: prefs.range ?? defaultRange(scans, now),
       source: hasBothSources ? prefs.source : "all",
     };
     const summaries = summarizeKeywords(scans, keywords, filter, now);
     const stats = dashboardStats(summaries, scans, dashboard?.spend ?? [], filter, now);
-    return { scans, hasBothSources, filter, summaries, stats };
+    return {
+      scans,
+      hasApiScans,
+      hasBothSources,
+      filter,
+      summaries,
+      stats,
+      failed: failedOrCancelledScans(scans),
+    };
   }, [dashboard, pending, prefs.range, prefs.source, keywords, now]);
 
   const deleteScan = (scanId: string) => remove(scanId, "Scan deleted");

@@ -1,4 +1,5 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { Suspense } from "react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { beforeEach, expect, it, vi } from "vitest";
 import type { ScanCompetitors, ScanStatus } from "../../api";
@@ -49,17 +50,22 @@ async function openPage(
     get_settings: () => ({ ...storedSettings, auto_export_image: autoExport }),
     save_scan_image: () => "/exports/map.png",
   });
-  render(
-    <MemoryRouter initialEntries={[{ pathname: `/project/perth/scan${path}`, state }]}>
-      <ScanProvider>
-        <Address />
-        <Routes>
-          <Route path="/project/:id/scan/:scanId?" element={<ScanDetail />} />
-          <Route path="/project/:id" element={null} />
-        </Routes>
-      </ScanProvider>
-    </MemoryRouter>,
-  );
+  // The page waits for its project before it is first drawn.
+  await act(async () => {
+    render(
+      <MemoryRouter initialEntries={[{ pathname: `/project/perth/scan${path}`, state }]}>
+        <ScanProvider>
+          <Address />
+          <Suspense>
+            <Routes>
+              <Route path="/project/:id/scan/:scanId?" element={<ScanDetail />} />
+              <Route path="/project/:id" element={null} />
+            </Routes>
+          </Suspense>
+        </ScanProvider>
+      </MemoryRouter>,
+    );
+  });
   await elapse();
   await elapse();
 

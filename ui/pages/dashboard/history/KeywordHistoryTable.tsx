@@ -139,7 +139,7 @@ function TrackedRow({ summary, controls, latest }: RowProps & { latest: RankedSc
           </div>
         </td>
       </tr>
-      {isOpen && <KeywordScanRows history={history} controls={controls} />}
+      {isOpen && <KeywordScanRows summary={summary} controls={controls} />}
     </>
   );
 }

@@ -3,9 +3,10 @@ import type { MouseEvent } from "react";
 import { IconButton } from "../../../kit";
 import { formatSpacing } from "../../../state";
 import { formatShare, scanDateTime, sourceLabel } from "./historyLabels";
-import { HistoryTag, MapRankValue, RankChange, runKindLabels } from "./marks";
+import type { KeywordSummary } from "./keywordSummaries";
+import { HistoryTag, MapRankValue, RankChange, runKindLabels, ShowEarlier, useShownCount } from "./marks";
 import { runKind } from "./runs";
-import { compareWithPrevious, type RankedScan } from "./scanRows";
+import type { RankComparison, RankedScan } from "./scanRows";
 
 export interface ScanRowControls {
   selectedIds: ReadonlySet<string>;
@@ -35,9 +36,14 @@ function ScanTags({ scan, spacingMeters }: { scan: RankedScan; spacingMeters: nu
   );
 }
 
-/** A keyword's scans, newest first, as rows of the keyword table that fill its columns. */
-export function KeywordScanRows({ history, controls }: { history: RankedScan[]; controls: ScanRowControls }) {
-  const rows = history.map((scan, index) => (
+interface ScanRowProps {
+  scan: RankedScan;
+  change: RankComparison;
+  controls: ScanRowControls;
+}
+
+function ScanRow({ scan, change, controls }: ScanRowProps) {
+  return (
     <tr
       key={scan.id}
       tabIndex={0}
@@ -61,7 +67,7 @@ export function KeywordScanRows({ history, controls }: { history: RankedScan[]; 
         <MapRankValue rank={scan.mapRank} />
       </td>
       <td className="text-right">
-        <RankChange {...compareWithPrevious(history, index)} />
+        <RankChange {...change} />
       </td>
       <td className="text-right font-mono text-gray-400">{formatShare(scan.found_pct)}</td>
       <td className="text-right font-mono text-gray-400">{formatShare(scan.top3_pct)}</td>
@@ -80,6 +86,39 @@ export function KeywordScanRows({ history, controls }: { history: RankedScan[]; 
         </div>
       </td>
     </tr>
-  ));
-  return rows.reverse();
+  );
+}
+
+/**
+ * A keyword's scans, newest first, as rows of the keyword table that fill its columns: the newest few at first,
+ * and older ones on demand, so that a long history opens as quickly as a short one.
+ */
+export function KeywordScanRows({
+  summary,
+  controls,
+}: {
+  summary: KeywordSummary;
+  controls: ScanRowControls;
+}) {
+  const { history, changes } = summary;
+  const [count, showMore] = useShownCount();
+  const oldestShown = Math.max(0, history.length - count);
+  const rows = history
+    .slice(oldestShown)
+    .map((scan, index) => (
+      <ScanRow key={scan.id} scan={scan} change={changes[oldestShown + index]!} controls={controls} />
+    ));
+  return (
+    <>
+      {rows.reverse()}
+      {oldestShown > 0 && (
+        <tr className="bg-dark-900/70">
+          {/* The whole width of the keyword table, whose nine columns the scans' rows fill. */}
+          <td colSpan={9} className="px-2 py-1.5 text-center">
+            <ShowEarlier hidden={oldestShown} one="earlier scan" many="earlier scans" onShow={showMore} />
+          </td>
+        </tr>
+      )}
+    </>
+  );
 }

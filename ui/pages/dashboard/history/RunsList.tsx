@@ -1,7 +1,16 @@
 import { rankColor } from "../../../map/rankColors";
 import { formatDate, formatMoney, pluralCount } from "../../../state";
 import { sourceLabel } from "./historyLabels";
-import { Chevron, HistoryNotice, HistoryTag, MapRankValue, RankChange, runKindLabels } from "./marks";
+import {
+  Chevron,
+  HistoryNotice,
+  HistoryTag,
+  MapRankValue,
+  RankChange,
+  runKindLabels,
+  ShowEarlier,
+  useShownCount,
+} from "./marks";
 import type { RunDay, RunEntry } from "./runs";
 
 const lineClass =
@@ -75,11 +84,13 @@ interface RunsListProps {
   onOpenScan(scanId: string): void;
 }
 
+/** The newest days at first, and earlier ones on demand. */
 export function RunsList({ runs, expandedDays, onToggleExpanded, onOpenScan }: RunsListProps) {
+  const [count, showMore] = useShownCount();
   if (runs.length === 0) return <HistoryNotice>No scans in this range.</HistoryNotice>;
   return (
     <ul className="space-y-2.5">
-      {runs.map((run) => {
+      {runs.slice(0, count).map((run) => {
         const isOpen = expandedDays.includes(run.day);
         return (
           <li key={run.day} className="overflow-hidden rounded-xl border border-dark-700 bg-dark-900">
@@ -91,6 +102,11 @@ export function RunsList({ runs, expandedDays, onToggleExpanded, onOpenScan }: R
           </li>
         );
       })}
+      {runs.length > count && (
+        <li className="text-center">
+          <ShowEarlier hidden={runs.length - count} one="earlier day" many="earlier days" onShow={showMore} />
+        </li>
+      )}
     </ul>
   );
 }

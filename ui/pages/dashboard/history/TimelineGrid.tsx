@@ -2,7 +2,7 @@ import { notFoundRank, rankColor, rankLegend, rankTextColor } from "../../../map
 import { formatDate } from "../../../state";
 import { formatMapRank, sourceLabel } from "./historyLabels";
 import type { TimelineMatrix } from "./keywordSummaries";
-import { HistoryNotice } from "./marks";
+import { HistoryNotice, ShowEarlier, useShownCount } from "./marks";
 import type { RankedScan } from "./scanRows";
 
 const cellClass = "block h-7 w-8 rounded-md";
@@ -30,6 +30,7 @@ function ScanCell({ scan, day, onOpen }: { scan: RankedScan; day?: string; onOpe
   );
 }
 
+/** The newest days at first, and earlier ones on demand. */
 export function TimelineGrid({
   matrix,
   onOpenScan,
@@ -37,10 +38,13 @@ export function TimelineGrid({
   matrix: TimelineMatrix;
   onOpenScan(scanId: string): void;
 }) {
+  const [count, showMore] = useShownCount();
   if (matrix.rows.length === 0) return <HistoryNotice>No scans in this range.</HistoryNotice>;
-  const days = matrix.days.map(dayLabel);
+  const firstShown = Math.max(0, matrix.days.length - count);
+  const days = matrix.days.slice(firstShown).map(dayLabel);
   return (
     <div>
+      <ShowEarlier hidden={firstShown} one="earlier day" many="earlier days" onShow={showMore} />
       <div className="overflow-x-auto pb-2">
         <table className="border-separate border-spacing-[3px] text-sm">
           <thead>
@@ -65,7 +69,7 @@ export function TimelineGrid({
                 >
                   {keyword}
                 </th>
-                {cells.map((scan, column) => (
+                {cells.slice(firstShown).map((scan, column) => (
                   <td key={column} className="p-0">
                     {scan ? (
                       <ScanCell scan={scan} day={days[column]} onOpen={() => onOpenScan(scan.id)} />

@@ -41,7 +41,7 @@ describe("comparing scans", () => {
       scan("a", 5, null),
       scan("a", 6, 1, { status: "cancelled" }),
     ]);
-    expect(history.map((_, index) => compareWithPrevious(history, index))).toEqual([
+    expect(compareWithPrevious(history)).toEqual([
       { delta: null, gridChanged: false },
       { delta: null, gridChanged: true },
       { delta: -3, gridChanged: false },

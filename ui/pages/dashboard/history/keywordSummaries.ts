@@ -22,6 +22,8 @@ export interface KeywordSummary extends RankComparison {
   archived: boolean;
   /** The ranked scans inside the filter, oldest first. */
   history: RankedScan[];
+  /** How each scan of the history compares with the one before it there. */
+  changes: RankComparison[];
   latest: RankedScan | null;
   latestRank: number | null;
   /** The newest ranked scan, whatever the filter. */
@@ -43,14 +45,16 @@ export function summarizeKeywords(
     const ranked = rankedScans(all);
     const history = ranked.filter((row) => matchesHistoryFilter(row, filter, now));
     const latest = history.at(-1) ?? null;
+    const changes = compareWithPrevious(history);
     return {
       keyword,
       state: latest ? "tracked" : all.length === 0 ? "never" : "outside",
       archived: !projectKeywords.includes(keyword),
       history,
+      changes,
       latest,
       latestRank: latest?.mapRank ?? null,
-      ...(latest ? compareWithPrevious(history, history.length - 1) : { delta: null, gridChanged: false }),
+      ...(changes.at(-1) ?? { delta: null, gridChanged: false }),
       lastEver: ranked.at(-1) ?? null,
       active: all.find((row) => row.status === "running" || row.status === "pending") ?? null,
     };
@@ -118,7 +122,8 @@ export function dashboardStats(
     avgChange: mean(current.flatMap((summary) => summary.delta ?? [])),
     ...countMovements(current),
     neverScanned: current.filter((summary) => summary.state === "never").length,
-    lastScan: rankedScans(rows).at(-1) ?? null,
+    // Every keyword that has scans has a summary, so the newest of their newest is the newest of all.
+    lastScan: rankedScans(summaries.flatMap((summary) => summary.lastEver ?? [])).at(-1) ?? null,
     scanCount: rows.length,
     keywordsScanned: new Set(rows.map((row) => row.keyword)).size,
     spendUsd: paid.reduce((sum, entry) => sum + entry.cost_usd, 0),

@@ -2,9 +2,10 @@
 
 import clsx from "clsx";
 import { ChevronRight } from "lucide-react";
-import type { ReactNode } from "react";
+import { useState, type MouseEvent, type ReactNode } from "react";
 import { absentColor, notFoundRank, rankColor } from "../../../map/rankColors";
-import { missingValue } from "../../../state";
+import { Button } from "../../../kit";
+import { missingValue, pluralCount } from "../../../state";
 import { formatMapRank, scanDate, sourceLabel } from "./historyLabels";
 import type { RunKind } from "./runs";
 import { movementOf, type RankComparison, type RankedScan } from "./scanRows";
@@ -94,25 +95,57 @@ export function Chevron({ isOpen }: { isOpen: boolean }) {
   );
 }
 
+/** How many of a long list's newest items are shown at first, and how many more each "Show" adds. */
+export const shownAtOnce = 30;
+
+/** How many of a list's newest items are shown, and what shows more of them. */
+export function useShownCount(): [number, () => void] {
+  const [count, setCount] = useState(shownAtOnce);
+  return [count, () => setCount(count + shownAtOnce)];
+}
+
+/** Shows more of the older items that a list leaves out, such as "Show 30 of 70 earlier scans". */
+export function ShowEarlier(props: { hidden: number; one: string; many: string; onShow(): void }) {
+  const { hidden, one, many, onShow } = props;
+  if (hidden <= 0) return null;
+  const next = Math.min(hidden, shownAtOnce);
+  const label =
+    next === hidden ? pluralCount(hidden, one, many) : `${next} of ${pluralCount(hidden, one, many)}`;
+  return (
+    <Button variant="ghost" size="sm" onClick={onShow}>
+      Show {label}
+    </Button>
+  );
+}
+
 export function HistoryNotice({ children }: { children: ReactNode }) {
   return <p className="py-12 text-center text-sm text-gray-400">{children}</p>;
 }
 
-const sparkline = { width: 112, height: 26, margin: 3 };
+const sparkline = { width: 112, height: 26, margin: 3, hoverRadius: 5 };
 
-/** A keyword's ranks on one scale for all keywords: rank 1 at the top, not found at the bottom. */
+/**
+ * A keyword's ranks on one scale for all keywords: rank 1 at the top, not found at the bottom. However long the
+ * history, it draws one line and two circles: the point nearest the pointer carries the tooltip.
+ */
 export function RankSparkline({ history }: { history: RankedScan[] }) {
-  const { width, height, margin } = sparkline;
+  const { width, height, margin, hoverRadius } = sparkline;
+  const [hovered, setHovered] = useState<number | null>(null);
   if (history.length < 2) return <span className="text-xs text-gray-500">{missingValue}</span>;
-  const points = history.map((scan, index) => ({
-    scan,
-    x: (margin + ((width - 2 * margin) * index) / (history.length - 1)).toFixed(1),
-    y: (
-      margin +
-      ((Math.min(scan.mapRank, notFoundRank) - 1) / (notFoundRank - 1)) * (height - 2 * margin)
-    ).toFixed(1),
-  }));
-  const last = points.at(-1)!;
+  const step = (width - 2 * margin) / (history.length - 1);
+  const xOf = (index: number) => (margin + step * index).toFixed(1);
+  const yOf = ({ mapRank }: RankedScan) =>
+    (margin + ((Math.min(mapRank, notFoundRank) - 1) / (notFoundRank - 1)) * (height - 2 * margin)).toFixed(
+      1,
+    );
+  const last = history.at(-1)!;
+  const pointed = hovered === null ? null : history[Math.min(hovered, history.length - 1)]!;
+
+  function pointAt({ clientX, currentTarget }: MouseEvent<SVGRectElement>) {
+    const offset = clientX - currentTarget.getBoundingClientRect().left - hoverRadius;
+    setHovered(Math.min(history.length - 1, Math.max(0, Math.round((offset - margin) / step))));
+  }
+
   return (
     <svg
       role="img"
@@ -122,18 +155,26 @@ export function RankSparkline({ history }: { history: RankedScan[] }) {
       className="shrink-0 overflow-visible"
     >
       <polyline
-        points={points.map(({ x, y }) => `${x},${y}`).join(" ")}
+        points={history.map((scan, index) => `${xOf(index)},${yOf(scan)}`).join(" ")}
         fill="none"
         stroke="#4B5563"
         strokeWidth={1.5}
         strokeLinejoin="round"
       />
-      <circle cx={last.x} cy={last.y} r={3} fill={rankColor(last.scan.mapRank)} />
-      {points.map(({ scan, x, y }) => (
-        <circle key={scan.id} cx={x} cy={y} r={5} fill="transparent">
-          <title>{`${scanDate(scan)} · ${formatMapRank(scan.mapRank)} · ${sourceLabel(scan)}`}</title>
-        </circle>
-      ))}
+      <circle cx={xOf(history.length - 1)} cy={yOf(last)} r={3} fill={rankColor(last.mapRank)} />
+      <rect
+        x={-hoverRadius}
+        y={-hoverRadius}
+        width={width + 2 * hoverRadius}
+        height={height + 2 * hoverRadius}
+        fill="transparent"
+        onMouseMove={pointAt}
+        onMouseLeave={() => setHovered(null)}
+      >
+        {pointed && (
+          <title>{`${scanDate(pointed)} · ${formatMapRank(pointed.mapRank)} · ${sourceLabel(pointed)}`}</title>
+        )}
+      </rect>
     </svg>
   );
 }

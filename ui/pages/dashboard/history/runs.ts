@@ -63,7 +63,9 @@ function runDay(day: string, entries: RunEntry[]): RunDay {
 export function groupRuns(rows: ScanHistoryRow[], filter: HistoryFilter, now: number): RunDay[] {
   const ofSource = rows.filter((row) => matchesHistoryFilter(row, { ...filter, range: "all" }, now));
   const entries = [...groupBy(rankedScans(ofSource), (row) => row.keyword).values()]
-    .flatMap((history) => history.map((row, index) => ({ row, ...compareWithPrevious(history, index) })))
+    .flatMap((history) =>
+      compareWithPrevious(history).map((change, index) => ({ row: history[index]!, ...change })),
+    )
     .filter((entry) => matchesHistoryFilter(entry.row, filter, now));
   return [...groupBy(entries, (entry) => scanDayKey(entry.row))]
     .map(([day, ofDay]) => runDay(day, ofDay))

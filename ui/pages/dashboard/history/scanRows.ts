@@ -36,8 +36,9 @@ function samePoints(a: ScanHistoryRow, b: ScanHistoryRow): boolean {
   return a.grid_spacing_meters === b.grid_spacing_meters && a.total_points === b.total_points;
 }
 
-function sameGrid(a: ScanHistoryRow, b: ScanHistoryRow): boolean {
-  return samePoints(a, b) && a.source === b.source;
+/** Scans with the same key ran on the same grid and from the same source, so their ranks compare. */
+function gridKey(row: ScanHistoryRow): string {
+  return JSON.stringify([row.grid_spacing_meters, row.total_points, row.source]);
 }
 
 /** Whether a time, in milliseconds and 0 when unknown, lies within the range. */
@@ -75,14 +76,20 @@ export function rankedScans(rows: ScanHistoryRow[]): RankedScan[] {
     .map(({ scan }) => scan);
 }
 
-/** Compares a scan of one keyword's history with the last one before it on the same grid and source. */
-export function compareWithPrevious(history: RankedScan[], index: number): RankComparison {
-  const scan = history[index]!;
-  for (let earlier = index - 1; earlier >= 0; earlier -= 1) {
-    const previous = history[earlier]!;
-    if (sameGrid(scan, previous)) return { delta: scan.mapRank - previous.mapRank, gridChanged: false };
-  }
-  return { delta: null, gridChanged: index > 0 && !samePoints(scan, history[index - 1]!) };
+/**
+ * Compares each scan of one keyword's history, oldest first, with the last one before it on the same grid and
+ * source, in one pass however often the grid changed.
+ */
+export function compareWithPrevious(history: RankedScan[]): RankComparison[] {
+  const lastOnGrid = new Map<string, RankedScan>();
+  return history.map((scan, index) => {
+    const key = gridKey(scan);
+    const previous = lastOnGrid.get(key);
+    lastOnGrid.set(key, scan);
+    if (previous) return { delta: scan.mapRank - previous.mapRank, gridChanged: false };
+    const before = history[index - 1];
+    return { delta: null, gridChanged: before !== undefined && !samePoints(scan, before) };
+  });
 }
 
 export function movementOf(delta: number): Movement {
