@@ -191,6 +191,11 @@ bool DataforseoClient::deliver_next() {
     }
 }
 
+void DataforseoClient::deliver_ready() {
+    while (readers_->deliver_one(false)) {
+    }
+}
+
 HttpRequest DataforseoClient::request(std::string_view path, std::chrono::milliseconds timeout,
                                       std::optional<std::string> json_body) const {
     return {.url = base_url_ + std::string(path),
