@@ -18,7 +18,7 @@ using namespace dataforseo;
 constexpr std::chrono::milliseconds short_timeout = std::chrono::seconds(30);
 constexpr std::chrono::milliseconds search_timeout = std::chrono::seconds(60);
 constexpr size_t quoted_body_characters = 200;
-constexpr unsigned most_answer_readers = 4;
+constexpr unsigned most_answer_readers = 8;
 
 struct Failure {
     std::string message;
