@@ -55,7 +55,12 @@ void append_utf8(std::string& text, char32_t character) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (size_t offset = 0; offset < bytes.size();) {
-        if (decode_next(bytes, offset) < 0) return false;
+        // Most text is ASCII, each byte a character of its own.
+        if (static_cast<unsigned char>(bytes[offset]) < 0x80) {
+            ++offset;
+        } else if (decode_next(bytes, offset) < 0) {
+            return false;
+        }
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 
 #include "base/files.h"
 #include "models/dashboard.h"
@@ -136,6 +137,8 @@ public:
 
     /// Stores each of its listings once for the whole store: a point refers to those that it shares.
     Result<> save_scan_result(const ScanResult& result);
+    /// The same for several points, in one transaction: all of them are stored, or none.
+    Result<> save_scan_results(std::span<const ScanResult> results);
     /// Ordered by result id. That is not the grid's order, but it is what a `point_index` refers to.
     Result<std::vector<ScanResult>> get_scan_results(const std::string& scan_id);
     /// The same, with each listing as its JSON text: for an answer that only passes them on, many times

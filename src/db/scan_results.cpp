@@ -252,17 +252,26 @@ int64_t listing_digest(std::string_view listing_json) {
 }
 
 Result<> Database::save_scan_result(const ScanResult& result) {
+    return save_scan_results({&result, 1});
+}
+
+Result<> Database::save_scan_results(std::span<const ScanResult> results) {
     return run([&](Connection& db) {
         auto transaction = db.transaction();
-        ScanListings scan_listings(db, result.scan_id);
-        const Blob places = encode_places(scan_listings.places_of(result.top_results));
-        db.execute(R"sql(
-            INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, top_results, error,
-                                      scanned_at, is_center, listing_places)
-            VALUES (?1, ?2, ?3, ?4, ?5, ?6, '', ?7, ?8, ?9, ?10))sql",
-                   result.id, result.scan_id, result.latitude, result.longitude, result.rank, result.found,
-                   result.error, result.scanned_at, result.is_center, places);
-        scan_listings.store();
+        std::map<std::string, ScanListings> scans;
+        for (const ScanResult& result : results) {
+            ScanListings& scan = scans.try_emplace(result.scan_id, db, result.scan_id).first->second;
+            db.execute(R"sql(
+                INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, top_results, error,
+                                          scanned_at, is_center, listing_places)
+                VALUES (?1, ?2, ?3, ?4, ?5, ?6, '', ?7, ?8, ?9, ?10))sql",
+                       result.id, result.scan_id, result.latitude, result.longitude, result.rank,
+                       result.found, result.error, result.scanned_at, result.is_center,
+                       encode_places(scan.places_of(result.top_results)));
+        }
+        for (auto& [scan_id, scan] : scans) {
+            scan.store();
+        }
         transaction.commit();
     });
 }

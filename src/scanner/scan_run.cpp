@@ -18,9 +18,9 @@ ScanRun::ScanRun(const ScanServices& services, ScanJob& job, std::stop_token qui
       quitting(std::move(quitting)),
       ranks_(points.size()) {}
 
-std::optional<ScanResult> ScanRun::save_point(PointResult point) {
+ScanResult ScanRun::to_result(PointResult point) const {
     const GridPoint& place = points.at(point.point_index);
-    ScanResult result{
+    return {
         .id = new_uuid(),
         .scan_id = job.scan_id,
         .latitude = place.latitude,
@@ -32,32 +32,65 @@ std::optional<ScanResult> ScanRun::save_point(PointResult point) {
         .scanned_at = now_rfc3339(),
         .is_center = point.point_index == 0,
     };
-    if (const Result<> saved = services.db.save_scan_result(result); !saved) {
-        print_diagnostic(
-            "[Scan] Failed to save scan result for {} (point {}/{}): {} — not counted as completed",
-            job.scan_id, point.point_index, total(), saved.error());
-        save_error_ = saved.error();
-        return std::nullopt;
+}
+
+std::vector<ScanResult> ScanRun::save_points(std::vector<PointResult> points) {
+    std::vector<size_t> indices;
+    std::vector<ScanResult> results;
+    for (PointResult& point : points) {
+        indices.push_back(point.point_index);
+        results.push_back(to_result(std::move(point)));
+    }
+    // Together when they can be; otherwise each on its own, so that a point that cannot be stored costs only
+    // itself.
+    std::vector<Result<>> outcomes;
+    if (results.size() > 1 && services.db.save_scan_results(results)) {
+        outcomes.resize(results.size());
+    } else {
+        for (const ScanResult& result : results) {
+            outcomes.push_back(services.db.save_scan_result(result));
+        }
     }
 
-    ranks_[point.point_index] = result.rank;
-    ++completed_;
-    if (result.error) ++failed_;
-    if (!first_point_error_) first_point_error_ = result.error;
-    return result;
+    std::vector<ScanResult> saved;
+    for (size_t each = 0; each < results.size(); ++each) {
+        if (!outcomes[each]) {
+            print_diagnostic(
+                "[Scan] Failed to save scan result for {} (point {}/{}): {} — not counted as completed",
+                job.scan_id, indices[each], total(), outcomes[each].error());
+            save_error_ = outcomes[each].error();
+            continue;
+        }
+        ScanResult& result = saved.emplace_back(std::move(results[each]));
+        ranks_[indices[each]] = result.rank;
+        ++completed_;
+        if (result.error) ++failed_;
+        if (!first_point_error_) first_point_error_ = result.error;
+    }
+    return saved;
 }
 
 void ScanRun::process_point(PointResult point) {
-    std::optional<ScanResult> saved = save_point(std::move(point));
-    if (!saved || is_cancelled()) return;
+    std::vector<PointResult> one;
+    one.push_back(std::move(point));
+    process_points(std::move(one));
+}
+
+void ScanRun::process_points(std::vector<PointResult> points) {
+    std::vector<ScanResult> saved = save_points(std::move(points));
+    if (saved.empty() || is_cancelled()) return;
 
     if (const Result<> counted = services.db.update_scan_progress(job.scan_id, completed_); !counted) {
         print_diagnostic("[Scan] Failed to persist progress for {}: {}", job.scan_id, counted.error());
     }
-    saved->top_results.resize(std::min(saved->top_results.size(), listings_in_events));
     ScanProgress event = progress(ScanStatus::Running);
-    event.current_result = std::move(saved);
-    services.events.emit_event("scan-progress", event);
+    event.completed -= static_cast<int32_t>(saved.size());
+    for (ScanResult& result : saved) {
+        result.top_results.resize(std::min(result.top_results.size(), listings_in_events));
+        ++event.completed;
+        event.current_result = std::move(result);
+        services.events.emit_event("scan-progress", event);
+    }
 }
 
 Result<> ScanRun::verdict() const {

@@ -24,6 +24,8 @@ public:
     /// Stores a point and, unless the scan is cancelled, reports the progress. A failure to store is printed,
     /// and leaves the point out of the completed count.
     void process_point(PointResult point);
+    /// The same for points that are ready together: they are stored at once, then each is reported.
+    void process_points(std::vector<PointResult> points);
 
     /// Whether every point is stored and at least one has no error; otherwise, why not.
     Result<> verdict() const;
@@ -37,7 +39,9 @@ public:
              Json details = {}) const;
 
 private:
-    std::optional<ScanResult> save_point(PointResult point);
+    ScanResult to_result(PointResult point) const;
+    /// Answers those that were stored.
+    std::vector<ScanResult> save_points(std::vector<PointResult> points);
 
     GridRanks ranks_;
     int32_t completed_ = 0;

@@ -61,8 +61,13 @@ void expect_scan_reads(Database& db, const StoredScan& stored) {
               to_json_text(aggregate_scan_competitors(stored.scan.id, read, "Perth Plumbing")));
 }
 
-void save(Database& db, const StoredScan& stored) {
+/// Point by point, or the points of a scan all at once.
+void save(Database& db, const StoredScan& stored, bool together = false) {
     must(db.create_scan(stored.scan));
+    if (together) {
+        must(db.save_scan_results(stored.points));
+        return;
+    }
     for (const ScanResult& point : stored.points) {
         must(db.save_scan_result(point));
     }
@@ -88,8 +93,8 @@ TEST_F(SharedListings, EachListingIsStoredOnceAndEveryPointReadsItsOwn) {
     // What a JSON text cannot hold reads back as it did when listings were JSON text.
     scans[5].points[2].top_results[3].rating = std::numeric_limits<double>::infinity();
     scans[5].points[2].top_results[4].name = "Bad \xff byte";
-    for (const StoredScan& stored : scans) {
-        save(*db, stored);
+    for (size_t week = 0; week < scans.size(); ++week) {
+        save(*db, scans[week], week % 2 == 1);
     }
     scans[5].points[2].top_results[3].rating.reset();
     scans[5].points[2].top_results[4].name = "Bad \xef\xbf\xbd byte";
@@ -129,6 +134,16 @@ TEST_F(SharedListings, AFailedWriteLeavesNothing) {
             {.id = "p", .scan_id = "gone", .top_results = {{.name = "Rival", .place_id = "ChIJrival"}}})),
         Database::foreign_key_failure);
     EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), 0);
+
+    // Stored together, one point that fails takes the others with it.
+    const StoredScan stored = weekly_history(project, 1).front();
+    must(db->create_scan(stored.scan));
+    std::vector<ScanResult> points = stored.points;
+    points.back().scan_id = "gone";
+    EXPECT_EQ(error_of(db->save_scan_results(points)), Database::foreign_key_failure);
+    EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM scan_results"), 0);
+    EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM listings"), 0);
+    EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM scan_listings"), 0);
 }
 
 TEST_F(SharedListings, AnUnreadableListOfPlacesIsAnError) {

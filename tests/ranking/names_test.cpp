@@ -18,6 +18,18 @@ TEST(Names, NormalisingKeepsOnlyLowerCaseWords) {
     }
 }
 
+TEST(Names, ANameInAsciiIsNormalisedAsAnyOther) {
+    // A letter outside ASCII takes a name the long way round, which must come to the same words.
+    const auto the_long_way = [](const std::string& name) {
+        const std::string normalized = normalize_name("\u00e9 " + name);
+        return normalized == "\u00e9" ? "" : normalized.substr(std::string_view("\u00e9 ").size());
+    };
+    for (int character = 1; character < 0x80; ++character) {
+        const std::string name = fmt::format("\tA{0}b {0}9{0} ", static_cast<char>(character));
+        EXPECT_EQ(normalize_name(name), the_long_way(name)) << "character " << character;
+    }
+}
+
 TEST(Names, ThoseWithoutLettersMatchOnlyThemselvesAndBlankOnesNothing) {
     EXPECT_TRUE(names_match("🍕", " 🍕 "));
     EXPECT_FALSE(names_match("🍕", "★★★"));

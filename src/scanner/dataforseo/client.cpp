@@ -18,7 +18,7 @@ using namespace dataforseo;
 constexpr std::chrono::milliseconds short_timeout = std::chrono::seconds(30);
 constexpr std::chrono::milliseconds search_timeout = std::chrono::seconds(60);
 constexpr size_t quoted_body_characters = 200;
-constexpr unsigned most_answer_readers = 4;
+constexpr unsigned most_answer_readers = 8;
 
 struct Failure {
     std::string message;
@@ -188,6 +188,11 @@ bool DataforseoClient::deliver_next() {
         if (readers_->deliver_one(!is_waiting_for_network)) return true;
         if (!is_waiting_for_network) return false;
         http_.deliver_next(stop_);
+    }
+}
+
+void DataforseoClient::deliver_ready() {
+    while (readers_->deliver_one(false)) {
     }
 }
 

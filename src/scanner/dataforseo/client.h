@@ -47,6 +47,8 @@ public:
     /// Waits for one started request, and for its answer to be read, and calls its callback. False when none
     /// was in flight.
     bool deliver_next();
+    /// Calls the callbacks of the answers that are read already, without waiting for any.
+    void deliver_ready();
 
 private:
     class AnswerReaders;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "scanner/dataforseo/modes.h"
@@ -18,7 +20,7 @@ public:
             while (may_launch()) {
                 launch(launched_++);
             }
-        } while (scan_.client.deliver_next());
+        } while (take_answers());
 
         if (!abort_reason_) return {};
         const size_t successes = scan_.state.success_count();
@@ -46,18 +48,30 @@ private:
     void launch(size_t index) {
         scan_.client.start_live_point(build_live_request(run_.job.keyword, run_.points[index]),
                                       {index, run_.job.project.business_name},
-                                      [this](PointResult point) { take_answer(std::move(point)); });
+                                      [this](PointResult point) { answered_.push_back(std::move(point)); });
     }
 
-    void take_answer(PointResult point) {
-        scan_.state.note_submitted(point.point_index, point.cost_usd);
-        // A request that quitting cut off has not failed: the service will carry it out, and charge for it.
-        if (point.transient && run_.quitting.stop_requested()) return;
+    /// Waits for an answer, and takes it together with those that are ready beside it, so that the spend and
+    /// the points are stored once for all of them. False when none was in flight.
+    bool take_answers() {
+        if (!scan_.client.deliver_next()) return false;
+        scan_.client.deliver_ready();
 
-        scan_.state.note(point);
+        std::vector<PointResult> points;
+        for (PointResult& point : std::exchange(answered_, {})) {
+            scan_.state.note_submitted(point.point_index, point.cost_usd);
+            // A request that quitting cut off has not failed: the service will carry it out, and charge for
+            // it.
+            if (point.transient && run_.quitting.stop_requested()) continue;
+            scan_.state.note(point);
+            points.push_back(std::move(point));
+        }
+        if (points.empty()) return true;
+
         scan_.record_spend();
-        run_.process_point(std::move(point));
+        run_.process_points(std::move(points));
         if (!abort_reason_ && !run_.is_cancelled()) abort_if_hopeless();
+        return true;
     }
 
     void abort_if_hopeless() {
@@ -74,6 +88,7 @@ private:
     ApiScan& scan_;
     ScanRun& run_;
     size_t launched_ = 0;
+    std::vector<PointResult> answered_;
     std::optional<std::string> abort_reason_;
 };
 

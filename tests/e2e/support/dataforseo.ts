@@ -166,9 +166,12 @@ export class Dataforseo {
     if (fault === "garbage") return response.end("<html>Back soon</html>");
     if (typeof fault === "number") return response.writeHead(fault).end("The request was not served.");
 
-    // The reply is made while the search takes its time, so that making it adds nothing to the wait.
+    // The reply is made halfway through the search, so that making it adds nothing to the wait, nor holds up
+    // the arrival of the requests sent together with this one.
+    const searching = endpoint === "live" ? this.searchMilliseconds : 0;
+    if (searching > 0) await delay(Math.max(0, receivedAt + searching / 2 - Date.now()));
     const reply = JSON.stringify(fault?.reply ?? this.answer(request));
-    if (endpoint === "live") await delay(Math.max(0, receivedAt + this.searchMilliseconds - Date.now()));
+    if (searching > 0) await delay(Math.max(0, receivedAt + searching - Date.now()));
     response.setHeader("Content-Type", "application/json");
     return response.end(reply);
   }
