@@ -34,12 +34,10 @@ Result<> begin(const ScanRun& run) {
     return {};
 }
 
-/// The account to search the points with, or none for the browser.
-std::optional<DataforseoCredentials> dataforseo_account(ScanRun& run, const std::stop_token& stop) {
-    if (!run.job.settings.dataforseo_enabled) return std::nullopt;
-    Result<DataforseoCredentials> usable = check_dataforseo_account(run, stop);
-    if (usable) return std::move(*usable);
-    if (stop.stop_requested()) return std::nullopt;
+bool goes_to_dataforseo(ScanRun& run, const std::stop_token& stop) {
+    if (!run.job.settings.dataforseo_enabled) return false;
+    const Result<> usable = check_dataforseo_account(run, stop);
+    if (usable || stop.stop_requested()) return true;
 
     run.job.api_points_claim.release();
     run.log(LogSeverity::Warning, "api_scan_fallback",
@@ -47,7 +45,7 @@ std::optional<DataforseoCredentials> dataforseo_account(ScanRun& run, const std:
                         usable.error()));
     run.services.events.emit_event("scan-notice",
                                    ScanNotice{run.job.scan_id, run.job.project.id, usable.error()});
-    return std::nullopt;
+    return false;
 }
 
 /// Enters a browser scan in the daily ledger, and answers its settings after the guardrail.
@@ -83,11 +81,10 @@ Result<void, ScanFailure> search_points(ScanRun& run) {
     const std::stop_callback on_cancel(run.job.cancelled, interrupt);
     const std::stop_callback on_quit(run.quitting, interrupt);
 
-    std::optional<DataforseoCredentials> account = dataforseo_account(run, interruption.get_token());
+    const bool uses_api = goes_to_dataforseo(run, interruption.get_token());
     if (run.should_stop()) return {};
-    const bool uses_api = account.has_value();
-    const Result<> searched = uses_api ? run_dataforseo_scan(run, std::move(*account))
-                                       : run_in_browser(run, interruption.get_token());
+    const Result<> searched =
+        uses_api ? run_dataforseo_scan(run) : run_in_browser(run, interruption.get_token());
     if (searched) return {};
     return fail_with(ScanFailure{searched.error(), uses_api ? "dataforseo_scan_failed" : "scan_failed"});
 }

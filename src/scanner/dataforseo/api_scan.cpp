@@ -6,6 +6,12 @@
 namespace korvalune {
 namespace {
 
+Result<DataforseoCredentials> load_account(SecretStore& secrets, std::string when_missing) {
+    auto account = TRY(explain(credentials::load_with(secrets), "Failed to read DataForSEO credentials: {}"));
+    if (!account) return fail(std::move(when_missing));
+    return std::move(*account);
+}
+
 Result<> check_monthly_cap(const ScanRun& run, ApiMode mode) {
     const std::optional<double> cap = run.job.settings.dataforseo_monthly_cap_usd;
     if (!cap) return {};
@@ -24,24 +30,23 @@ Result<> check_monthly_cap(const ScanRun& run, ApiMode mode) {
 
 }  // namespace
 
-Result<DataforseoCredentials> check_dataforseo_account(const ScanRun& run, const std::stop_token& stop) {
-    auto account = TRY(
-        explain(credentials::load_with(run.services.secrets), "Failed to read DataForSEO credentials: {}"));
-    if (!account) return fail("DataForSEO credentials are not configured");
+Result<> check_dataforseo_account(const ScanRun& run, const std::stop_token& stop) {
+    const auto account = TRY(load_account(run.services.secrets, "DataForSEO credentials are not configured"));
     const double balance =
-        TRY(DataforseoClient(run.services.urls.dataforseo, *account, stop).test_connection());
-    TRY(balance_sufficient(run.points.size(), api_mode_of(run.job.settings.dataforseo_mode), balance));
-    return std::move(*account);
+        TRY(DataforseoClient(run.services.urls.dataforseo, account, stop).test_connection());
+    return balance_sufficient(run.points.size(), api_mode_of(run.job.settings.dataforseo_mode), balance);
 }
 
-Result<> run_dataforseo_scan(ScanRun& run, DataforseoCredentials account) {
+Result<> run_dataforseo_scan(ScanRun& run) {
+    const auto account = TRY(load_account(
+        run.services.secrets, "DataForSEO credentials became unavailable after the scan started"));
     const ApiMode mode = api_mode_of(run.job.settings.dataforseo_mode);
     print_diagnostic("[DataForSEO] Scan {} executing {} points in '{}' mode (business: '{}')",
                      run.job.scan_id, run.points.size(), word_of(mode), run.job.project.business_name);
     run.job.api_points_claim.release();
     TRY(check_monthly_cap(run, mode));
 
-    dataforseo::ApiScan scan{run, mode, {run.services.urls.dataforseo, std::move(account), run.quitting}};
+    dataforseo::ApiScan scan{run, mode, {run.services.urls.dataforseo, account, run.quitting}};
     Result<> outcome = mode == ApiMode::Live ? run_dataforseo_live(scan) : run_dataforseo_queue(scan);
     scan.record_spend();
     return outcome;

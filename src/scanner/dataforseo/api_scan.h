@@ -1,16 +1,14 @@
 #pragma once
 
-#include "credentials/credentials.h"
 #include "scanner/scan_run.h"
 
 namespace korvalune {
 
-/// The account with which the scan can go to DataForSEO: there is one, it answers, and its balance will do.
-Result<DataforseoCredentials> check_dataforseo_account(const ScanRun& run, const std::stop_token& stop);
+/// Whether the scan can go to DataForSEO: there is an account, it answers, and its balance will do.
+Result<> check_dataforseo_account(const ScanRun& run, const std::stop_token& stop);
 
-/// Searches the scan's points through DataForSEO with the account that was checked, unless that would reach
-/// the monthly cap. The spend is recorded as it grows, whatever the outcome. A failed point is stored with
-/// its error, and fails no scan.
-Result<> run_dataforseo_scan(ScanRun& run, DataforseoCredentials account);
+/// Searches the scan's points through DataForSEO, unless that would reach the monthly cap. The spend is
+/// recorded as it grows, whatever the outcome. A failed point is stored with its error, and fails no scan.
+Result<> run_dataforseo_scan(ScanRun& run);
 
 }  // namespace korvalune
