@@ -7,7 +7,7 @@ import type { Project, Scan } from "../../ui/api/records";
 import { windowSizes, type App } from "./support/app";
 import type { Dataforseo } from "./support/dataforseo";
 import { startGeocoder } from "./support/geocoder";
-import { competitors, listingsWithRank } from "./support/market";
+import { business, competitors, listingsWithRank } from "./support/market";
 import { Picture, startAppWithMaps } from "./support/pictures";
 import { changeSettings, createProject, runScan, startAppWithDataforseo, startScan } from "./support/scans";
 import { basemapColors } from "./support/tile-server";
@@ -332,6 +332,51 @@ test.each(windowSizes)(
     expect(app.consoleErrors).toEqual([]);
   },
 );
+
+/** Runs in the page: what of the page's header cannot be read whole, or is pushed out or covered. */
+function headerFaults(): string[] {
+  const header = document.querySelector("header")!;
+  const faults = [...header.querySelectorAll("h1, p, span")]
+    .filter((text) => text.scrollWidth > text.clientWidth && text.getAttribute("title") !== text.textContent)
+    .map((text) => `"${text.textContent}" is cut`);
+  const meet = (a: DOMRect, b: DOMRect) =>
+    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  const parts = [...header.querySelectorAll("a, button, h1, p")];
+  for (const [index, part] of parts.entries()) {
+    const box = part.getBoundingClientRect();
+    if (box.left < 0 || box.right > innerWidth) faults.push(`"${part.textContent}" is pushed out`);
+    for (const other of parts.slice(index + 1)) {
+      if (!part.contains(other) && meet(box, other.getBoundingClientRect()))
+        faults.push(`"${part.textContent}" meets "${other.textContent}"`);
+    }
+  }
+  return faults;
+}
+
+test("a long address is read whole in the headers of the project's pages at the largest interface scale", async () => {
+  const { app } = await startAppWithMaps({ window: [1280, 720] });
+  const address =
+    "Shop 3, Lakeside Joondalup Shopping City, 420 Joondalup Drive, Joondalup WA 6027, Australia";
+  const project = await createProject(app, {
+    name: "Joondalup plumbing, gas and hot water, north of the river",
+    address,
+  });
+  const scan = await runScan(app, project);
+  const user = await reopen(app, project);
+  await user.press("Control+=", "Control+=");
+  await expect.poll(() => app.page.evaluate(() => innerWidth)).toBe(1024);
+
+  for (const [page, path, shown] of [
+    ["project", `/project/${project.id}`, "Scan History"],
+    ["scan", `/project/${project.id}/scan/${scan.id}`, "Top Competitors"],
+  ] as const) {
+    await app.goto(path);
+    await user.sees(shown);
+    await user.sees(`${business.name} · ${address}`);
+    expect(await app.page.evaluate(headerFaults), page).toEqual([]);
+  }
+  expect(app.consoleErrors).toEqual([]);
+});
 
 test("a project's card shows the ranks of its newest scan that is left, and an undone deletion keeps them", async () => {
   const { app, service } = await startAppWithDataforseo();

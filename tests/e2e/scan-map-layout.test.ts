@@ -22,14 +22,14 @@ async function showRival(app: App, user: User): Promise<void> {
  * Rows of the grid from north to south are 3 to -3. The tracked business ranks lower the farther a point is from
  * it, and lower still by the given places; the rival ranks 1st to 3rd in the northern rows and nowhere else.
  */
-function listingsAt(lower: number) {
+function listingsAt(lower: number, shown: Listing = rival) {
   return ({ latitude, longitude }: { latitude: number; longitude: number }): Listing[] => {
     const [row, column] = [latitude - business.latitude, longitude - business.longitude].map((degrees) =>
       Math.round(degrees / 0.0045),
     ) as [number, number];
     const listings = others.slice(0, 19);
     listings.splice(1 + Math.abs(row) + Math.abs(column) + lower, 0, business);
-    if (row > 0) listings.splice(row - 1, 0, rival);
+    if (row > 0) listings.splice(row - 1, 0, shown);
     return listings.slice(0, 20);
   };
 }
@@ -38,7 +38,7 @@ function listingsAt(lower: number) {
 const centerMarker = (rank: number) => `[aria-label="Rank: ${rank} at -31.92000, 115.80550"]`;
 
 /** A real window with a 7 x 7 grid's scans: two of one keyword and one of another. */
-async function windowWithScans(shape: GridShape) {
+async function windowWithScans(shape: GridShape, shown: Listing = rival) {
   const home = createHome();
   const desktop = await startDesktop(home);
   const { app, service } = await startAppWithMaps({ home });
@@ -49,7 +49,7 @@ async function windowWithScans(shape: GridShape) {
     [1, "plumber"],
     [0, "plumber"],
   ] as const) {
-    service.listings = listingsAt(lower);
+    service.listings = listingsAt(lower, shown);
     scans.push(await runScan(app, project, keyword));
   }
   const window = await desktop.waitForWindow();
@@ -313,6 +313,45 @@ test("a tooltip opens whole, one at a time, and none outlives the markers that a
     await (drawn.startsWith("[") ? app.page.waitForSelector(drawn) : user.sees(drawn));
     await settled(app);
     expect(await openTooltips(app), what).toEqual([]);
+  }
+  expect(app.consoleErrors).toEqual([]);
+});
+
+/** Runs in the page: the ranks written on the markers that the shown competitor's pin lies over, and whether it is seen. */
+function ranksUnderPin(pinLabel: string) {
+  const meet = (a: DOMRect, b: DOMRect) =>
+    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  const height = (cell: HTMLElement) => Number(cell.style.zIndex);
+  const pin = document.querySelector<HTMLElement>(`.grid-cell[aria-label="${pinLabel}"]`)!;
+  const ring = pin.querySelector(":scope > div > div")!.getBoundingClientRect();
+  const covered = [...document.querySelectorAll<HTMLElement>(".grid-cell")]
+    .filter((cell) => cell.textContent && height(cell) < height(pin))
+    .filter((cell) => {
+      const text = document.createRange();
+      text.selectNodeContents(cell.querySelector(":scope > div > div:last-child")!);
+      return meet(text.getBoundingClientRect(), ring);
+    })
+    .map((cell) => cell.getAttribute("aria-label"));
+  const middle = document.elementFromPoint(ring.x + ring.width / 2, ring.y + ring.height / 2);
+  return { covered, isSeen: pin.contains(middle) };
+}
+
+test("the pin of a competitor that lies at a grid point leaves the rank there readable", async () => {
+  const north = { ...rival, latitude: business.latitude + 0.0045, longitude: business.longitude };
+  const { app, user, layOut, scanPath } = await windowWithScans("square", north);
+  await app.goto(scanPath(2));
+  await showRival(app, user);
+  await user.sees(`Map shows ${rival.name}`);
+
+  for (const { size, scale } of layouts) {
+    await layOut(size, scale);
+    await settled(app);
+    const { covered, isSeen } = await app.page.evaluate(ranksUnderPin, rival.name);
+    // Markers that have shrunk as far as 125 % takes them leave the pin no room between their ranks.
+    expect({ covered, isSeen }, `${size.join("x")} at ${scale * 100} %`).toEqual({
+      covered: [],
+      isSeen: scale === 1 || isSeen,
+    });
   }
   expect(app.consoleErrors).toEqual([]);
 });

@@ -11,6 +11,10 @@ interface PageHeaderProps {
   back?: { to: string; label: string };
 }
 
+/** A line that is cut to the header's width shows the whole of itself on hover. */
+const wholeText = (text: ReactNode) => (typeof text === "string" ? text : undefined);
+
+/** The title and the back link keep to one line; the subtitle, which holds addresses, wraps to be read whole. */
 export function PageHeader({ title, subtitle, actions, back }: PageHeaderProps) {
   return (
     <header className="sticky top-0 z-20 flex shrink-0 items-center justify-between gap-6 border-b border-dark-800 bg-dark-950/80 px-8 py-5 backdrop-blur-md">
@@ -21,11 +25,18 @@ export function PageHeader({ title, subtitle, actions, back }: PageHeaderProps) 
             className={clsx(linkClass, "-ml-1 mb-1 flex w-fit max-w-full items-center gap-0.5 font-display")}
           >
             <ChevronLeft aria-hidden size={16} className="shrink-0" />
-            <span className="truncate">{back.label}</span>
+            <span className="truncate" title={back.label}>
+              {back.label}
+            </span>
           </Link>
         )}
-        <h1 className="truncate font-display text-2xl font-bold tracking-tight text-white">{title}</h1>
-        {subtitle && <p className="mt-0.5 truncate font-mono text-sm text-gray-400">{subtitle}</p>}
+        <h1
+          className="truncate font-display text-2xl font-bold tracking-tight text-white"
+          title={wholeText(title)}
+        >
+          {title}
+        </h1>
+        {subtitle && <p className="mt-0.5 break-words font-mono text-sm text-gray-400">{subtitle}</p>}
       </div>
       {actions && <div className="flex shrink-0 items-center gap-3">{actions}</div>}
       <div className="absolute inset-x-0 -bottom-px h-px bg-gradient-to-r from-transparent via-korva-500/20 to-transparent" />

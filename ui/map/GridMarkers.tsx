@@ -1,5 +1,5 @@
 import { Tooltip, type DivIcon, type Map as LeafletMap, type TooltipEvent } from "leaflet";
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import type { Coordinates, ScanResult } from "../api";
 import { boxesOf } from "./coverings";
 import { formatCoordinates, positionNear } from "./geometry";
@@ -7,12 +7,18 @@ import { MapMarker } from "./MapMarker";
 import {
   competitorPinIcon,
   gridMarkerIcon,
+  labelReach,
+  markerLabel,
   markerRoomAt,
   markerSizeIn,
+  pinReach,
   printedMarkerScale,
+  type MarkerKind,
 } from "./markerIcons";
+import { pinOffset } from "./pinPlacement";
 import { rankLabel } from "./rankColors";
 import { decodeHtmlEntities, type MapPoint, type ShownCompetitor } from "./scanView";
+import type { TooltipRoom } from "./tooltipPlacement";
 import { useMapValue } from "./useLeafletMap";
 
 interface GridMarkersProps {
@@ -30,8 +36,7 @@ interface GridMarkersProps {
   onOpenPoint: (result: ScanResult) => void;
 }
 
-const pinIcon = competitorPinIcon();
-/** Lifts the chosen point above its neighbours, and the competitor's own pin above both. */
+/** Lifts the chosen point above its neighbours, and the competitor's own pin above both, or sinks the pin. */
 const chosenRise = 500;
 
 function closeTooltips(map: LeafletMap, except?: Tooltip): void {
@@ -60,6 +65,50 @@ function useIconCache(): typeof gridMarkerIcon {
     icons.set(key, icon);
     return icon;
   };
+}
+
+const kindOf = (competitor: ShownCompetitor | null, rank: number | null): MarkerKind =>
+  !competitor ? "target" : rank === null ? "absent" : "competitor";
+
+interface CompetitorPinProps {
+  map: LeafletMap;
+  name: string;
+  place: [number, number];
+  /** Where each marker is, and what it says. */
+  markers: { position: [number, number]; label: string }[];
+  zoom: number;
+  markerSize: number;
+  isPrinted: boolean;
+  tooltipRoom: () => TooltipRoom;
+}
+
+/**
+ * Where the shown competitor is, drawn above the markers, and moved off a marker's rank that it would hide. Among
+ * markers too close to leave it room, it is drawn beneath them.
+ */
+function CompetitorPin(props: CompetitorPinProps) {
+  const { map, name, place, markers, zoom, markerSize, isPrinted, tooltipRoom } = props;
+  const pixel = (position: [number, number]) => map.project(position, zoom);
+  const labels = markers.map(({ position, label }) => ({
+    ...pixel(position),
+    reach: labelReach(label, markerSize, isPrinted),
+  }));
+  const offset = pinOffset(pixel(place), pinReach, labels, markerSize);
+  const [across, down] = offset ?? [0, 0];
+  const icon = useMemo(() => competitorPinIcon([across, down]), [across, down]);
+  return (
+    <MapMarker
+      map={map}
+      position={place}
+      icon={icon}
+      label={name}
+      tooltipRise={12}
+      tooltipRoom={tooltipRoom}
+      zIndexOffset={offset ? 2 * chosenRise : -2 * chosenRise}
+    >
+      <p className="font-semibold text-white">{name}</p>
+    </MapMarker>
+  );
 }
 
 function PointTooltip(props: { heading: string; isBusinessLocation: boolean; result: ScanResult }) {
@@ -114,7 +163,7 @@ export function GridMarkers({
   return (
     <>
       {inReadingOrder.map(({ result, rank }) => {
-        const kind = !competitor ? "target" : rank === null ? "absent" : "competitor";
+        const kind = kindOf(competitor, rank);
         const isBusinessLocation = kind === "target" && result.is_center;
         const heading = kind === "absent" ? "Not ranked here" : `Rank: ${rankLabel(rank)}`;
         const isChosen = chosen?.latitude === result.latitude && chosen.longitude === result.longitude;
@@ -136,17 +185,19 @@ export function GridMarkers({
         );
       })}
       {competitor && competitor.latitude !== null && competitor.longitude !== null && (
-        <MapMarker
+        <CompetitorPin
           map={map}
-          position={positionNear(center, { latitude: competitor.latitude, longitude: competitor.longitude })}
-          icon={pinIcon}
-          label={decodeHtmlEntities(competitor.name)}
-          tooltipRise={12}
+          name={decodeHtmlEntities(competitor.name)}
+          place={positionNear(center, { latitude: competitor.latitude, longitude: competitor.longitude })}
+          markers={points.map(({ rank }, index) => ({
+            position: positions[index]!,
+            label: markerLabel(rank, kindOf(competitor, rank), cap),
+          }))}
+          zoom={zoom}
+          markerSize={size}
+          isPrinted={isPrinted}
           tooltipRoom={tooltipRoom}
-          zIndexOffset={2 * chosenRise}
-        >
-          <p className="font-semibold text-white">{decodeHtmlEntities(competitor.name)}</p>
-        </MapMarker>
+        />
       )}
     </>
   );

@@ -15,6 +15,7 @@ import { tileHasContent, tileStatus, waitForTilesReady, type TileLayer } from ".
 import { useGridFitter } from "./useGridFitter";
 import { fitGrid } from "./fitGrid";
 import { markerRoomAt as markerRoomAt_ } from "./markerIcons";
+import { pinOffset, type LabelArea } from "./pinPlacement";
 
 describe("grids", () => {
   it.each([
@@ -158,6 +159,28 @@ describe("ranks on the map", () => {
     const keyOf = (business: object) => competitorForResult(business as BusinessResult, competitors)?.key;
     expect(keyOf({ ...branch, place_id: "south" })).toBe("south");
     expect(keyOf({ name: "Tap & Co", place_id: null, place_url: null })).toBe("north");
+  });
+});
+
+describe("the competitor's pin", () => {
+  /** The labels of a 3 x 3 grid whose markers stand that many pixels apart, each 6 across and 9 down from its centre. */
+  const gridLabels = (apart: number): LabelArea[] =>
+    [-1, 0, 1].flatMap((row) =>
+      [-1, 0, 1].map((column) => ({ x: column * apart, y: row * apart, reach: [6, 9] })),
+    );
+
+  const offsetOf = (place: { x: number; y: number }, apart: number) =>
+    pinOffset(place, 10, gridLabels(apart), apart);
+
+  it("stays where it covers no label, and moves off one that it grazes by the least that clears it", () => {
+    expect(offsetOf({ x: 24, y: 24 }, 48)).toEqual([0, 0]);
+    expect(offsetOf({ x: 0, y: -18 }, 48)).toEqual([0, -2]);
+  });
+
+  it("moves off the rank that it lies on to the nearest spot between ranks, if markers leave it room", () => {
+    const [across, down] = offsetOf({ x: 0, y: 0 }, 48)!;
+    expect(Math.hypot(across, down)).toBeCloseTo(18, 0);
+    expect(offsetOf({ x: 0, y: 0 }, 24)).toBeNull();
   });
 });
 

@@ -65,13 +65,28 @@ function square(left: number, top: number, size: number, style: string, content 
   return `<div style="${box};${style}">${content}</div>`;
 }
 
-function centeredIcon(size: number, layers: string[]): DivIcon {
+function centeredIcon(size: number, [across, down]: [number, number], layers: string[]): DivIcon {
   return divIcon({
     className: "grid-cell",
     html: `<div style="position:relative;width:${size}px;height:${size}px;cursor:pointer">${layers.join("")}</div>`,
     iconSize: [size, size],
-    iconAnchor: [size / 2, size / 2],
+    iconAnchor: [size / 2 - across, size / 2 - down],
+    tooltipAnchor: [across, down],
   });
+}
+
+/** What a marker says: its rank, capped at the search depth, or a dash where the shown business is not listed. */
+export function markerLabel(rank: number | null, kind: MarkerKind, cap: number): string {
+  return kind === "absent" ? "–" : cappedRankLabel(rank, cap);
+}
+
+/** A bold figure of the label's font is at most this many ems wide, and the line's box this many ems tall. */
+const [figureWidth, lineHeight] = [0.64, 1.28];
+
+/** How far a marker's label reaches from the marker's centre, across and down, in pixels. */
+export function labelReach(label: string, size: number, isPrinted = false): [number, number] {
+  const fontSize = labelSize(size, isPrinted);
+  return [(label.length * figureWidth * fontSize) / 2, (lineHeight * fontSize) / 2];
 }
 
 export function gridMarkerIcon(
@@ -83,7 +98,7 @@ export function gridMarkerIcon(
   isPrinted = false,
 ): DivIcon {
   const color = kind === "absent" ? absentColor : rankColor(rank);
-  const label = kind === "absent" ? "–" : cappedRankLabel(rank, cap);
+  const label = markerLabel(rank, kind, cap);
   const corners = `border-radius:${kind === "target" ? "50%" : `${Math.round(size * 0.3)}px`}`;
   const isRinged = isCenter && kind === "target";
   const fontSize = labelSize(size, isPrinted);
@@ -92,22 +107,36 @@ export function gridMarkerIcon(
     display:flex;align-items:center;justify-content:center;white-space:nowrap;pointer-events:auto;
     color:#fff;font:700 ${fontSize}px/1 'Inter',system-ui,sans-serif;text-shadow:0 1px 2px rgba(0,0,0,0.6)`;
 
-  return centeredIcon(size + 2 * margin, [
-    square(11, 12, size + 8, `${corners};background:var(--grid-marker-shadow,${defaultShadow})`),
-    isRinged ? square(6, 6, size + 6, `${corners};background:${color}`) : "",
-    square(margin, margin, size, body, label),
-  ]);
+  return centeredIcon(
+    size + 2 * margin,
+    [0, 0],
+    [
+      square(11, 12, size + 8, `${corners};background:var(--grid-marker-shadow,${defaultShadow})`),
+      isRinged ? square(6, 6, size + 6, `${corners};background:${color}`) : "",
+      square(margin, margin, size, body, label),
+    ],
+  );
 }
 
-/** Marks where the shown competitor itself is. */
-export function competitorPinIcon(): DivIcon {
-  return centeredIcon(26, [
-    square(
-      3,
-      3,
-      20,
-      "border-radius:50%;border:2px solid #00D67E;box-shadow:0 0 8px rgba(0,214,126,0.45);pointer-events:auto",
-    ),
-    square(8, 8, 10, "border-radius:50%;border:1.5px solid #00FF94;background:#05070A"),
-  ]);
+/** How far the competitor's pin reaches from its centre: its ring, without the glow. */
+export const pinReach = 10;
+
+/**
+ * Marks where the shown competitor itself is. An offset moves it that many pixels from there, across and down,
+ * tooltip and all.
+ */
+export function competitorPinIcon([across, down]: [number, number] = [0, 0]): DivIcon {
+  return centeredIcon(
+    26,
+    [across, down],
+    [
+      square(
+        3,
+        3,
+        20,
+        "border-radius:50%;border:2px solid #00D67E;box-shadow:0 0 8px rgba(0,214,126,0.45);pointer-events:auto",
+      ),
+      square(8, 8, 10, "border-radius:50%;border:1.5px solid #00FF94;background:#05070A"),
+    ],
+  );
 }
