@@ -212,6 +212,9 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
 }
 
 TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {
+    // On a busy machine a caller can take a while to send its request once connected, which among so many
+    // gets it turned away as silent. Turning the silent away is checked above; here every caller has time.
+    const auto patient = mcp::start(app.state(), 0, {.proof = 60s});
     initialize();
     store_endless_scan();
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call",)"
