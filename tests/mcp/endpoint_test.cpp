@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "base/text.h"
@@ -80,19 +82,14 @@ protected:
         must(app.db().create_scan(scan));
     }
 
-    static size_t thread_count() {
-        const std::filesystem::directory_iterator tasks("/proc/self/task");
-        return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
-    }
-
-    /// Once the threads of earlier connections have ended.
-    static size_t settled_thread_count() {
-        size_t count = thread_count();
-        for (int same = 0; same < 5; same = thread_count() == count ? same + 1 : 0) {
-            count = thread_count();
-            std::this_thread::sleep_for(20ms);
+    /// The ids of this process's threads, which are not used again for a long while.
+    static std::set<std::string> thread_ids() {
+        std::set<std::string> ids;
+        for (const std::filesystem::directory_entry& task :
+             std::filesystem::directory_iterator("/proc/self/task")) {
+            ids.insert(task.path().filename());
         }
-        return count;
+        return ids;
     }
 
     TestApp app;
@@ -215,6 +212,9 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
 }
 
 TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {
+    // On a busy machine a caller can take a while to send its request once connected, which among so many
+    // gets it turned away as silent. Turning the silent away is checked above; here every caller has time.
+    const auto patient = mcp::start(app.state(), 0, {.proof = 60s});
     initialize();
     store_endless_scan();
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call",)"
@@ -256,15 +256,20 @@ TEST_F(Endpoint, AClientThatHangsUpOrCancelsMidWaitFreesItsThreadAtOnce) {
             R"("arguments":{{"id":"endless","wait_seconds":90}},"_meta":{{"progressToken":"t{}"}}}}}})",
             id, id);
     };
-    const size_t threads_before = settled_thread_count();
+    const std::set<std::string> threads_before = thread_ids();
+    std::string waiting_thread;
     {
         RawConnection hanging_up(status().port);
         hanging_up.send(keep_alive_request(waiting_call(1)));
         EXPECT_THAT(hanging_up.read_until("notifications/progress"), HasSubstr(R"("params":{"progress":)"));
-        EXPECT_EQ(thread_count(), threads_before + 1);
+        // Earlier connections' threads, and the app's own, may end meanwhile: only the one new thread counts.
+        std::vector<std::string> started;
+        std::ranges::set_difference(thread_ids(), threads_before, std::back_inserter(started));
+        ASSERT_EQ(started.size(), 1u);
+        waiting_thread = started[0];
     }
     const Clock::time_point hung_up = Clock::now();
-    while (thread_count() > threads_before && Clock::now() - hung_up < 5s) {
+    while (thread_ids().contains(waiting_thread) && Clock::now() - hung_up < 5s) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_LT(Clock::now() - hung_up, 1s);

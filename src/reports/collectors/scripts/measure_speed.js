@@ -1,12 +1,20 @@
 (async () => {
-  // Entries from before the observer existed are replayed. Null when the browser has none of that type.
-  async function observe(type, milliseconds) {
+  const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+  // Entries from before the observer existed are replayed. Null when the browser has none of that type. A
+  // busy renderer can still be painting a page that has loaded, so for a type that every painted page has,
+  // it waits, within `patience`, for the first entry.
+  async function observe(type, milliseconds, patience = milliseconds) {
     const entries = [];
     try {
       const observer = new PerformanceObserver((list) => entries.push(...list.getEntries()));
       observer.observe({ type, buffered: true });
-      await new Promise((resolve) => setTimeout(resolve, milliseconds));
+      const started = performance.now();
+      await pause(milliseconds);
       entries.push(...observer.takeRecords());
+      while (entries.length === 0 && performance.now() - started < patience) {
+        await pause(25);
+        entries.push(...observer.takeRecords());
+      }
       observer.disconnect();
       return entries;
     } catch {
@@ -15,7 +23,7 @@
   }
   const sum = (numbers) => numbers.reduce((total, number) => total + (number || 0), 0);
 
-  const paints = await observe("largest-contentful-paint", 400);
+  const paints = await observe("largest-contentful-paint", 400, 3000);
   const shifts = await observe("layout-shift", 200);
   const unprompted = shifts?.filter((shift) => !shift.hadRecentInput);
   const navigation = performance.getEntriesByType("navigation")[0];
