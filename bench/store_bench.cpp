@@ -1,6 +1,6 @@
-// An agency's whole history in one store: projects of 10 keywords, each scanned over and over, 65 points a
-// scan and 20 listings a point, every field filled. The argument is the number of scans, 1,000 unless given;
-// a project of 1,000 more scans waits to be pruned and deleted.
+// An agency's whole history in one store: projects of 10 keywords, each scanned weekly and kept to 100 scans a
+// keyword, 65 points a scan and 20 listings a point, every field filled; a project of 1,000 more scans waits to
+// be pruned and deleted. Measured at 1,000 and at 100,000 scans; an argument measures that number only.
 
 #include <atomic>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include "base/random.h"
 #include "base/text.h"
 #include "base/time.h"
+#include "bench/support/agency.h"
 #include "bench/support/figures.h"
 #include "support/mcp_calls.h"
 #include "support/samples.h"
@@ -26,32 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::must;
 
-constexpr int keywords_per_project = 10;
 constexpr int points_per_scan = 65;
-constexpr int scans_of_doomed_project = 1000;
 constexpr double longest_read_wait_ms = 100;
-
-// Copies the one scan that the program stored to every project, keyword and week, in the program's format.
-constexpr const char* copy_scans = R"sql(
-    WITH RECURSIVE keyword(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM keyword WHERE n + 1 < {keywords}),
-                   week(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM week WHERE n + 1 < {weeks})
-    INSERT INTO scans
-    SELECT lower(hex(randomblob(16))), p.id, 'keyword ' || keyword.n, 'completed', t.total_points,
-           t.completed_points, t.grid_spacing_meters,
-           strftime('%Y-%m-%dT%H:%M:%SZ', 1700000000 + week.n * 604800 + keyword.n * 600, 'unixepoch'),
-           strftime('%Y-%m-%dT%H:%M:%SZ', 1700000300 + week.n * 604800 + keyword.n * 600, 'unixepoch'),
-           t.cost_usd
-    FROM projects p, keyword, week, (SELECT * FROM scans WHERE id = '{template}') t
-    WHERE p.id IN ({projects});
-
-    INSERT INTO scan_usage SELECT id, substr(started_at, 1, 10), 'schedule' FROM scans WHERE id != '{template}'
-        AND project_id IN ({projects});
-
-    INSERT INTO scan_results
-    SELECT lower(hex(randomblob(16))), s.id, r.latitude, r.longitude, r.rank, r.found, r.error, s.completed_at,
-           r.is_center, r.top_results
-    FROM scans s JOIN scan_results r ON r.scan_id = '{template}'
-    WHERE s.id != '{template}' AND s.project_id IN ({projects}))sql";
 
 // The least that answers what the projects page shows: each keyword's two newest scans with their average
 // rank, and each project's latest scan.
@@ -71,108 +48,28 @@ constexpr const char* bare_history = R"sql(
     SELECT scan_id, COUNT(*), SUM(found), SUM(rank <= 3), AVG(rank), AVG(COALESCE(rank, 20)), MIN(rank)
     FROM scan_results WHERE scan_id IN (SELECT id FROM newest WHERE place <= 13) GROUP BY scan_id)sql";
 
-std::vector<BusinessResult> listings() {
-    std::vector<BusinessResult> listed;
-    for (int place = 1; place <= 20; ++place) {
-        listed.push_back({.name = fmt::format("Plumbing Business {}", place),
-                          .rating = 4.6,
-                          .review_count = 180 + place,
-                          .place_id = "ChIJ" + random_hex(12),
-                          .category = "Plumber"});
-    }
-    return listed;
-}
-
-Project agency_project(int index) {
-    Project project = test::sample_project();
-    project.name = fmt::format("Client {}", index);
-    project.keywords.clear();
-    for (int keyword = 0; keyword < keywords_per_project; ++keyword) {
-        project.keywords.push_back(fmt::format("keyword {}", keyword));
-    }
-    return project;
-}
-
-/// Stores a scan as a scan stores itself.
-Scan store_template_scan(Database& db, const Project& project) {
-    const Scan scan{new_uuid(),      project.id, "keyword 0", ScanStatus::Running,
-                    points_per_scan, 0,          1000,        now_rfc3339()};
-    must(db.create_scan(scan));
-    const std::vector<BusinessResult> rivals = listings();
-    for (int index = 0; index < points_per_scan; ++index) {
-        std::vector<BusinessResult> listed = rivals;
-        listed[index % 20].name = project.business_name;
-        must(db.save_scan_result({.id = new_uuid(),
-                                  .scan_id = scan.id,
-                                  .latitude = -31.95 + index * 0.001,
-                                  .longitude = 115.86,
-                                  .rank = index % 20 + 1,
-                                  .found = true,
-                                  .top_results = listed,
-                                  .scanned_at = now_rfc3339(),
-                                  .is_center = index == 0}));
-        must(db.update_scan_progress(scan.id, index + 1));
-    }
-    must(db.update_scan_status_if_terminal(scan.id, ScanStatus::Completed, points_per_scan));
-    return scan;
-}
-
-std::string quoted_ids(const std::vector<Project>& projects) {
-    std::vector<std::string> ids;
-    for (const Project& project : projects) {
-        ids.push_back(fmt::format("'{}'", project.id));
-    }
-    return join(ids, ", ");
-}
-
-/// Throws unless a copied scan reads exactly as the one that the program stored.
-void expect_read_as_own(Database& db, const Scan& original, const std::string& copy_id) {
-    const auto strip = [](std::vector<ScanResult> results) {
-        for (ScanResult& result : results) {
-            result.id = result.scan_id = result.scanned_at = "";
-        }
-        // In the order of their random ids.
-        std::ranges::sort(results, {}, &ScanResult::latitude);
-        return results;
-    };
-    const std::optional<Scan> copy = must(db.get_scan(copy_id));
-    if (!copy || copy->status != ScanStatus::Completed || copy->completed_points != points_per_scan ||
-        strip(must(db.get_scan_results(copy_id))) != strip(must(db.get_scan_results(original.id)))) {
-        throw std::runtime_error("the program does not read a copied scan as its own");
-    }
-}
-
 /// Holds the store of the agency and one more project, whose scans are doomed.
 struct Agency {
-    explicit Agency(int scans) {
-        const int projects = std::max(10, scans / 1000);
-        const int weeks = std::max(1, scans / (projects * keywords_per_project));
-        for (int index = 0; index < projects; ++index) {
-            clients.push_back(test::store_project(app.db(), agency_project(index)));
-        }
-        doomed = test::store_project(app.db(), agency_project(projects));
-        const Scan original = store_template_scan(app.db(), clients[0]);
-        const auto copy = [&](const std::vector<Project>& owners, int count) {
-            test::run_sql(
-                app.db().path(),
-                fmt::format(copy_scans, fmt::arg("keywords", keywords_per_project), fmt::arg("weeks", count),
-                            fmt::arg("template", original.id), fmt::arg("projects", quoted_ids(owners))));
-        };
-        copy(clients, weeks);
-        copy({doomed}, scans_of_doomed_project / keywords_per_project);
-        expect_read_as_own(app.db(), original, must(app.db().get_scans_by_project(clients[0].id)).at(1).id);
-        must(app.db().delete_scan(original.id));
-        total_scans = projects * keywords_per_project * weeks;
+    explicit Agency(int scans) : total_scans(std::max(1, scans / scans_per_project) * scans_per_project) {
+        const std::vector<std::string> projects =
+            fill_agency(app.db(), total_scans / scans_per_project + 1, points_per_scan).project_ids;
+        client = projects.front();
+        doomed = projects.back();
     }
 
     std::unique_ptr<SQLite::Database> bare_connection() const {
         return std::make_unique<SQLite::Database>(app.db().path().string());
     }
 
+    /// The name of a figure of this store.
+    std::string figure(std::string_view name) const {
+        return fmt::format("{} at {} scans", name, total_scans);
+    }
+
     mutable test::TestApp app;
-    std::vector<Project> clients;
-    Project doomed;
-    int total_scans = 0;
+    int total_scans;
+    std::string client;
+    std::string doomed;
 };
 
 void run_bare(SQLite::Database& connection, const char* sql, const std::string& parameter = {}) {
@@ -212,12 +109,12 @@ void measure_reads(Agency& agency) {
     test::TestApp& app = agency.app;
     const auto summaries = [&] { must(app.invoke("get_project_summaries")); };
     const auto bare = agency.bare_connection();
-    report_at_most("project summaries / bare SQL",
+    report_at_most(agency.figure("project summaries / bare SQL"),
                    time_ratio(
                        summaries, [&] { run_bare(*bare, bare_summaries); }, 10),
                    2);
-    report_at_most("project summaries, warm (ms)", seconds(summaries) * 1000, 200);
-    report_at_most("longest read wait during project summaries (ms)",
+    report_at_most(agency.figure("project summaries, warm (ms)"), seconds(summaries) * 1000, 200);
+    report_at_most(agency.figure("longest read wait during project summaries (ms)"),
                    longest_read_wait(app.db(),
                                      [&] {
                                          for (int round = 0; round < 5; ++round)
@@ -225,27 +122,27 @@ void measure_reads(Agency& agency) {
                                      }),
                    longest_read_wait_ms);
 
-    const Json history_arguments = Json::object({{"project_id", agency.clients[0].id}});
-    report_at_most("keyword history / bare SQL",
+    const Json history_arguments = Json::object({{"project_id", agency.client}});
+    report_at_most(agency.figure("keyword history / bare SQL"),
                    time_ratio([&] { must(test::call_tool(app, "get_keyword_history", history_arguments)); },
-                              [&] { run_bare(*bare, bare_history, agency.clients[0].id); }, 10),
+                              [&] { run_bare(*bare, bare_history, agency.client); }, 10),
                    2);
 
     app.restart();
     forget_cached(app.db().path());
-    report_at_most("project summaries, first after a start (ms)", seconds(summaries) * 1000, 1000);
+    report_at_most(agency.figure("project summaries, first after a start (ms)"), seconds(summaries) * 1000, 1000);
 }
 
 void measure_deletions(Agency& agency) {
     Database& db = agency.app.db();
-    report_at_most("longest read wait during a prune (ms)",
-                   longest_read_wait(db, [&] { must(db.prune_scans(agency.doomed.id, "keyword 0", 1)); }),
+    report_at_most(agency.figure("longest read wait during a prune (ms)"),
+                   longest_read_wait(db, [&] { must(db.prune_scans(agency.doomed, "keyword 0", 1)); }),
                    longest_read_wait_ms);
-    report_at_most("longest read wait during a project delete (ms)",
-                   longest_read_wait(db, [&] { must(db.delete_project_with_reports(agency.doomed.id)); }),
+    report_at_most(agency.figure("longest read wait during a project delete (ms)"),
+                   longest_read_wait(db, [&] { must(db.delete_project_with_reports(agency.doomed)); }),
                    longest_read_wait_ms);
     const uint64_t log_bytes = must(size_of_file(db.path().string() + "-wal"));
-    report_at_most("write-ahead log after the delete (MB)", log_bytes / 1e6, 16.8);
+    report_at_most(agency.figure("write-ahead log after the delete (MB)"), log_bytes / 1e6, 16.8);
 }
 
 uint64_t resident_bytes() {
@@ -311,8 +208,8 @@ void measure_backup(Agency& agency) {
     sampler.join();
     const uint64_t backup_bytes = static_cast<uint64_t>(fs::file_size(target));
 
-    report_at_most("backup: memory beyond the program's own (MB)", (peak_memory - resident_before) / 1e6, 8);
-    report_at_most("backup: disk beyond the backup / the backup",
+    report_at_most(agency.figure("backup: memory beyond the program's own (MB)"), (peak_memory - resident_before) / 1e6, 8);
+    report_at_most(agency.figure("backup: disk beyond the backup / the backup"),
                    (peak_disk - std::min(peak_disk, backup_bytes)) / static_cast<double>(backup_bytes), 1);
 
     fs::remove(target);
@@ -320,7 +217,7 @@ void measure_backup(Agency& agency) {
     const double vacuum_seconds =
         seconds([&] { SQLite::Statement(*bare, "VACUUM INTO '" + target.string() + "'").exec(); });
     fs::remove(target);
-    report_at_most("backup / VACUUM INTO of the same store", backup_seconds / vacuum_seconds, 1.5);
+    report_at_most(agency.figure("backup / VACUUM INTO of the same store"), backup_seconds / vacuum_seconds, 1.5);
 }
 
 }  // namespace
@@ -328,17 +225,26 @@ void measure_backup(Agency& agency) {
 
 int main(int argc, char** argv) {
     using namespace korvalune;
-    // The program's folders follow these, which must be our own.
-    const TemporaryPath root(temporary_folder() / ("korvalune-bench-" + random_hex(4)));
-    for (const auto& [variable, folder] : {std::pair("HOME", "home"), {"TMPDIR", "tmp"}}) {
-        test::must(create_folder(root.path() / folder));
-        ::setenv(variable, (root.path() / folder).c_str(), 1);
+    const std::vector<int> sizes = argc > 1 ? std::vector{std::stoi(argv[1])} : std::vector{1'000, 100'000};
+    const fs::path temporary = temporary_folder();
+    try {
+        for (const int scans : sizes) {
+            // The program's folders follow these, which must be our own.
+            const TemporaryPath root(temporary / ("korvalune-bench-" + random_hex(4)));
+            for (const auto& [variable, folder] : {std::pair("HOME", "home"), {"TMPDIR", "tmp"}}) {
+                test::must(create_folder(root.path() / folder));
+                ::setenv(variable, (root.path() / folder).c_str(), 1);
+            }
+            bench::Agency agency(scans);
+            fmt::print(stderr, "A store of {} scans and {} more to delete: {:.0f} MB\n", agency.total_scans,
+                       bench::scans_per_project, fs::file_size(agency.app.db().path()) / 1e6);
+            bench::measure_backup(agency);
+            bench::measure_reads(agency);
+            bench::measure_deletions(agency);
+        }
+    } catch (const std::exception& error) {
+        // Unwound, so that no store is left behind.
+        fmt::print(stderr, "{}\n", error.what());
+        return 1;
     }
-
-    bench::Agency agency(argc > 1 ? std::stoi(argv[1]) : 1000);
-    fmt::print(stderr, "A store of {} scans and {} more to delete: {:.0f} MB\n", agency.total_scans,
-               bench::scans_of_doomed_project, fs::file_size(agency.app.db().path()) / 1e6);
-    bench::measure_backup(agency);
-    bench::measure_reads(agency);
-    bench::measure_deletions(agency);
 }
