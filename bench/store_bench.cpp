@@ -124,7 +124,7 @@ void measure_reads(Agency& agency) {
 
     const Json history_arguments = Json::object({{"project_id", agency.client}});
     report_at_most(agency.figure("keyword history / bare SQL"),
-                   time_ratio([&] { must(test::call_tool(app, "get_keyword_history", history_arguments)); },
+                   time_ratio([&] { must(test::call_tool_for_text(app, "get_keyword_history", history_arguments)); },
                               [&] { run_bare(*bare, bare_history, agency.client); }, 10),
                    2);
 

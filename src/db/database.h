@@ -26,6 +26,13 @@ struct CompletedScanRank {
     std::optional<double> avg_rank;  ///< A missing rank counts as `max_rank`; none without results.
 };
 
+/// A completed scan as a history finds it, before it reads the scan's figures.
+struct CompletedScanTime {
+    std::string id;
+    std::string keyword;
+    std::optional<std::string> completed_at;
+};
+
 struct LogQuery {
     std::optional<std::string> category;
     std::optional<std::string> severity;
@@ -117,6 +124,9 @@ public:
     Result<std::optional<Scan>> get_scan(const std::string& id);
     /// Last started first.
     Result<std::vector<Scan>> get_scans_by_project(const std::string& project_id);
+    /// The project's completed scans, in no order, read from an index alone, so that however many the
+    /// project keeps, a history reads little of each.
+    Result<std::vector<CompletedScanTime>> get_completed_scan_times(const std::string& project_id);
     /// Only raises the count, and only of a running scan.
     Result<> update_scan_progress(const std::string& id, int32_t completed);
     /// Gives an unfinished scan its final status; false when it had one already.

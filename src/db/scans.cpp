@@ -15,6 +15,10 @@ void read_scan(Row& row, Scan& scan) {
              scan.grid_spacing_meters, scan.started_at, scan.completed_at);
 }
 
+void read_completed_time(Row& row, CompletedScanTime& scan) {
+    row.read(scan.id, scan.keyword, scan.completed_at);
+}
+
 /// What a point's place in the grid and its rank need, without its listings.
 void read_placed_rank(Row& row, ScanResult& result) {
     row.read(result.latitude, result.longitude, result.rank, result.is_center);
@@ -62,6 +66,14 @@ Result<std::optional<Scan>> Database::get_scan(const std::string& id) {
 Result<std::vector<Scan>> Database::get_scans_by_project(const std::string& project_id) {
     return run([&](Connection& db) {
         return db.all(read_scan, select_scans + "WHERE project_id = ?1 ORDER BY started_at DESC", project_id);
+    });
+}
+
+Result<std::vector<CompletedScanTime>> Database::get_completed_scan_times(const std::string& project_id) {
+    return run([&](Connection& db) {
+        return db.all(read_completed_time, R"sql(
+            SELECT id, keyword, completed_at FROM scans WHERE project_id = ?1 AND status = 'completed')sql",
+                      project_id);
     });
 }
 

@@ -21,8 +21,8 @@ KeywordHistory history_of(const KeywordGroup& group, size_t limit) {
     KeywordHistory history{group.keyword, group.tracked};
     const auto& rows = group.rows;
     for (size_t index = rows.size() - std::min(rows.size(), limit); index < rows.size(); ++index) {
-        HistoryEntry entry{metrics(rows[index].scan)};
-        if (index > 0) entry.change_vs_previous = change_between(metrics(rows[index - 1].scan), entry);
+        HistoryEntry entry{metrics(rows[index]->scan)};
+        if (index > 0) entry.change_vs_previous = change_between(metrics(rows[index - 1]->scan), entry);
         history.scans.push_back(std::move(entry));
     }
     return history;
@@ -38,19 +38,14 @@ Result<Project> load_project(Database& db, const std::string& id) {
 
 Result<std::vector<HistoryRow>> completed_rows(Database& db, const std::string& project_id) {
     std::vector<HistoryRow> rows;
-    for (Scan& scan : TRY(db.get_scans_by_project(project_id))) {
+    for (CompletedScanTime& scan : TRY(db.get_completed_scan_times(project_id))) {
         const std::optional<Timestamp> completed = parse_rfc3339(trim(scan.completed_at.value_or("")));
-        if (scan.status != ScanStatus::Completed || !completed) continue;
+        if (!completed) continue;
         rows.push_back({*completed,
                         {
                             .id = std::move(scan.id),
-                            .project_id = std::move(scan.project_id),
                             .keyword = std::move(scan.keyword),
-                            .status = scan.status,
-                            .total_points = scan.total_points,
-                            .completed_points = scan.completed_points,
-                            .grid_spacing_meters = scan.grid_spacing_meters,
-                            .started_at = std::move(scan.started_at),
+                            .status = ScanStatus::Completed,
                             .completed_at = std::move(scan.completed_at),
                         }});
     }
@@ -84,7 +79,7 @@ std::vector<KeywordGroup> keyword_groups(const std::vector<std::string>& tracked
     for (const HistoryRow& row : rows) {
         auto group = std::ranges::find(groups, row.scan.keyword, &KeywordGroup::keyword);
         if (group == groups.end()) group = groups.insert(group, {row.scan.keyword, false});
-        group->rows.push_back(row);
+        group->rows.push_back(&row);
     }
     return groups;
 }

@@ -83,11 +83,12 @@ struct HistoryRow {
 struct KeywordGroup {
     std::string keyword;
     bool tracked = false;  ///< False for a keyword that was scanned but is no longer the project's.
-    std::vector<HistoryRow> rows;
+    std::vector<const HistoryRow*> rows;  ///< Into the list from which the groups were made.
 };
 
 Result<Project> load_project(Database& db, const std::string& id);
-/// Oldest first, without their statistics. A scan whose completion time cannot be read is left out.
+/// Oldest first, with only their id, keyword, status and completion time, without their statistics. A scan
+/// whose completion time cannot be read is left out.
 Result<std::vector<HistoryRow>> completed_rows(Database& db, const std::string& project_id);
 /// Adds the statistics to the rows that `needed` marks, which are all that a reply shows: reading them is
 /// what takes the time.

@@ -104,11 +104,11 @@ std::optional<std::string> note_for(const PeriodKeyword& keyword) {
 Result<PeriodKeyword> summarize(Database& db, const Project& project, const KeywordGroup& group,
                                 Period period) {
     PeriodKeyword keyword{group.keyword, group.tracked};
-    for (const HistoryRow& row : group.rows) {
-        if (row.completed < period.from) keyword.baseline = metrics(row.scan);
-        if (!period.contains(row.completed)) continue;
+    for (const HistoryRow* row : group.rows) {
+        if (row->completed < period.from) keyword.baseline = metrics(row->scan);
+        if (!period.contains(row->completed)) continue;
         ++keyword.scans_in_period;
-        keyword.latest = metrics(row.scan);
+        keyword.latest = metrics(row->scan);
         if (!keyword.baseline) keyword.baseline = keyword.latest;
     }
 
