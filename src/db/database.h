@@ -124,8 +124,8 @@ public:
     Result<std::optional<Scan>> get_scan(const std::string& id);
     /// Last started first.
     Result<std::vector<Scan>> get_scans_by_project(const std::string& project_id);
-    /// The project's completed scans, in no order, read from an index alone, so that however many the
-    /// project keeps, a history reads little of each.
+    /// The project's completed scans, in no order: from these a history finds the few scans that it shows,
+    /// without reading all of every scan that the project keeps.
     Result<std::vector<CompletedScanTime>> get_completed_scan_times(const std::string& project_id);
     /// Only raises the count, and only of a running scan.
     Result<> update_scan_progress(const std::string& id, int32_t completed);
