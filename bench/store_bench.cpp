@@ -1,6 +1,7 @@
 // An agency's whole history in one store: projects of 10 keywords, each scanned weekly and kept to 100 scans a
-// keyword, 65 points a scan and 20 listings a point, every field filled; a project of 1,000 more scans waits to
-// be pruned and deleted. Measured at 1,000 and at 100,000 scans; an argument measures that number only.
+// keyword, 65 points a scan and 20 listings a point, every field filled. Last, a project of 1,000 more scans is
+// deleted and a keyword of a client pruned to its newest scan. Measured at 1,000 and at 100,000 scans; an
+// argument measures that number only.
 
 #include <atomic>
 #include <fstream>
@@ -136,7 +137,7 @@ void measure_reads(Agency& agency) {
 void measure_deletions(Agency& agency) {
     Database& db = agency.app.db();
     report_at_most(agency.figure("longest read wait during a prune (ms)"),
-                   longest_read_wait(db, [&] { must(db.prune_scans(agency.doomed, "keyword 0", 1)); }),
+                   longest_read_wait(db, [&] { must(db.prune_scans(agency.client, "keyword 0", 1)); }),
                    longest_read_wait_ms);
     report_at_most(agency.figure("longest read wait during a project delete (ms)"),
                    longest_read_wait(db, [&] { must(db.delete_project_with_reports(agency.doomed)); }),
