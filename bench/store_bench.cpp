@@ -1,7 +1,7 @@
-// An agency's whole history in one store: projects of 10 keywords, each scanned weekly and kept to 100 scans a
-// keyword, 65 points a scan and 20 listings a point, every field filled. Last, a project of 1,000 more scans is
-// deleted and a keyword of a client pruned to its newest scan. Measured at 1,000 and at 100,000 scans; an
-// argument measures that number only.
+// An agency's whole history in one store: projects of 10 keywords, each scanned weekly and kept to 100 scans
+// a keyword, 65 points a scan and 20 listings a point, every field filled. Last, a project of 1,000 more
+// scans is deleted and a keyword of a client pruned to its newest scan. Measured at 1,000 and at 100,000
+// scans; an argument measures that number only.
 
 #include <atomic>
 #include <fstream>
@@ -124,14 +124,16 @@ void measure_reads(Agency& agency) {
                    longest_read_wait_ms);
 
     const Json history_arguments = Json::object({{"project_id", agency.client}});
-    report_at_most(agency.figure("keyword history / bare SQL"),
-                   time_ratio([&] { must(test::call_tool_for_text(app, "get_keyword_history", history_arguments)); },
-                              [&] { run_bare(*bare, bare_history, agency.client); }, 10),
-                   2);
+    report_at_most(
+        agency.figure("keyword history / bare SQL"),
+        time_ratio([&] { must(test::call_tool_for_text(app, "get_keyword_history", history_arguments)); },
+                   [&] { run_bare(*bare, bare_history, agency.client); }, 10),
+        2);
 
     app.restart();
     forget_cached(app.db().path());
-    report_at_most(agency.figure("project summaries, first after a start (ms)"), seconds(summaries) * 1000, 1000);
+    report_at_most(agency.figure("project summaries, first after a start (ms)"), seconds(summaries) * 1000,
+                   1000);
 }
 
 void measure_deletions(Agency& agency) {
@@ -209,7 +211,8 @@ void measure_backup(Agency& agency) {
     sampler.join();
     const uint64_t backup_bytes = static_cast<uint64_t>(fs::file_size(target));
 
-    report_at_most(agency.figure("backup: memory beyond the program's own (MB)"), (peak_memory - resident_before) / 1e6, 8);
+    report_at_most(agency.figure("backup: memory beyond the program's own (MB)"),
+                   (peak_memory - resident_before) / 1e6, 8);
     report_at_most(agency.figure("backup: disk beyond the backup / the backup"),
                    (peak_disk - std::min(peak_disk, backup_bytes)) / static_cast<double>(backup_bytes), 1);
 
@@ -218,7 +221,8 @@ void measure_backup(Agency& agency) {
     const double vacuum_seconds =
         seconds([&] { SQLite::Statement(*bare, "VACUUM INTO '" + target.string() + "'").exec(); });
     fs::remove(target);
-    report_at_most(agency.figure("backup / VACUUM INTO of the same store"), backup_seconds / vacuum_seconds, 1.5);
+    report_at_most(agency.figure("backup / VACUUM INTO of the same store"), backup_seconds / vacuum_seconds,
+                   1.5);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ Project client_project(const test::ListingTown& town) {
     return project;
 }
 
-std::vector<Scan> store_history(Database& db, const Project& project, const test::ListingTown& town, int points) {
+std::vector<Scan> store_history(Database& db, const Project& project, const test::ListingTown& town,
+                                int points) {
     const int grid_size = static_cast<int>(std::ceil(std::sqrt(points)));
     std::vector<Scan> scans;
     for (int week = 0; week < weeks_kept; ++week) {
