@@ -206,7 +206,7 @@ void measure_backup(Agency& agency) {
             std::this_thread::sleep_for(1ms);
         }
     });
-    const double backup_seconds = seconds([&] { must(db.backup_to(target)); });
+    must(db.backup_to(target));
     is_over = true;
     sampler.join();
     const uint64_t backup_bytes = static_cast<uint64_t>(fs::file_size(target));
@@ -216,13 +216,19 @@ void measure_backup(Agency& agency) {
     report_at_most(agency.figure("backup: disk beyond the backup / the backup"),
                    (peak_disk - std::min(peak_disk, backup_bytes)) / static_cast<double>(backup_bytes), 1);
 
+    // The time is of further copies, which take turns, since the disk's other load may slow either of them.
     fs::remove(target);
     const auto bare = agency.bare_connection();
-    const double vacuum_seconds =
-        seconds([&] { SQLite::Statement(*bare, "VACUUM INTO '" + target.string() + "'").exec(); });
-    fs::remove(target);
-    report_at_most(agency.figure("backup / VACUUM INTO of the same store"), backup_seconds / vacuum_seconds,
-                   1.5);
+    const auto then_remove = [&target](const std::function<void()>& copy) {
+        return [&target, copy] {
+            copy();
+            fs::remove(target);
+        };
+    };
+    const double ratio = time_ratio(
+        then_remove([&] { must(db.backup_to(target)); }),
+        then_remove([&] { SQLite::Statement(*bare, "VACUUM INTO '" + target.string() + "'").exec(); }), 3);
+    report_at_most(agency.figure("backup / VACUUM INTO of the same store"), ratio, 1.5);
 }
 
 }  // namespace
