@@ -68,8 +68,10 @@ constexpr const char* copy_rows = R"sql(
                                 updated_at
     FROM projects WHERE id = :project;
 
-    INSERT INTO scans SELECT :prefix || substr(id, 5), :copy_project, keyword, status, total_points,
-                             completed_points, grid_spacing_meters, started_at, completed_at, cost_usd
+    INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters,
+                       started_at, completed_at, cost_usd)
+    SELECT :prefix || substr(id, 5), :copy_project, keyword, status, total_points, completed_points,
+           grid_spacing_meters, started_at, completed_at, cost_usd
     FROM scans WHERE project_id = :project;
 
     INSERT INTO scan_listings

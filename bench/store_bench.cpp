@@ -35,7 +35,8 @@ constexpr double longest_read_wait_ms = 100;
 constexpr const char* copy_scans = R"sql(
     WITH RECURSIVE keyword(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM keyword WHERE n + 1 < {keywords}),
                    week(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM week WHERE n + 1 < {weeks})
-    INSERT INTO scans
+    INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters,
+                       started_at, completed_at, cost_usd)
     SELECT lower(hex(randomblob(16))), p.id, 'keyword ' || keyword.n, 'completed', t.total_points,
            t.completed_points, t.grid_spacing_meters,
            strftime('%Y-%m-%dT%H:%M:%SZ', 1700000000 + week.n * 604800 + keyword.n * 600, 'unixepoch'),

@@ -15,6 +15,8 @@ constexpr std::chrono::hours log_pruning_interval{24};
 
 // A batch holds the store for some tens of milliseconds; the pause lets waiting commands go first.
 constexpr int64_t points_per_conversion_batch = 64;
+// The same for a few milliseconds: a scan's totals take a look at each of its points' ranks.
+constexpr int64_t scans_per_totals_batch = 100;
 constexpr std::chrono::milliseconds pause_between_conversion_batches{5};
 
 /// A link counts by its own age, not its target's.
@@ -82,6 +84,18 @@ void move_legacy_credentials(Database& db, SecretStore& secrets) {
         log_info("[Credentials] Migrated DataForSEO credentials to the OS keychain");
         db.log(LogCategory::System, LogSeverity::Info, "dataforseo_credentials_migrated",
                "DataForSEO credentials migrated from the database to the OS keychain");
+    }
+}
+
+void total_earlier_scans(Database& db, const std::stop_token& stop) {
+    while (sleep_for(pause_between_conversion_batches, stop)) {
+        const Result<bool> more = db.total_earlier_scans(scans_per_totals_batch);
+        if (!more) {
+            // What is left is added up when it is read, and the next start tries again.
+            log_error("[Startup] Failed to total stored scans: {}", more.error());
+            return;
+        }
+        if (!*more) return;
     }
 }
 
