@@ -13,15 +13,16 @@ const std::string source_and_origin = R"sql(
 
 /// What the points of each scan `s` that the join `r` gives add up to, as the scan keeps it.
 const std::string point_totals = R"sql(
-    COUNT(r.found), SUM(r.found), IFNULL(SUM(r.rank BETWEEN 1 AND 3), 0), COUNT(r.rank), IFNULL(SUM(r.rank), 0),
-    MIN(r.rank) )sql";
+    COUNT(r.found), SUM(r.found), IFNULL(SUM(r.rank BETWEEN 1 AND 3), 0), COUNT(r.rank),
+    IFNULL(SUM(r.rank), 0), MIN(r.rank) )sql";
 
 /// The history rows of the scans that `scans_where` picks, in no order. A scan's totals are read as it keeps
 /// them. The points of one that keeps none are added up here: it has none yet, or an older version stored it
 /// and it is yet to be totalled.
 std::string select_history(const std::string& scans_where) {
     return fmt::format(R"sql(
-        SELECT {0}, s.result_points, s.found_points, s.top3_points, s.ranked_points, s.rank_sum, s.best_rank, {1}
+        SELECT {0}, s.result_points, s.found_points, s.top3_points, s.ranked_points, s.rank_sum,
+               s.best_rank, {1}
         FROM scans s
         WHERE {2} AND s.result_points IS NOT NULL
         UNION ALL
