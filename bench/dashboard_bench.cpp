@@ -21,7 +21,8 @@ constexpr const char* insert_history = R"sql(
     WITH RECURSIVE counter(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM counter WHERE n + 1 < {scans})
     SELECT n FROM counter;
 
-    INSERT INTO scans
+    INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters,
+                       started_at, completed_at, cost_usd)
     SELECT lower(hex(randomblob(18))), '{project}', 'keyword ' || (n % 5), 'completed', 49, 49, 1000,
            strftime('%Y-%m-%dT%H:%M:%S+00:00', 1700000000 + n * 3600, 'unixepoch'),
            strftime('%Y-%m-%dT%H:%M:%S+00:00', 1700000300 + n * 3600, 'unixepoch'), NULL

@@ -71,8 +71,11 @@ constexpr const char* copy_rows = R"sql(
                                 updated_at
     FROM projects WHERE id = :project;
 
-    INSERT INTO scans SELECT :prefix || substr(id, 5), :copy_project, keyword, status, total_points,
-                             completed_points, grid_spacing_meters, started_at, completed_at, cost_usd
+    -- The store totals each copy's points as they are inserted, as it totals a scan's points as it stores them.
+    INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters,
+                       started_at, completed_at, cost_usd)
+    SELECT :prefix || substr(id, 5), :copy_project, keyword, status, total_points, completed_points,
+           grid_spacing_meters, started_at, completed_at, cost_usd
     FROM scans WHERE project_id = :project;
 
     INSERT INTO scan_listings
@@ -153,8 +156,9 @@ private:
     int64_t offset_ = 0;
 };
 
-/// Throws unless the first copy of `scan` reads as the scan, with the ids and place ids of the copy, and
-/// counts the uses of its listings as the store counts them, so that deleting it frees them.
+/// Throws unless the first copy of `scan` reads as the scan, its points and its history's totals, with the
+/// ids and place ids of the copy, and counts the uses of its listings as the store counts them, so that
+/// deleting it frees them.
 void expect_read_as_own(Database& db, ProjectCopier& copier, const Scan& scan) {
     Scan expected_scan = must(db.get_scan(scan.id)).value();
     expected_scan.id = copied_id(scan.id, 1);
@@ -167,8 +171,15 @@ void expect_read_as_own(Database& db, ProjectCopier& copier, const Scan& scan) {
             listing = must(from_json_text<BusinessResult>(copied_listing(to_json_text(listing), 1)));
         }
     }
+    const auto history_of = [&](const std::string& scan_id) {
+        std::vector<ScanHistoryRow> rows = must(db.get_scan_statistics({scan_id}));
+        if (rows.size() != 1) throw std::runtime_error("a scan has no history row");
+        rows[0].id = rows[0].project_id = "";
+        return to_json_text(rows[0]);
+    };
     if (must(db.get_scan(expected_scan.id)) != expected_scan ||
-        must(db.get_scan_results(expected_scan.id)) != expected || copier.miscounted_listings(1) != 0) {
+        must(db.get_scan_results(expected_scan.id)) != expected ||
+        history_of(expected_scan.id) != history_of(scan.id) || copier.miscounted_listings(1) != 0) {
         throw std::runtime_error("the store does not read the copied rows as its own");
     }
 }

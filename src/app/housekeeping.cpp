@@ -1,5 +1,7 @@
 #include "app/housekeeping.h"
 
+#include <functional>
+
 #include <sys/stat.h>
 
 #include "base/deadline.h"
@@ -15,6 +17,8 @@ constexpr std::chrono::hours log_pruning_interval{24};
 
 // A batch holds the store for some tens of milliseconds; the pause lets waiting commands go first.
 constexpr int64_t points_per_conversion_batch = 64;
+// The same for a few milliseconds: a scan's totals take a look at each of its points' ranks.
+constexpr int64_t scans_per_totals_batch = 100;
 constexpr std::chrono::milliseconds pause_between_conversion_batches{5};
 
 /// A link counts by its own age, not its target's.
@@ -36,6 +40,19 @@ int delete_old_log_files(const fs::path& open_log_file, Instant cutoff) {
         if (fs::remove(entry->path(), ignored)) ++deleted;
     }
     return deleted;
+}
+
+/// Runs `batch` after a pause each time, for as long as it answers that more is left.
+void run_in_batches(const std::function<Result<bool>()>& batch, std::string_view what,
+                    const std::stop_token& stop) {
+    while (sleep_for(pause_between_conversion_batches, stop)) {
+        const Result<bool> more = batch();
+        if (!more) {
+            log_error("[Startup] Failed to {}: {}", what, more.error());
+            return;
+        }
+        if (!*more) return;
+    }
 }
 
 }  // namespace
@@ -85,16 +102,16 @@ void move_legacy_credentials(Database& db, SecretStore& secrets) {
     }
 }
 
+void total_earlier_scans(Database& db, const std::stop_token& stop) {
+    // What is left is added up when it is read, and the next start tries again.
+    run_in_batches([&] { return db.total_earlier_scans(scans_per_totals_batch); }, "total stored scans",
+                   stop);
+}
+
 void convert_legacy_listings(Database& db, const std::stop_token& stop) {
-    while (sleep_for(pause_between_conversion_batches, stop)) {
-        const Result<bool> more = db.convert_legacy_listings(points_per_conversion_batch);
-        if (!more) {
-            // What is left reads as it is, and the next start tries again.
-            log_error("[Startup] Failed to convert stored listings: {}", more.error());
-            return;
-        }
-        if (!*more) return;
-    }
+    // What is left reads as it is, and the next start tries again.
+    run_in_batches([&] { return db.convert_legacy_listings(points_per_conversion_batch); },
+                   "convert stored listings", stop);
 }
 
 void prune_old_logs(Database& db, const fs::path& open_log_file, Instant now) {

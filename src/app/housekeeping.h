@@ -17,6 +17,10 @@ void recover_interrupted_work(Database& db);
 void delete_removed_features_keys(SecretStore& secrets);
 void move_legacy_credentials(Database& db, SecretStore& secrets);
 
+/// Keeps, batch by batch, the totals of the scans that an older version stored without them, until none are
+/// left or a stop is requested. Other work takes its turns between the batches.
+void total_earlier_scans(Database& db, const std::stop_token& stop);
+
 /// Converts, batch by batch, the points that an older version stored with their listings in full, until
 /// none are left or a stop is requested. Other work takes its turns between the batches.
 void convert_legacy_listings(Database& db, const std::stop_token& stop);

@@ -56,7 +56,10 @@ Result<std::unique_ptr<Services>> Services::start(const Desktop& desktop, Secret
 Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUrls& urls,
                    std::unique_ptr<Database> db, const fs::path& log_file)
     : db_(std::move(db)),
-      listing_conversion_([this](const std::stop_token& stop) { convert_legacy_listings(*db_, stop); }),
+      conversion_([this](const std::stop_token& stop) {
+          total_earlier_scans(*db_, stop);
+          convert_legacy_listings(*db_, stop);
+      }),
       urls_(urls),
       asset_broker_(desktop.events),
       notifier_(*db_, desktop.notifications, desktop.clock),
@@ -88,7 +91,7 @@ Services::~Services() {
 void Services::request_stop() {
     engine_.request_stop();
     browser_cleanup_.request_stop();
-    listing_conversion_.request_stop();
+    conversion_.request_stop();
     log_pruning_.request_stop();
     quitting_.request_stop();
 }

@@ -39,7 +39,7 @@ private:
     // Built from top to bottom and destroyed from bottom to top: each member may use those above it.
     std::stop_source quitting_;
     std::unique_ptr<Database> db_;
-    std::jthread listing_conversion_;
+    std::jthread conversion_;
     ServiceUrls urls_;
     Geocoder geocoder_{urls_.geocoder};
     McpStatus mcp_status_;

@@ -167,6 +167,10 @@ public:
     Result<ProjectDashboard> get_project_dashboard(const std::string& project_id);
     /// The dashboard's rows of a few scans, in no order. An id that matches no scan is passed over.
     Result<std::vector<ScanHistoryRow>> get_scan_statistics(const std::vector<std::string>& scan_ids);
+    /// Keeps the totals of up to `scans` (1 at least) of the scans that an older version stored, in one
+    /// transaction; answers whether any are left. A scan reads the same before and after, so this can stop
+    /// at any time and resume where it stopped.
+    Result<bool> total_earlier_scans(int64_t scans);
     /// What the project summaries need of the completed scans: the two newest that have results of each
     /// keyword of a project, and each project's latest, without its average. By project, then keyword, then
     /// last completed first.

@@ -3,19 +3,58 @@
 namespace korvalune {
 namespace {
 
-const std::string select_history = R"sql(
-    SELECT s.id, s.project_id, s.keyword, s.status, s.total_points, s.completed_points, s.grid_spacing_meters,
-           s.started_at, s.completed_at, s.cost_usd,
-           COUNT(r.found), SUM(r.found), SUM(r.rank BETWEEN 1 AND 3), COUNT(r.rank), SUM(r.rank), MIN(r.rank),
-           IIF(EXISTS (SELECT 1 FROM api_usage WHERE scan_id = s.id), 'dataforseo', 'native'),
-           (SELECT origin FROM scan_usage WHERE scan_id = s.id)
-    FROM scans s LEFT JOIN scan_results r ON r.scan_id = s.id )sql";
+const std::string history_of_scan = R"sql(
+    s.id, s.project_id, s.keyword, s.status, s.total_points, s.completed_points, s.grid_spacing_meters,
+    s.started_at, s.completed_at, s.cost_usd )sql";
 
-// The groups are spelt like the index scans_by_project, so they come out in order with nothing to sort.
-const std::string select_project_history = select_history + R"sql(
-    WHERE s.project_id = ?1
-    GROUP BY s.completed_at, s.started_at, s.id
-    ORDER BY s.completed_at DESC, s.started_at DESC, s.id DESC)sql";
+const std::string source_and_origin = R"sql(
+    IIF(EXISTS (SELECT 1 FROM api_usage WHERE scan_id = s.id), 'dataforseo', 'native'),
+    (SELECT origin FROM scan_usage WHERE scan_id = s.id) )sql";
+
+/// What the points of each scan `s` that the join `r` gives add up to, as the scan keeps it.
+const std::string point_totals = R"sql(
+    COUNT(r.found), SUM(r.found), IFNULL(SUM(r.rank BETWEEN 1 AND 3), 0), COUNT(r.rank),
+    IFNULL(SUM(r.rank), 0), MIN(r.rank) )sql";
+
+/// The history rows of the scans that `scans_where` picks, in no order. A scan's totals are read as it keeps
+/// them. The points of one that keeps none are added up here: it has none yet, or an older version stored it
+/// and it is yet to be totalled.
+std::string select_history(const std::string& scans_where) {
+    return fmt::format(R"sql(
+        SELECT {0}, s.result_points, s.found_points, s.top3_points, s.ranked_points, s.rank_sum,
+               s.best_rank, {1}
+        FROM scans s
+        WHERE {2} AND s.result_points IS NOT NULL
+        UNION ALL
+        SELECT {0}, {3}, {1}
+        FROM scans s LEFT JOIN scan_results r ON r.scan_id = s.id
+        WHERE {2} AND s.result_points IS NULL
+        GROUP BY s.id )sql",
+                       history_of_scan, source_and_origin, scans_where, point_totals);
+}
+
+const std::string select_project_history = select_history("s.project_id = ?1") + R"sql(
+    ORDER BY completed_at DESC, started_at DESC, id DESC)sql";
+
+const std::string select_listed_history = select_history("s.id IN (SELECT value FROM json_each(?1))");
+
+/// Totals the scans between two rowids that have points but no totals.
+const std::string total_earlier_batch = fmt::format(R"sql(
+    UPDATE scans
+    SET (result_points, found_points, top3_points, ranked_points, rank_sum, best_rank) =
+        (SELECT {} FROM scan_results r WHERE r.scan_id = scans.id)
+    WHERE rowid > ?1 AND rowid <= ?2 AND result_points IS NULL
+      AND EXISTS (SELECT 1 FROM scan_results WHERE scan_id = scans.id))sql",
+                                                    point_totals);
+
+struct FillingProgress {
+    int64_t filled_to = 0;
+    int64_t last_scan = 0;
+};
+
+void read_filling_progress(Row& row, FillingProgress& progress) {
+    row.read(progress.filled_to, progress.last_scan);
+}
 
 struct RankTotals {
     int64_t points = 0;
@@ -73,10 +112,33 @@ Result<ProjectDashboard> Database::get_project_dashboard(const std::string& proj
 }
 
 Result<std::vector<ScanHistoryRow>> Database::get_scan_statistics(const std::vector<std::string>& scan_ids) {
+    return run([&](Connection& db) { return db.all(read_history_row, select_listed_history, scan_ids); });
+}
+
+Result<bool> Database::total_earlier_scans(int64_t scans) {
+    scans = std::max<int64_t>(scans, 1);
     return run([&](Connection& db) {
-        return db.all(read_history_row,
-                      select_history + "WHERE s.id IN (SELECT value FROM json_each(?1)) GROUP BY s.id",
-                      scan_ids);
+        auto transaction = db.transaction();
+        const auto progress =
+            db.first(read_filling_progress, "SELECT filled_to, last_scan FROM scan_totals_filling");
+        if (!progress) return false;
+
+        const auto batch_end = db.one(read_value<std::optional<int64_t>>, R"sql(
+            SELECT MAX(rowid)
+            FROM (SELECT rowid FROM scans WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT ?3))sql",
+                                      progress->filled_to, progress->last_scan, scans);
+        if (batch_end) {
+            db.execute(total_earlier_batch, progress->filled_to, *batch_end);
+        }
+
+        const bool is_done = !batch_end || *batch_end >= progress->last_scan;
+        if (is_done) {
+            db.execute("DELETE FROM scan_totals_filling");
+        } else {
+            db.execute("UPDATE scan_totals_filling SET filled_to = ?1", *batch_end);
+        }
+        transaction.commit();
+        return !is_done;
     });
 }
 

@@ -87,6 +87,8 @@ TEST(StoredListings, AnOlderStoreAnswersEveryReaderAlikeBeforeAndAfterItsConvers
     run_sql(file, "INSERT INTO listing_conversion SELECT * FROM held; DROP TABLE held");
     app.restart();
     ASSERT_TRUE(eventually([&] { return count(file, "SELECT COUNT(*) FROM listing_conversion") == 0; }));
+    EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_totals_filling"), 0);
+    EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scans WHERE result_points IS NULL"), 0);
     EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_results WHERE listing_places IS NULL"), 0);
     EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_results WHERE top_results != ''"), 0);
 

@@ -71,6 +71,15 @@ TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
         DROP TABLE listings;
         ALTER TABLE scan_results DROP COLUMN listing_places;
         DROP INDEX scans_by_keyword;
+        DROP TABLE scan_totals_filling;
+        DROP TRIGGER scan_point_counted;
+        DROP INDEX scans_untotalled;
+        ALTER TABLE scans DROP COLUMN result_points;
+        ALTER TABLE scans DROP COLUMN found_points;
+        ALTER TABLE scans DROP COLUMN top3_points;
+        ALTER TABLE scans DROP COLUMN ranked_points;
+        ALTER TABLE scans DROP COLUMN rank_sum;
+        ALTER TABLE scans DROP COLUMN best_rank;
         PRAGMA user_version = 1;
         INSERT INTO projects VALUES ('p', 'P', 'B', NULL, 0, 0, '[]', 3, 500, 'square', NULL, 'prospect', '', '');
         INSERT INTO scans VALUES ('s', 'p', 'wood fired pizza', 'completed', 9, 9, 800, NULL, '2026-03-01', NULL);
