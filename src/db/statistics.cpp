@@ -146,10 +146,14 @@ Result<std::vector<CompletedScanRank>> Database::get_completed_scan_ranks() {
     return run([](Connection& db) {
         // Each of a project's keywords is looked up in the index, so that no other scan is read; a keyword
         // listed twice gives its scans once. A scan counts each point that it stores, so its count tells
-        // without reading its results whether it has any.
+        // without reading its results whether it has any, and its totals give their average; only a scan that
+        // is yet to be totalled has its points read.
         return db.all(read_completed_rank, R"sql(
-            SELECT DISTINCT p.id, s.keyword, s.completed_at, (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results
-                                                     WHERE scan_id = s.id), s.id
+            SELECT DISTINCT p.id, s.keyword, s.completed_at,
+                   IIF(s.result_points > 0,
+                       (s.rank_sum + (s.result_points - s.ranked_points) * ?1) * 1.0 / s.result_points,
+                       (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = s.id)),
+                   s.id
             FROM projects p, json_each(p.keywords) k
             JOIN scans s ON s.id IN (SELECT id FROM scans
                                      WHERE project_id = p.id AND keyword = k.value AND status = 'completed'

@@ -14,7 +14,7 @@ int64_t count(const fs::path& file, const std::string& sql) {
     return SQLite::Database(file.string()).execAndGet(sql).getInt64();
 }
 
-/// Every reader of a project's history rows, as its text.
+/// Every reader of a project's history rows and of its scans' totals, as its text.
 std::string history(Database& db, const std::string& project_id) {
     const ProjectDashboard dashboard = must(db.get_project_dashboard(project_id));
     std::vector<std::string> ids;
@@ -23,7 +23,12 @@ std::string history(Database& db, const std::string& project_id) {
     }
     std::vector<ScanHistoryRow> rows = must(db.get_scan_statistics(ids));
     std::ranges::sort(rows, {}, &ScanHistoryRow::id);
-    return to_json_text(dashboard) + "\n" + to_json_text(rows);
+    // The projects page's averages of each keyword's newest scans.
+    Json averages = Json::array();
+    for (const CompletedScanRank& scan : must(db.get_completed_scan_ranks())) {
+        averages.push_back(Json::array({scan.keyword, scan.completed_at, scan.avg_rank}));
+    }
+    return to_json_text(dashboard) + "\n" + to_json_text(rows) + "\n" + averages.dump();
 }
 
 /// The history as it reads when every scan's points are added up again.
