@@ -32,22 +32,25 @@ constexpr int points_per_scan = 65;
 constexpr double longest_read_wait_ms = 100;
 
 // The least that answers what the projects page shows: each keyword's two newest scans with their average
-// rank, and each project's latest scan.
+// rank from the totals that each scan keeps, and each project's latest scan.
 constexpr const char* bare_summaries = R"sql(
-    SELECT p.id, k.value, (SELECT AVG(COALESCE(rank, 20)) FROM scan_results WHERE scan_id = s.id)
+    SELECT p.id, k.value, (s.rank_sum + (s.result_points - s.ranked_points) * 20) * 1.0 / s.result_points
     FROM projects p, json_each(p.keywords) k
     JOIN scans s ON s.id IN (SELECT id FROM scans WHERE project_id = p.id AND keyword = k.value
                              AND status = 'completed' ORDER BY completed_at DESC LIMIT 2)
     UNION ALL
-    SELECT project_id, MAX(completed_at), NULL FROM scans WHERE status = 'completed' GROUP BY project_id)sql";
+    SELECT p.id, (SELECT MAX(completed_at) FROM scans WHERE project_id = p.id AND status = 'completed'), NULL
+    FROM projects p)sql";
 
 // The least that answers a keyword history: the 13 newest scans of each keyword, with their figures.
 constexpr const char* bare_history = R"sql(
     WITH newest AS (
-        SELECT id, ROW_NUMBER() OVER (PARTITION BY keyword ORDER BY completed_at DESC) AS place
+        SELECT id, result_points, found_points, top3_points, ranked_points, rank_sum, best_rank,
+               ROW_NUMBER() OVER (PARTITION BY keyword ORDER BY completed_at DESC) AS place
         FROM scans WHERE project_id = ?1 AND status = 'completed')
-    SELECT scan_id, COUNT(*), SUM(found), SUM(rank <= 3), AVG(rank), AVG(COALESCE(rank, 20)), MIN(rank)
-    FROM scan_results WHERE scan_id IN (SELECT id FROM newest WHERE place <= 13) GROUP BY scan_id)sql";
+    SELECT id, result_points, found_points, top3_points * 1.0 / result_points, rank_sum * 1.0 / ranked_points,
+           (rank_sum + (result_points - ranked_points) * 20) * 1.0 / result_points, best_rank
+    FROM newest WHERE place <= 13)sql";
 
 /// Holds the store of the agency and one more project, whose scans are doomed.
 struct Agency {
