@@ -11,6 +11,10 @@ function(korvalune_embed target)
     if(NOT embed_DEPENDS)
         file(GLOB_RECURSE embed_DEPENDS CONFIGURE_DEPENDS ${embed_FOLDER}/*)
     endif()
+    # Written only when the list changes, so that a file taken away is embedded no more.
+    set(listing ${generated}/embedded/${embed_NAME}.files)
+    string(JOIN "\n" listed ${embed_DEPENDS})
+    file(CONFIGURE OUTPUT ${listing} CONTENT "${listed}\n" @ONLY)
 
     file(CONFIGURE OUTPUT ${generated}/embedded/${embed_NAME}.h CONTENT [[
 #pragma once
@@ -20,7 +24,7 @@ namespace korvalune { EmbeddedFiles ${embed_NAME}(); }
     add_custom_command(
         OUTPUT ${source}
         COMMAND ${CMAKE_COMMAND} -DNAME=${embed_NAME} -DFOLDER=${embed_FOLDER} -DOUTPUT=${source} -P ${script}
-        DEPENDS ${embed_DEPENDS} ${script}
+        DEPENDS ${embed_DEPENDS} ${listing} ${script}
         COMMENT "Embedding ${embed_NAME}"
         VERBATIM)
     target_sources(${target} PRIVATE ${source})
