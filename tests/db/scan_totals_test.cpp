@@ -10,10 +10,6 @@ namespace {
 
 using testing::ElementsAre;
 
-int64_t count(const fs::path& file, const std::string& sql) {
-    return SQLite::Database(file.string()).execAndGet(sql).getInt64();
-}
-
 /// Every reader of a project's history rows and of its scans' totals, as its text.
 std::string history(Database& db, const std::string& project_id) {
     const ProjectDashboard dashboard = must(db.get_project_dashboard(project_id));

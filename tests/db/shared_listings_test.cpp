@@ -18,10 +18,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-int64_t count(const fs::path& file, const std::string& sql) {
-    return SQLite::Database(file.string()).execAndGet(sql).getInt64();
-}
-
 /// Each distinct listing of the scans, as the store would keep it.
 size_t distinct_listings(const std::vector<StoredScan>& scans) {
     std::set<std::string> listings;

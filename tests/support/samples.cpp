@@ -18,6 +18,10 @@ void run_sql(const fs::path& database_file, const std::string& sql) {
     SQLite::Database(database_file.string(), SQLite::OPEN_READWRITE, 5000).exec(sql);
 }
 
+int64_t count(const fs::path& database_file, const std::string& sql) {
+    return SQLite::Database(database_file.string(), SQLite::OPEN_READONLY, 5000).execAndGet(sql).getInt64();
+}
+
 Project sample_project() {
     return {
         .id = new_uuid(),

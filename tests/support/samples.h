@@ -9,6 +9,9 @@ std::unique_ptr<Database> open_database();
 
 /// Runs SQL on a connection of its own, to set up or break what the store's operations cannot.
 void run_sql(const fs::path& database_file, const std::string& sql);
+/// The number that a query of one value answers, read on a connection of its own, which waits while another
+/// process writes or recovers the store.
+int64_t count(const fs::path& database_file, const std::string& sql);
 
 /// "Perth Plumbing" on a 3 x 3 grid, with a new id.
 Project sample_project();
