@@ -10,7 +10,7 @@ import { median, reportFigure } from "./support/figures";
 import { memoryKib, processorSeconds, settlingSeconds } from "./support/processes";
 
 const allKeywords = ["a", "b", "c", "d", "e"];
-const roundCount = 15;
+const roundCount = 30;
 const captureCount = 50;
 const warmUpCaptures = 10;
 const captureSettleSeconds = 2.5;

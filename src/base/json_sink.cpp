@@ -39,11 +39,21 @@ void append_escape(std::string& output, char byte) {
 }
 
 void append_quoted(std::string& output, std::string_view text) {
-    if (!is_valid_utf8(text)) return append_quoted(output, repair_utf8(text));
+    const size_t start = output.size();
     output += '"';
     size_t copied = 0;
+    bool is_checked = false;
     for (size_t offset = 0; offset < text.size(); ++offset) {
-        if (!needs_escape(text[offset])) continue;
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        if (byte >= 0x80 && !is_checked) {
+            // Most text is ASCII throughout: the rest, from its first byte beyond ASCII, is checked once.
+            if (!is_valid_utf8(text.substr(offset))) {
+                output.resize(start);
+                return append_quoted(output, repair_utf8(text));
+            }
+            is_checked = true;
+        }
+        if (!needs_escape(byte)) continue;
         output += text.substr(copied, offset - copied);
         append_escape(output, text[offset]);
         copied = offset + 1;

@@ -98,6 +98,8 @@ TEST(Json, WritesShortestFloatsAndSafeText) {
     EXPECT_EQ(Json::array({0.1 + 0.2, 5.0, 1e21, 1.5e-7, 0.00001, NAN, UINT64_MAX}).dump(),
               "[0.30000000000000004,5.0,1e21,1.5e-7,0.00001,null,18446744073709551615]");
     EXPECT_EQ(Json("é\"\\\n\x01\xFF").dump(), "\"é\\\"\\\\\\n\\u0001\uFFFD\"");
+    // Broken text after escaped ASCII is repaired as a whole, and nothing of it is written twice.
+    EXPECT_EQ(Json::array({"a\"b\xFF", "ok"}).dump(), "[\"a\\\"b\uFFFD\",\"ok\"]");
     EXPECT_EQ(json(R"({"b":[],"a":1,"a":[2,3]})").dump(JsonLayout::Indented),
               "{\n  \"a\": [\n    2,\n    3\n  ],\n  \"b\": []\n}");
 }

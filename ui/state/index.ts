@@ -4,6 +4,7 @@ export * from "./formatDistances";
 export * from "./formatText";
 export * from "./hooks";
 export * from "./loaders";
+export { useOpeningLoadAhead } from "./openingLoads";
 export * from "./pendingAutoExport";
 export * from "./scans/ScanProvider";
 export * from "./scanTime";

@@ -2,6 +2,7 @@ import { act, render, screen } from "@testing-library/react";
 import { Suspense } from "react";
 import { expect, it, vi } from "vitest";
 import { useLoader } from "./loaders";
+import { useOpeningLoadAhead } from "./openingLoads";
 
 function Page({ load, openingKey }: { load: () => Promise<string>; openingKey: string }) {
   const { data, loading } = useLoader(load, "", "Failed", openingKey);
@@ -30,4 +31,38 @@ it.each([
   expect(seen).toEqual(shown);
   expect(load).toHaveBeenCalledOnce();
   expect(screen.getByText("ready")).toBeTruthy();
+});
+
+it("runs a load started ahead beside the one that it follows, and the page takes it up", async () => {
+  const started: string[] = [];
+  const answerAfter = (name: string, ms: number) =>
+    vi.fn(() => {
+      started.push(name);
+      return new Promise<string>((resolve) => setTimeout(() => resolve(name), ms));
+    });
+  const loadProject = answerAfter("project", 100);
+  const loadHistory = answerAfter("history", 100);
+
+  function History() {
+    const { data, loading } = useLoader(loadHistory, "", "Failed", "ahead history");
+    return <p>{loading ? "loading" : data}</p>;
+  }
+  function Gate() {
+    useOpeningLoadAhead("ahead history", loadHistory);
+    const { data } = useLoader(loadProject, "", "Failed", "ahead project");
+    return data ? <History /> : <p>no project</p>;
+  }
+
+  const { container } = await act(async () =>
+    render(
+      <Suspense fallback="held">
+        <Gate />
+      </Suspense>,
+    ),
+  );
+  expect(started).toEqual(["history", "project"]);
+  await pause(150);
+  // Both answered together, so the page's first frame already has its history.
+  expect(container.textContent).toBe("history");
+  expect(loadHistory).toHaveBeenCalledOnce();
 });

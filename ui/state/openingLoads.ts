@@ -44,6 +44,18 @@ function openingLoad<Data>(key: string, load: () => Promise<Data>): OpeningLoad<
 }
 
 /**
+ * Starts a page's opening load before the page asks for it, while what the page is drawn from is still loading,
+ * so that the two run side by side rather than one after the other. The page takes it up with `useOpeningLoad`
+ * under the same key; one that no page takes up is left unused. It never holds the caller back.
+ */
+export function useOpeningLoadAhead<Data>(key: string | undefined, load: (() => Promise<Data>) | null): void {
+  const started = useRef<string | undefined>(undefined);
+  if (!key || !load || started.current === key) return;
+  started.current = key;
+  openingLoad(key, load);
+}
+
+/**
  * Starts the first load of a page that is being opened, and holds the page back until it has ended, for a short
  * while at most. Since a navigation is a transition, the page that is being left stays on screen meanwhile, and a
  * quick answer is drawn in the new page's first frame rather than after a frame of loading states. Once the page is

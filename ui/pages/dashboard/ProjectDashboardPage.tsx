@@ -1,10 +1,10 @@
-import { useCallback, useState } from "react";
-import { Link } from "react-router";
+import { useCallback, useMemo, useState } from "react";
+import { Link, useParams } from "react-router";
 import { invoke, type Project, type Schedule } from "../../api";
 import { Button, linkClass, PageBody, PageHeader, StatusDot } from "../../kit";
 import { formatCoordinates } from "../../map/geometry";
 import { gridLabel } from "../../map/gridShapes";
-import { formatSpacing, useEvent, useLoader, useScanContext } from "../../state";
+import { formatSpacing, useEvent, useLoader, useOpeningLoadAhead, useScanContext } from "../../state";
 import { liveScanId, scanPath } from "../paths";
 import { EditProjectButton } from "../project-form/EditProjectButton";
 import { businessLine, ProjectGate, type ProjectPageProps } from "../ProjectGate";
@@ -14,7 +14,7 @@ import { HistoryCard } from "./HistoryCard";
 import { ScanButtons } from "./ScanButtons";
 import { ScheduleChips } from "./ScheduleChips";
 import { StatCards } from "./StatCards";
-import { useScanHistory } from "./useScanHistory";
+import { dashboardLoadKey, loadDashboard, useScanHistory } from "./useScanHistory";
 import { useScanStarter } from "./useScanStarter";
 
 function useProjectSchedules(projectId: string) {
@@ -114,5 +114,9 @@ function Dashboard({ project, reloadProject }: ProjectPageProps) {
 
 /** One project's home: starting scans, its schedules, its figures and its scan history. */
 export function ProjectDashboardPage() {
+  const { id } = useParams();
+  // The history is asked for beside the project, so that a long one is not first waited for after it.
+  const loadHistory = useMemo(() => (id ? () => loadDashboard(id) : null), [id]);
+  useOpeningLoadAhead(id && dashboardLoadKey(id), loadHistory);
   return <ProjectGate page={Dashboard} backLabel="Back to Projects" />;
 }

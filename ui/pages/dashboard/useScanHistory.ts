@@ -12,10 +12,19 @@ import {
 import { useHistoryViewPrefs } from "./historyViewPrefs";
 
 /** The dashboard with the time that it was read at, from which every age and range is measured. */
+export async function loadDashboard(projectId: string) {
+  return { ...(await invoke("get_project_dashboard", { projectId })), now: Date.now() };
+}
+
+/** The key under which a project page's first dashboard load is held while the page opens. */
+export function dashboardLoadKey(projectId: string): string {
+  return `get_project_dashboard ${projectId}`;
+}
+
 function useDashboard(projectId: string) {
   const load = useCallback(async () => {
     try {
-      return { ...(await invoke("get_project_dashboard", { projectId })), now: Date.now() };
+      return await loadDashboard(projectId);
     } catch (error) {
       console.error("Failed to load project dashboard:", error);
       throw error;
@@ -25,7 +34,7 @@ function useDashboard(projectId: string) {
     load,
     null,
     "Failed to load project dashboard",
-    `get_project_dashboard ${projectId}`,
+    dashboardLoadKey(projectId),
   );
   useWindowFocus(refetch);
 

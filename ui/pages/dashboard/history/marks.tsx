@@ -133,11 +133,11 @@ export function RankSparkline({ history }: { history: RankedScan[] }) {
   const [hovered, setHovered] = useState<number | null>(null);
   if (history.length < 2) return <span className="text-xs text-gray-500">{missingValue}</span>;
   const step = (width - 2 * margin) / (history.length - 1);
-  const xOf = (index: number) => (margin + step * index).toFixed(1);
+  // To a tenth of a pixel, without the cost of formatting each number as a fixed-point text.
+  const tenths = (pixels: number) => Math.round(pixels * 10) / 10;
+  const xOf = (index: number) => tenths(margin + step * index);
   const yOf = ({ mapRank }: RankedScan) =>
-    (margin + ((Math.min(mapRank, notFoundRank) - 1) / (notFoundRank - 1)) * (height - 2 * margin)).toFixed(
-      1,
-    );
+    tenths(margin + ((Math.min(mapRank, notFoundRank) - 1) / (notFoundRank - 1)) * (height - 2 * margin));
   const last = history.at(-1)!;
   const pointed = hovered === null ? null : history[Math.min(hovered, history.length - 1)]!;
 
