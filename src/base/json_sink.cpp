@@ -1,6 +1,7 @@
 #include "base/json_sink.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -10,18 +11,25 @@ namespace korvalune {
 namespace {
 
 /// "1.0", "0.25", "1e21", "1.5e-7": always recognisable as a float, and never longer than it must be.
-std::string float_text(double number) {
-    if (!std::isfinite(number)) return "null";
+void append_float(std::string& output, double number) {
+    if (!std::isfinite(number)) {
+        output += "null";
+        return;
+    }
     const double size = std::abs(number);
     if (size == 0 || (size >= 1e-5 && size < 1e16)) {
-        const std::string plain = format_float(number);
-        return contains(plain, ".") ? plain : plain + ".0";
+        char digits[64];  // Below 1e16 and from 1e-5 on, the shortest fixed form has at most 40 characters.
+        const std::string_view plain(
+            digits, std::to_chars(digits, std::end(digits), number, std::chars_format::fixed).ptr);
+        output += plain;
+        if (!contains(plain, ".")) output += ".0";
+        return;
     }
     char digits[32];
     const std::string_view text(
         digits, std::to_chars(digits, std::end(digits), number, std::chars_format::scientific).ptr);
     const auto halves = split(text, "e");
-    return fmt::format("{}e{}", halves[0], *parse_number<int>(halves[1]));
+    output += fmt::format("{}e{}", halves[0], *parse_number<int>(halves[1]));
 }
 
 bool needs_escape(unsigned char byte) {
@@ -96,18 +104,39 @@ void JsonTextWriter::written(std::string_view json) {
 }
 
 void JsonTextWriter::scalar(const Json& value) {
-    begin_value();
-    if (const auto flag = value.as_bool()) {
-        output_ += *flag ? "true" : "false";
-    } else if (const auto integer = value.as_integer()) {
-        output_ += std::to_string(*integer);
+    if (const auto flag_value = value.as_bool()) {
+        flag(*flag_value);
+    } else if (const auto small = value.as_integer()) {
+        integer(*small);
     } else if (const auto large = value.as_unsigned()) {
+        begin_value();
         output_ += std::to_string(*large);
-    } else if (const auto number = value.as_number()) {
-        output_ += float_text(*number);
+    } else if (const auto any = value.as_number()) {
+        number(*any);
     } else {
-        output_ += "null";
+        null();
     }
+}
+
+void JsonTextWriter::null() {
+    begin_value();
+    output_ += "null";
+}
+
+void JsonTextWriter::flag(bool value) {
+    begin_value();
+    output_ += value ? "true" : "false";
+}
+
+void JsonTextWriter::integer(int64_t value) {
+    begin_value();
+    char digits[24];
+    output_.append(digits, std::to_chars(digits, std::end(digits), value).ptr);
+}
+
+void JsonTextWriter::number(double value) {
+    begin_value();
+    append_float(output_, value);
 }
 
 void JsonTextWriter::text(std::string_view value) {

@@ -29,6 +29,11 @@ public:
 
     /// Null, a boolean or a number.
     virtual void scalar(const Json& value) = 0;
+    /// The same, for a sink that can take them without a free value in between.
+    virtual void null() { scalar(nullptr); }
+    virtual void flag(bool value) { scalar(value); }
+    virtual void integer(int64_t value) { scalar(value); }
+    virtual void number(double value) { scalar(value); }
     virtual void text(std::string_view value) = 0;
     virtual void begin_array() = 0;
     virtual void end_array() = 0;
@@ -47,6 +52,10 @@ public:
     explicit JsonTextWriter(JsonLayout layout = JsonLayout::Compact) : layout_(layout) {}
 
     void scalar(const Json& value) override;
+    void null() override;
+    void flag(bool value) override;
+    void integer(int64_t value) override;
+    void number(double value) override;
     void text(std::string_view value) override;
     void begin_array() override { open('['); }
     void end_array() override { close(']'); }

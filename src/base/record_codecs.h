@@ -20,7 +20,7 @@ struct Form<bool> {
     static ReadOutcome read(const Json& json, bool& flag) {
         return assign(flag, json.as_bool(), json, "a boolean");
     }
-    static void write(bool flag, JsonSink& sink) { sink.scalar(flag); }
+    static void write(bool flag, JsonSink& sink) { sink.flag(flag); }
     static Json schema(Json&) { return typed_schema("boolean"); }
 };
 
@@ -36,7 +36,13 @@ struct Form<T> {
         }
         return std::nullopt;
     }
-    static void write(T number, JsonSink& sink) { sink.scalar(number); }
+    static void write(T number, JsonSink& sink) {
+        if (std::in_range<int64_t>(number)) {
+            sink.integer(static_cast<int64_t>(number));
+        } else {
+            sink.scalar(number);
+        }
+    }
     static Json schema(Json&) { return integer_schema(std::is_signed_v<T>, sizeof(T)); }
 };
 
@@ -45,7 +51,7 @@ struct Form<double> {
     static ReadOutcome read(const Json& json, double& number) {
         return assign(number, json.as_number(), json, "f64");
     }
-    static void write(double number, JsonSink& sink) { sink.scalar(number); }
+    static void write(double number, JsonSink& sink) { sink.number(number); }
     static Json schema(Json&) { return typed_schema("number", "format", "double"); }
 };
 
@@ -101,7 +107,7 @@ struct Form<std::optional<T>> {
         return std::nullopt;
     }
     static void write(const std::optional<T>& value, JsonSink& sink) {
-        value ? Form<T>::write(*value, sink) : sink.scalar(nullptr);
+        value ? Form<T>::write(*value, sink) : sink.null();
     }
     static Json schema(Json& definitions) { return nullable_schema(Form<T>::schema(definitions)); }
 };
