@@ -18,7 +18,7 @@ void append_float(std::string& output, double number) {
     }
     const double size = std::abs(number);
     if (size == 0 || (size >= 1e-5 && size < 1e16)) {
-        char digits[64];  // Below 1e16 and from 1e-5 on, the shortest fixed form has at most 40 characters.
+        char digits[32];  // From 1e-5 on and below 1e16, the shortest fixed form has at most 24 characters.
         const std::string_view plain(
             digits, std::to_chars(digits, std::end(digits), number, std::chars_format::fixed).ptr);
         output += plain;
