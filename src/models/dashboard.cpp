@@ -16,13 +16,13 @@ Record<ScanHistoryRow> ScanHistoryRow::record() {
                 field("completed_at", &ScanHistoryRow::completed_at),
                 field("avg_rank", &ScanHistoryRow::avg_rank),
                 field("found_pct", &ScanHistoryRow::found_pct),
-                field("cost_usd", &ScanHistoryRow::cost_usd),
-                field("source", &ScanHistoryRow::source),
                 field("result_points", &ScanHistoryRow::result_points),
                 field("found_points", &ScanHistoryRow::found_points),
                 field("top3_pct", &ScanHistoryRow::top3_pct),
                 field("avg_rank_all", &ScanHistoryRow::avg_rank_all),
                 field("best_rank", &ScanHistoryRow::best_rank),
+                field("cost_usd", &ScanHistoryRow::cost_usd),
+                field("source", &ScanHistoryRow::source),
                 field("origin", &ScanHistoryRow::origin),
             }};
 }

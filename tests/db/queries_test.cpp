@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include "base/random.h"
@@ -143,6 +144,17 @@ TEST_F(Store, TheDashboardSumsUpEachScan) {
                                      R"([null,null,null,null,null,null,"native",null])"));
     EXPECT_EQ(to_json_text(dashboard.stats),
               R"({"total_scans":3,"keywords_tracked":2,"total_cost_usd":0.25})");
+
+    // The page and the assistant read a row's keys in this order.
+    const std::string row = to_json_text(dashboard.scans[0]);
+    std::vector<std::size_t> places;
+    for (const char* key :
+         {"id", "project_id", "keyword", "status", "total_points", "completed_points", "grid_spacing_meters",
+          "started_at", "completed_at", "avg_rank", "found_pct", "result_points", "found_points", "top3_pct",
+          "avg_rank_all", "best_rank", "cost_usd", "source", "origin"}) {
+        places.push_back(row.find("\"" + std::string(key) + "\":"));
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()) && places.back() != std::string::npos) << row;
 }
 
 TEST_F(Store, ReportsAndLedgersOutliveAScan) {
