@@ -129,9 +129,11 @@ public:
     Result<std::vector<CompletedScanTime>> get_completed_scan_times(const std::string& project_id);
     /// Only raises the count, and only of a running scan.
     Result<> update_scan_progress(const std::string& id, int32_t completed);
-    /// Gives an unfinished scan its final status; false when it had one already.
+    /// Gives an unfinished scan its final status, ended at `completed_at` (now when none is given); false
+    /// when it had one already.
     Result<bool> update_scan_status_if_terminal(const std::string& id, ScanStatus status,
-                                                std::optional<int32_t> completed);
+                                                std::optional<int32_t> completed,
+                                                std::optional<std::string> completed_at = std::nullopt);
     Result<> update_scan_cost(const std::string& id, double cost_usd);
     /// Deleting a project's newest completed scan gives it the `last_scan_ranks` of the one before, or none.
     Result<bool> delete_scan(const std::string& id);

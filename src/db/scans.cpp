@@ -87,12 +87,13 @@ Result<> Database::update_scan_progress(const std::string& id, int32_t completed
 }
 
 Result<bool> Database::update_scan_status_if_terminal(const std::string& id, ScanStatus status,
-                                                      std::optional<int32_t> completed) {
+                                                      std::optional<int32_t> completed,
+                                                      std::optional<std::string> completed_at) {
     return run([&](Connection& db) -> bool {
         return db.execute(R"sql(
             UPDATE scans SET status = ?2, completed_points = MAX(completed_points, ?3), completed_at = ?4
             WHERE id = ?1 AND status IN ('running', 'pending'))sql",
-                          id, status, completed.value_or(0), now_rfc3339());
+                          id, status, completed.value_or(0), completed_at ? *completed_at : now_rfc3339());
     });
 }
 

@@ -69,8 +69,10 @@ PointResult to_point(size_t index, Result<MapListings> listings, std::string_vie
 
 Result<> run_in_browser(ScanRun& run, const std::stop_token& stop) {
     const BrowserScan scan{run.services.urls.maps, run.job.keyword, run.points, count_browser_scan(run)};
+    // Searching on would only throw the points away.
     const auto on_point = [&](size_t index, Result<MapListings> listings) {
         run.process_point(to_point(index, std::move(listings), run.job.project.business_name));
+        return run.stored_so_far();
     };
     return run_browser_scan(scan, run.services.clock, on_point, stop);
 }
@@ -118,12 +120,12 @@ void prune(const ScanRun& run) {
 }
 
 /// Answers the status that stands, which is not the one asked for when a cancel got to the row first.
-Result<ScanStatus> store_final_status(const ScanRun& run, ScanStatus status) {
+Result<ScanStatus> store_final_status(const ScanRun& run, ScanStatus status, const std::string& ended_at) {
     Database& db = run.services.db;
     {
         // Whoever reads "completed" must find the project's ranks up to date.
         const auto hold = db.conn();
-        if (!TRY(db.update_scan_status_if_terminal(run.job.scan_id, status, run.completed()))) {
+        if (!TRY(db.update_scan_status_if_terminal(run.job.scan_id, status, run.completed(), ended_at))) {
             return run.is_cancelled() ? ScanStatus::Cancelled : status;
         }
         if (status != ScanStatus::Completed) return status;
@@ -140,7 +142,8 @@ Result<ScanStatus> store_final_status(const ScanRun& run, ScanStatus status) {
 ScanOutcome finish(const ScanRun& run, std::optional<ScanFailure> failure) {
     ScanStatus status = failure ? ScanStatus::Failed : ScanStatus::Completed;
     if (run.is_cancelled()) status = ScanStatus::Cancelled;
-    const Result<ScanStatus> stored = store_final_status(run, status);
+    std::string ended_at = now_rfc3339();
+    const Result<ScanStatus> stored = store_final_status(run, status, ended_at);
     if (!stored && !failure) failure = ScanFailure{"Failed to store the scan's status: " + stored.error()};
 
     ScanProgress end = run.progress(stored.value_or(ScanStatus::Failed));
@@ -154,7 +157,7 @@ ScanOutcome finish(const ScanRun& run, std::optional<ScanFailure> failure) {
             LogSeverity::Info, fmt::format("scan_{}", word_of(end.status)),
             fmt::format("{} {} ({} of {} points)", subject, word_of(end.status), end.completed, end.total));
     }
-    return {end, stored.has_value()};
+    return {end, stored.has_value(), std::move(ended_at)};
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ void ScanEngine::run(ScanJob job, const std::stop_token& quitting) {
     active_scans_.erase(job.scan_id);
     if (end && !end->is_stored) {
         unstored_ends_.insert_or_assign(
-            job.scan_id, UnstoredEnd{end->progress.status, end->progress.completed, now_rfc3339()});
+            job.scan_id, UnstoredEnd{end->progress.status, end->progress.completed, end->ended_at});
     }
     if (end) services_.events.emit_event("scan-progress", end->progress);
     if (end && end->progress.status != ScanStatus::Cancelled) {
@@ -157,8 +157,8 @@ void ScanEngine::store_unstored_ends() {
         ends = unstored_ends_;
     }
     for (const auto& [scan_id, end] : ends) {
-        const Result<bool> stored =
-            services_.db.update_scan_status_if_terminal(scan_id, end.status, end.completed_points);
+        const Result<bool> stored = services_.db.update_scan_status_if_terminal(
+            scan_id, end.status, end.completed_points, end.completed_at);
         if (!stored) return;
         print_diagnostic("[Scan] Stored the final status of scan {} at last", scan_id);
         const std::scoped_lock lock(mutex_);

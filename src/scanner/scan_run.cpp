@@ -93,10 +93,15 @@ void ScanRun::process_points(std::vector<PointResult> points) {
     }
 }
 
-Result<> ScanRun::verdict() const {
+Result<> ScanRun::stored_so_far() const {
     if (save_error_) {
         return fail("Only {} of {} points could be saved: {}", completed_, total(), *save_error_);
     }
+    return {};
+}
+
+Result<> ScanRun::verdict() const {
+    TRY(stored_so_far());
     if (completed_ < total()) {
         return fail("The scan stopped after {} of {} points: {}", completed_, total(),
                     first_point_error_.value_or("no reason was given"));

@@ -29,6 +29,8 @@ public:
 
     /// Whether every point is stored and at least one has no error; otherwise, why not.
     Result<> verdict() const;
+    /// Whether every point so far was stored; otherwise the store's error, which fails the scan.
+    Result<> stored_so_far() const;
     ScanProgress progress(ScanStatus status) const;
     int32_t completed() const { return completed_; }
     int32_t total() const { return static_cast<int32_t>(points.size()); }

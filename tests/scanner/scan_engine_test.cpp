@@ -56,6 +56,7 @@ TEST(ScanEngine, AFinalStatusThatTheStoreRefusesStandsForEveryReaderAndIsStoredO
     run_sql(rig.db->path(), "DROP TRIGGER full");
     EXPECT_TRUE(eventually([&] { return must(rig.db->get_scan(id))->status == ScanStatus::Failed; }));
     EXPECT_EQ(must(rig.db->get_scan(id))->completed_points, 9);
+    EXPECT_EQ(must(rig.db->get_scan(id))->completed_at, answered.completed_at) << "the moment it ended";
 }
 
 TEST(ScanEngine, AFullQueueRefusesBothKindsOfJobAndKeepsNoClaim) {

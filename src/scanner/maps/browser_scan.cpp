@@ -146,7 +146,9 @@ private:
         const std::scoped_lock lock(mutex_);
         if (end_.stop_requested()) return;
         blocked_in_a_row_ = !result && result.error().kind == Kind::Blocked ? blocked_in_a_row_ + 1 : 0;
-        on_point_(index, result ? Result<MapListings>(std::move(*result)) : fail(result.error().message));
+        Result<> taken =
+            on_point_(index, result ? Result<MapListings>(std::move(*result)) : fail(result.error().message));
+        if (!taken) return end_with(std::move(taken.error()));
         if (blocked_in_a_row_ < max_blocked_in_a_row) return;
         end_with(fmt::format(
             "Google blocked {} searches in a row (unusual traffic), so the scan was stopped. Wait a while before scanning again, or raise the delays in Settings.",

@@ -34,14 +34,16 @@ struct BrowserScan {
     SearchPatience patience;
 };
 
-/// Gets a point's index with its listings, or with why the search failed there.
-using PointCallback = std::function<void(size_t index, Result<MapListings> listings)>;
+/// Gets a point's index with its listings, or with why the search failed there; a failure that it answers
+/// ends the scan with that error.
+using PointCallback = std::function<Result<>(size_t index, Result<MapListings> listings)>;
 
 /// Searches every point in a Chrome of its own, which is gone, with its profile, when this returns.
 /// `on_point` is called once for each point searched, one call at a time, from any thread.
 ///
-/// Fails, leaving the remaining points unsearched, when Chrome cannot be launched or three points in a
-/// row were blocked. A stop is no failure: it abandons the searches under way, which are not reported.
+/// Fails, leaving the remaining points unsearched, when Chrome cannot be launched, three points in a row
+/// were blocked, or `on_point` failed. A stop is no failure: it abandons the searches under way, which are
+/// not reported.
 Result<> run_browser_scan(const BrowserScan& scan, Clock& clock, const PointCallback& on_point,
                           const std::stop_token& stop);
 

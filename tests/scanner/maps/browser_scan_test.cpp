@@ -40,8 +40,10 @@ protected:
             scan.points.push_back({static_cast<double>(index), -0.5});
         }
         points.clear();
-        const auto keep = [&](size_t index, Result<MapListings> listings) {
+        const auto keep = [&](size_t index, Result<MapListings> listings) -> Result<> {
             EXPECT_TRUE(points.emplace(index, std::move(listings)).second);
+            if (points.size() > kept_points) return fail("database or disk is full");
+            return {};
         };
         Result<> outcome = run_browser_scan(scan, clock, keep, stop.get_token());
         EXPECT_TRUE(chrome_left_nothing());
@@ -66,6 +68,8 @@ protected:
     SkippingClock clock;
     std::stop_source stop;
     std::map<size_t, Result<MapListings>> points;
+    /// How many points are taken before the rest are refused.
+    size_t kept_points = SIZE_MAX;
 };
 
 TEST_F(BrowserScanTest, TabsSideBySideEachScrollThroughTheirOwnPointsList) {
@@ -149,6 +153,18 @@ TEST_F(BrowserScanTest, ThreeBlockedPointsInARowEndTheScan) {
     EXPECT_THAT(error_of(outcome), HasSubstr("blocked 3 searches in a row"));
     EXPECT_EQ(points.size(), 6);
     EXPECT_THAT(error_of(points.at(5)), HasSubstr("blocked this search"));
+}
+
+TEST_F(BrowserScanTest, APointThatIsRefusedEndsTheScanWithItsErrorAndNothingMoreIsSearched) {
+    scan.settings.concurrency = 1;
+    kept_points = 2;
+    std::atomic<int> searches = 0;
+    const Result<> outcome = run(9, [&](size_t) {
+        ++searches;
+        return list_of(rivals(1));
+    });
+    EXPECT_EQ(error_of(outcome), "database or disk is full");
+    EXPECT_EQ(searches, 3);
 }
 
 TEST_F(BrowserScanTest, AKilledChromeIsRestartedAndThePointTriedOnceMore) {
