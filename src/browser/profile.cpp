@@ -62,21 +62,22 @@ void cleanup_profile_dir(const fs::path& profile) {
                      error.message());
 }
 
-bool runs_on_stale_profile(const std::string& command_line, const BrowserRole& role) {
-    constexpr std::string_view option = " --user-data-dir=";
-    const std::string start = temporary_folder() / role.profile_prefix;
-    const size_t position = command_line.find(std::string(option) + start);
-    if (position == command_line.npos) return false;
-    const fs::path profile = command_line.substr(position + option.size(), start.size() + uuid_length);
-    std::error_code ignored;
-    return !fs::exists(profile, ignored) || claim(profile);
-}
-
-/// The main process carries the role's marker; its helpers (renderers, the network service and the like)
-/// carry only their type and the profile.
+/// Whether one of the options names a profile folder of the role that is gone or belongs to no running job.
+/// The main process names it as `--user-data-dir`, and so do its helpers (renderers, the network service and
+/// the like); the two crash handlers, which leave the process group and outlive the rest, name a folder
+/// inside it as their `--database`.
 bool is_stale_chrome(const std::string& command_line, const BrowserRole& role) {
-    const bool is_chrome = contains(command_line, role.marker) || contains(command_line, " --type=");
-    return is_chrome && runs_on_stale_profile(command_line, role);
+    const std::string start = "=" + (temporary_folder() / role.profile_prefix).string();
+    for (size_t position = command_line.find(start); position != command_line.npos;
+         position = command_line.find(start, position + 1)) {
+        const std::string profile = command_line.substr(position + 1, start.size() - 1 + uuid_length);
+        const size_t end = position + 1 + profile.size();
+        if (profile.size() != start.size() - 1 + uuid_length) continue;
+        if (end < command_line.size() && command_line[end] != ' ' && command_line[end] != '/') continue;
+        std::error_code ignored;
+        if (!fs::exists(profile, ignored) || claim(profile)) return true;
+    }
+    return false;
 }
 
 std::vector<int> stale_chrome_processes(const BrowserRole& role) {

@@ -1,10 +1,14 @@
 #include <atomic>
+#include <csignal>
 
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 
 #include "base/random.h"
+#include "base/text.h"
+#include "browser/chrome_path.h"
 #include "browser/print_browser.h"
+#include "browser/process_table.h"
 #include "support/browser_leftovers.h"
 #include "support/paths.h"
 #include "support/results.h"
@@ -28,6 +32,14 @@ ChildProcess helper_lookalike(const fs::path& profile) {
          {"-e", "while (1) { mkdir $_ for @ARGV[0, 1, 2]; select undef, undef, undef, 0.005 }",
           profile.string(), (profile / "Default").string(), (profile / "Default/Cache").string(),
           "--type=utility", "--user-data-dir=" + profile.string()}}));
+}
+
+/// One of its two crash handlers, which leave its process group and name only a folder inside the profile.
+ChildProcess crash_handler_lookalike(const fs::path& profile) {
+    return must(
+        ChildProcess::start({"/bin/sh",
+                             {"-c", "sleep 1000; true", "chrome_crashpad_handler", "--monitor-self",
+                              "--database=" + (profile / "config/chromium/Crash Reports").string()}}));
 }
 
 /// A lookalike that no kill can end before `release`: it is traced, and stops on its way out.
@@ -96,10 +108,12 @@ TEST(BrowserLifeCycle, CleanUpEndsOnlyWhatACrashedRunLeft) {
     must(create_folder(stale / "Default"));
     must(create_folder(unrelated));
     const Profile live = must(Profile::create(scanner_role));
-    ChildProcess left_behind[] = {lookalike(stale), helper_lookalike(stale), helper_lookalike(stale)};
-    ChildProcess spared[] = {lookalike(live.path()), helper_lookalike(live.path()), lookalike(unrelated),
-                             helper_lookalike(unrelated), lookalike(home() / stale.filename())};
-    ASSERT_TRUE(eventually([] { return chrome_processes().size() >= 7; }));
+    ChildProcess left_behind[] = {lookalike(stale), helper_lookalike(stale), helper_lookalike(stale),
+                                  crash_handler_lookalike(stale)};
+    ChildProcess spared[] = {
+        lookalike(live.path()), helper_lookalike(live.path()), crash_handler_lookalike(live.path()),
+        lookalike(unrelated),   helper_lookalike(unrelated),   lookalike(home() / stale.filename())};
+    ASSERT_TRUE(eventually([] { return chrome_processes().size() >= 9; }));
 
     startup_cleanup({});
 
@@ -112,6 +126,46 @@ TEST(BrowserLifeCycle, CleanUpEndsOnlyWhatACrashedRunLeft) {
     }
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live.path()) && fs::exists(unrelated));
+}
+
+/// The ids of the processes whose command line names this test's temporary folder and holds `word`.
+std::vector<int> processes_naming(std::string_view word) {
+    std::vector<int> ids;
+    for (const RunningProcess& process : running_processes()) {
+        if (contains(process.command_line, word) &&
+            contains(process.command_line, "=" + temporary().string()))
+            ids.push_back(process.id);
+    }
+    return ids;
+}
+
+TEST(BrowserLifeCycle, TheCleanUpEndsTheCrashHandlersThatOutliveTheirChromeAndItsProfile) {
+    const fs::path stale = temporary() / ("korvalune-chromium-" + new_uuid());
+    must(create_folder(stale));
+    std::vector<std::string> switches = {"--headless", std::string(scanner_role.marker),
+                                         "--user-data-dir=" + stale.string(), "--remote-debugging-port=0"};
+    if (::geteuid() == 0) switches.emplace_back("--no-sandbox");
+    ChildProcess chrome = must(ChildProcess::start(
+        {must(choose_chrome({})), switches, {}, {"XDG_CONFIG_HOME=" + (stale / "config").string()}}));
+    ASSERT_TRUE(eventually([] { return processes_naming("chrome_crashpad_handler").size() == 2; }));
+
+    // Held, they cannot notice that their Chrome is gone, as those that a crashed run left did not.
+    for (const int id : processes_naming("chrome_crashpad_handler")) {
+        ::kill(id, SIGSTOP);
+    }
+    for (const int id : processes_naming("--user-data-dir=")) {
+        ::kill(id, SIGKILL);
+    }
+    chrome.wait_until(deadline_in(5s));
+    fs::remove_all(stale);
+
+    startup_cleanup({});
+    const std::vector<int> left = processes_naming("chrome_crashpad_handler");
+    EXPECT_THAT(left, testing::IsEmpty());
+    EXPECT_THAT(chrome_processes(), testing::IsEmpty());
+    for (const int id : left) {
+        ::kill(id, SIGKILL);
+    }
 }
 
 TEST(BrowserLifeCycle, TheStartUpCleanUpSweepsAgainOnceAProcessThatOutlivedItHasEnded) {

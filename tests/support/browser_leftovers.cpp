@@ -10,8 +10,8 @@ namespace korvalune::test {
 std::vector<int> chrome_processes() {
     std::vector<int> ids;
     for (const RunningProcess& process : running_processes()) {
-        if (contains(process.command_line, "--user-data-dir=" + temporary().string()))
-            ids.push_back(process.id);
+        // Chrome and its helpers name their profile, and its crash handlers a folder inside it.
+        if (contains(process.command_line, "=" + temporary().string() + "/")) ids.push_back(process.id);
     }
     return ids;
 }

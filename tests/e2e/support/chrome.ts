@@ -3,11 +3,14 @@ import { readdirSync } from "node:fs";
 
 import type { Home } from "./home";
 
-/** The ids of the Chrome processes that the program of that home has started. */
+/**
+ * The ids of the Chrome processes that the program of that home has started: Chrome and its helpers name their
+ * profile, and its crash handlers a folder inside it.
+ */
 export function chromeProcesses(home: Home): number[] {
   return execFileSync("ps", ["-eww", "-o", "pid=,args="], { encoding: "utf8", maxBuffer: Infinity })
     .split("\n")
-    .filter((line) => line.includes(`--user-data-dir=${home.tmp}/korvalune-`))
+    .filter((line) => line.includes(`=${home.tmp}/korvalune-`))
     .map((line) => parseInt(line));
 }
 
