@@ -6,9 +6,12 @@
 #include <mutex>
 #include <thread>
 
+#include <ifaddrs.h>
 #include <netdb.h>
 
 #include "base/json.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace korvalune {
 namespace {
@@ -27,6 +30,64 @@ std::string in_quotes(std::string_view text) {
     return Json(text).dump();
 }
 
+/// The numeric form of a socket address, if it is one of IPv4 or IPv6.
+std::optional<IpAddress> address_of(const sockaddr* socket_address) {
+    if (socket_address == nullptr) return std::nullopt;
+    const socklen_t size = socket_address->sa_family == AF_INET    ? sizeof(sockaddr_in)
+                           : socket_address->sa_family == AF_INET6 ? sizeof(sockaddr_in6)
+                                                                   : 0;
+    char text[NI_MAXHOST] = "";
+    if (size == 0 || ::getnameinfo(socket_address, size, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0)
+        return std::nullopt;
+    const std::string_view scoped = text;
+    return IpAddress::parse(scoped.substr(0, scoped.find('%')));
+}
+
+/// The addresses of this machine's interfaces, read anew for each check, as interfaces come and go. A service
+/// that listens on all of them is reached through any.
+std::vector<IpAddress> own_addresses() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return {};
+    const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owner(interfaces, ::freeifaddrs);
+    std::vector<IpAddress> addresses;
+    for (const ifaddrs* each = interfaces; each != nullptr; each = each->ifa_next) {
+        if (const std::optional<IpAddress> address = address_of(each->ifa_addr))
+            addresses.push_back(*address);
+    }
+    return addresses;
+}
+
+struct Network {
+    IpAddress start;
+    int prefix_bits;
+};
+
+/// Own addresses that the tests' stand-in websites take, which are let through as if they were another
+/// machine's: "203.0.113.10" or "203.0.113.0/24", divided by commas. Named by the environment when the
+/// program starts, and by nothing else. The reserved ranges stay refused whatever it names.
+const std::vector<Network> test_sites = [] {
+    std::vector<Network> networks;
+    const char* named = std::getenv("KORVALUNE_TEST_SITE_ADDRESSES");
+    for (const std::string_view entry : split(named == nullptr ? "" : named, ",")) {
+        const std::vector<std::string_view> parts = split(trim(entry), "/");
+        const std::optional<IpAddress> start = IpAddress::parse(parts[0]);
+        if (!start) continue;
+        const int most_bits = start->is_v6() ? 128 : 32;
+        const int bits = parts.size() == 2 ? parse_number<int>(parts[1]).value_or(most_bits) : most_bits;
+        networks.push_back({*start, std::clamp(bits, 0, most_bits)});
+    }
+    return networks;
+}();
+
+bool is_own_address(const IpAddress& address) {
+    const auto is_test_site = [&](const Network& site) {
+        return address.is_within(site.start, site.prefix_bits);
+    };
+    if (std::ranges::any_of(test_sites, is_test_site)) return false;
+    const std::vector<IpAddress> own = own_addresses();
+    return std::ranges::find(own, address) != own.end();
+}
+
 bool is_local_name(std::string_view host) {
     return host == "localhost" || host.ends_with(".localhost") || host.ends_with(".local");
 }
@@ -41,12 +102,8 @@ Addresses ask_system_resolver(const std::string& host) {
     const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owner(answers, ::freeaddrinfo);
     std::vector<IpAddress> addresses;
     for (const addrinfo* answer = answers; answer != nullptr; answer = answer->ai_next) {
-        char text[NI_MAXHOST] = "";
-        ::getnameinfo(answer->ai_addr, answer->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST);
-        const std::string_view scoped = text;
-        if (const auto address = IpAddress::parse(scoped.substr(0, scoped.find('%')))) {
+        if (const std::optional<IpAddress> address = address_of(answer->ai_addr))
             addresses.push_back(*address);
-        }
     }
     return addresses;
 }
@@ -79,6 +136,10 @@ Addresses look_up_public(const std::string& host, Deadline deadline, const std::
         if (ip_private_or_reserved(address)) {
             return refuse(Kind::Blocked, "{} resolves to private/reserved address {}", host, address.text());
         }
+        if (is_own_address(address)) {
+            return refuse(Kind::Blocked, "{} resolves to this machine's own address {}", host,
+                          address.text());
+        }
     }
     if (addresses.empty()) return refuse(Kind::LookupFailed, "host {} did not resolve", host);
     return addresses;
@@ -101,6 +162,9 @@ Result<CheckedTarget, TargetError> check_target(std::string_view text, Deadline 
     if (literal && ip_private_or_reserved(*literal)) {
         return refuse(Kind::Blocked, "refusing private/reserved IP literal {}", literal->text());
     }
+    if (literal && is_own_address(*literal)) {
+        return refuse(Kind::Blocked, "refusing this machine's own address {}", literal->text());
+    }
     if (has_passed(deadline)) return refuse(Kind::LookupFailed, "fetch budget exhausted");
     if (literal) return CheckedTarget{*url, {*literal}};
     std::vector<IpAddress> addresses = TRY(look_up_public(url->host(), deadline, stop));
@@ -111,7 +175,7 @@ HostVerdict final_url_host_verdict(std::string_view text) {
     const Result<Url> url = Url::parse(text);
     if (!url || !url->is_http()) return host_verdict::Refused{};
     if (const std::optional<IpAddress> address = url->ip_address()) {
-        if (ip_private_or_reserved(*address)) return host_verdict::Refused{};
+        if (ip_private_or_reserved(*address) || is_own_address(*address)) return host_verdict::Refused{};
         return host_verdict::PublicIp{*address};
     }
     std::string host = url->host();

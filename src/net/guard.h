@@ -23,7 +23,8 @@ struct TargetError {
     std::string message;
 };
 
-/// Admits an http or https URL without userinfo whose host is not local and has only public addresses.
+/// Admits an http or https URL without userinfo whose host is not local and has only public addresses, none
+/// of them an address of this machine's own interfaces.
 /// A deadline that has passed before the look-up is LookupFailed, "fetch budget exhausted".
 Result<CheckedTarget, TargetError> check_target(std::string_view url, Deadline deadline,
                                                 const std::stop_token& stop = {});

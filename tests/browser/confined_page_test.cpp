@@ -104,18 +104,28 @@ TEST_F(ConfinedPage, ANavigationLeadsOnlyToPublicAddressesRedirectedOrNot) {
 TEST_F(ConfinedPage, NothingThatAPageLoadsOrSendsReachesThisMachine) {
     add_a_network();
     UdpPort stun;
+    // A service that listens on all interfaces, reached through this machine's address on its network.
+    const HttpStandIn everywhere(
+        [](const StandInRequest&) { return StandInReply::html("<p>The printer's settings</p>"); }, "0.0.0.0");
+    const std::string own = fmt::format("http://198.51.100.7:{}", everywhere.port());
     page = fmt::format(R"(<p>Plumbers in Perth</p>
         <link rel="preconnect" href="{0}"><link rel="stylesheet" href="{0}/style.css"><img src="{0}/logo.png">
-        <iframe src="{0}/frame"></iframe>
+        <iframe src="{0}/frame"></iframe><img src="{2}/logo.png">
         <script>
-            fetch('{0}/fetch').catch(() => {{}});
-            navigator.sendBeacon('{0}/beacon', 'seen');
-            new WebSocket('{1}/socket');
-            const peer = new RTCPeerConnection({{ iceServers: [{{ urls: 'stun:127.0.0.1:{2}' }}] }});
+            for (const url of ['{0}', '{2}']) {{
+                fetch(url + '/fetch').catch(() => {{}});
+                const request = new XMLHttpRequest();
+                request.open('GET', url + '/request');
+                request.send();
+                navigator.sendBeacon(url + '/beacon', 'seen');
+                new EventSource(url + '/events');
+                new WebSocket(url.replace('http:', 'ws:') + '/socket');
+            }}
+            const peer = new RTCPeerConnection({{ iceServers: [{{ urls: 'stun:127.0.0.1:{1}' }}] }});
             peer.createDataChannel('data');
             peer.createOffer().then((offer) => peer.setLocalDescription(offer));
         </script>)",
-                       inside.url(), replace_all(inside.url(), "http:", "ws:"), stun.port());
+                       inside.url(), stun.port(), own);
     const auto visit = [&](Page tab) {
         must(tab.navigate("http://203.0.113.10/"));
         must(tab.evaluate("new Promise((done) => setTimeout(() => done(true), 2000))"));
@@ -123,11 +133,13 @@ TEST_F(ConfinedPage, NothingThatAPageLoadsOrSendsReachesThisMachine) {
 
     visit(must(browser.new_confined_page(Reach::Public)));
     EXPECT_EQ(inside.connections(), 0u);
+    EXPECT_EQ(everywhere.connections(), 0u);
     EXPECT_EQ(stun.datagrams(), 0u);
 
     // An ordinary tab shows that the page does try.
     visit(must(browser.new_page()));
     EXPECT_GT(inside.connections() + stun.datagrams(), 0u);
+    EXPECT_GT(everywhere.connections(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "net/guard.h"
 
+#include "base/child_process.h"
 #include "support/mounted_file.h"
 #include "support/results.h"
 
@@ -38,6 +39,37 @@ TEST(Guard, SeesThroughEverySpellingOfAnAddress) {
         EXPECT_TRUE(std::holds_alternative<host_verdict::Refused>(final_url_host_verdict(url))) << url;
     }
     EXPECT_EQ(std::get<host_verdict::NeedsLookup>(final_url_host_verdict("https://a.com.")).port, 443);
+}
+
+/// An address of one of this machine's interfaces, for as long as it lives.
+class OwnAddress {
+public:
+    explicit OwnAddress(std::string address) : address_(std::move(address)) { ip("add"); }
+    ~OwnAddress() { ip("delete"); }
+
+private:
+    void ip(const std::string& change) const {
+        must(run_filter({find_on_path("ip").value(), {"address", change, address_ + "/32", "dev", "lo"}}, "",
+                        1 << 16, deadline_in(std::chrono::seconds(10))));
+    }
+
+    std::string address_;
+};
+
+TEST(Guard, RefusesTheAddressesOfThisMachinesInterfacesButTheTestSites) {
+    const MountedFile hosts("/etc/hosts", "198.51.100.7 own.example\n");
+    {
+        const OwnAddress own("198.51.100.7");
+        EXPECT_EQ(verdict_on("http://198.51.100.7:8080/"),
+                  "refusing this machine's own address 198.51.100.7");
+        EXPECT_EQ(verdict_on("http://own.example/"),
+                  "own.example resolves to this machine's own address 198.51.100.7");
+        EXPECT_TRUE(
+            std::holds_alternative<host_verdict::Refused>(final_url_host_verdict("http://198.51.100.7/")));
+        EXPECT_TRUE(final_url_host_is_private_or_local_resolved("http://own.example/"));
+        EXPECT_EQ(verdict_on("http://203.0.113.10/"), "203.0.113.10") << "a test site";
+    }
+    EXPECT_EQ(verdict_on("http://own.example/"), "198.51.100.7") << "no longer this machine's";
 }
 
 TEST(Guard, OnePrivateAnswerRefusesAName) {

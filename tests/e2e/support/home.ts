@@ -28,6 +28,8 @@ export class Home {
     TZ: "UTC",
     QT_QPA_PLATFORM: `offscreen:configfile=${join(this.root, "screen.json")}`,
     DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(this.root, "run/bus")}`,
+    // The stand-in websites' addresses in the tests' own network, which the private-address guard admits.
+    KORVALUNE_TEST_SITE_ADDRESSES: process.env.KORVALUNE_TEST_SITE_ADDRESSES ?? "",
   };
 
   constructor() {
