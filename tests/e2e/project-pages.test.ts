@@ -62,6 +62,30 @@ function rowsOffTheColumns({ page }: App): Promise<string[][]> {
   });
 }
 
+/** The dates, sources and costs of the expanded scans that stand under another heading than their own. */
+function scanValuesUnderOtherHeadings({ page }: App): Promise<string[]> {
+  return page.$eval("table", (table) => {
+    const texts = (row: HTMLTableRowElement) => [...row.cells].map((cell) => cell.textContent ?? "");
+    const ownHeadings: [RegExp, string][] = [
+      [/\d:\d\d/, "Scanned"],
+      [/^(API|Local)/, "Source"],
+      [/^\$\d/, "Cost"],
+    ];
+    const misplaced: string[] = [];
+    let headings = texts(table.tHead!.rows[0]!);
+    for (const row of table.tBodies[0]!.rows) {
+      const isScan = row.querySelector('input[type="checkbox"]') !== null;
+      if (!isScan) headings = row.querySelector("th") ? texts(row) : texts(table.tHead!.rows[0]!);
+      if (!isScan) continue;
+      texts(row).forEach((text, column) => {
+        const own = ownHeadings.find(([shape]) => shape.test(text))?.[1];
+        if (own && headings[column] !== own) misplaced.push(`${text} under "${headings[column]}"`);
+      });
+    }
+    return misplaced;
+  });
+}
+
 async function reopen(app: App, project: Project): Promise<User> {
   const user = new User(app.page);
   await app.goto("/");
@@ -222,18 +246,23 @@ test("scans are compared in the history, stepped through, exported and deleted",
   expect(app.consoleErrors).toEqual([]);
 });
 
-test("a prospect made from the clients tab is shown on the prospects tab", async () => {
+test("a prospect made from the clients tab is shown on the prospects tab, and each tab counts its own", async () => {
   const { app } = await startAppWithMaps();
   const user = new User(app.page);
   await createProject(app, { name: "Hay Street" });
+  await createProject(app, { name: "Murray Street" });
 
   await app.goto("/");
-  await user.sees("Hay Street");
+  await user.sees("Projects 2 clients");
   await user.click("Duplicate project Hay Street");
   await user.choose("Type", "prospect");
   await user.click("Create Project");
+  await user.sees("Projects 1 prospect");
   await user.sees("Hay Street (copy) PROSPECT Perth Plumbing");
   expect(await app.page.$eval('[aria-pressed="true"]', (tab) => tab.textContent)).toBe("Prospects");
+  await user.click("Clients", "Search projects");
+  await user.type("murray");
+  await user.sees("Projects 1 of 2 clients");
   expect(app.consoleErrors).toEqual([]);
 });
 
@@ -295,9 +324,19 @@ test.each(windowSizes)(
       await runScan(app, project, keyword);
     }
     const user = await reopen(app, project);
+    // Each keyword is counted once, in a line that is read whole.
+    const movement = await app.page.$eval('[aria-label="Keyword movement"]', (card) => {
+      const detail = card.lastElementChild!;
+      return { text: card.textContent, cut: detail.scrollHeight > detail.clientHeight + 1 };
+    });
+    expect(movement).toEqual({
+      text: "Keyword movement1 up · 0 down0 unchanged · 1 with one scan",
+      cut: false,
+    });
 
     await user.click("Show scans for plumber");
     expect(await rowsOffTheColumns(app)).toEqual([]);
+    expect(await scanValuesUnderOtherHeadings(app)).toEqual([]);
 
     await user.click("Runs");
     for (const day of await app.page.$$('li > button[aria-expanded="false"]')) await day.click();
