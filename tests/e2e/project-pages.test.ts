@@ -311,7 +311,7 @@ test("the history's scans line up with its columns, its runs count scans of keyw
 });
 
 test.each(windowSizes)(
-  "at %i x %i every expanded row of the history lines up with its columns",
+  "at %i x %i every expanded scan lines up under headings of its own, and each keyword is counted once",
   async (...size) => {
     const { app, service } = await startAppWithDataforseo({ window: size });
     const project = await createProject(app);
@@ -324,19 +324,18 @@ test.each(windowSizes)(
       await runScan(app, project, keyword);
     }
     const user = await reopen(app, project);
-    // Each keyword is counted once, in a line that is read whole.
-    const movement = await app.page.$eval('[aria-label="Keyword movement"]', (card) => {
-      const detail = card.lastElementChild!;
-      return { text: card.textContent, cut: detail.scrollHeight > detail.clientHeight + 1 };
-    });
-    expect(movement).toEqual({
-      text: "Keyword movement1 up · 0 down0 unchanged · 1 with one scan",
-      cut: false,
-    });
-
     await user.click("Show scans for plumber");
     expect(await rowsOffTheColumns(app)).toEqual([]);
     expect(await scanValuesUnderOtherHeadings(app)).toEqual([]);
+    // Each keyword is counted once, in a line that is read whole.
+    const movement = () =>
+      app.page.$eval('[aria-label="Keyword movement"]', (card) => {
+        const detail = card.lastElementChild!;
+        return { text: card.textContent, cut: detail.scrollHeight > detail.clientHeight + 1 };
+      });
+    await expect
+      .poll(movement)
+      .toEqual({ text: "Keyword movement1 up · 0 down0 unchanged · 1 with one scan", cut: false });
 
     await user.click("Runs");
     for (const day of await app.page.$$('li > button[aria-expanded="false"]')) await day.click();
