@@ -112,7 +112,7 @@ test("a project is created from the keyboard, edited, duplicated, found and dele
   await user.sees("25 points covering about 2.0 km × 2.0 km");
   await user.press("Tab", "Tab", "Tab", "Tab");
   await user.type("plumber,Plumber,blocked  drains\n\n");
-  await user.sees("1 project");
+  await user.sees("Projects 1 client");
   expect(await app.invoke("get_projects")).toMatchObject([
     {
       name: "Hay Street",
@@ -129,12 +129,12 @@ test("a project is created from the keyboard, edited, duplicated, found and dele
   await user.sees("Hexagon 5 · 500m · -31.9200, 115.8055");
 
   await user.click("Projects", "Duplicate project Hay Street", "Create Project");
-  await user.sees("2 projects");
+  await user.sees("Projects 2 clients");
   await user.press("/");
   await user.type("COPY");
-  await user.sees("1 project");
+  await user.sees("Projects 1 of 2 clients");
   await user.click("Delete project Hay Street (copy)", "Delete project", "Clear Search");
-  await user.sees("1 project");
+  await user.sees("Projects 1 client");
   expect(await app.invoke("get_projects")).toMatchObject([{ name: "Hay Street", grid_shape: "hexagon" }]);
   expect(app.consoleErrors).toEqual([]);
 });
