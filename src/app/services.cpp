@@ -4,9 +4,9 @@
 #include "base/log.h"
 #include "base/product.h"
 #include "browser/profile.h"
+#include "commands/schedules.h"
 #include "connection/endpoint.h"
 #include "reports/pipeline/collect.h"
-#include "scheduler/scheduler.h"
 
 namespace korvalune {
 namespace {
@@ -25,12 +25,6 @@ Result<std::unique_ptr<Database>> open_store(const fs::path& data_dir) {
         "If another Korvalune instance or antivirus/backup software is locking the file, close it and try again. "
         "If the file is corrupt, move it aside and restart — a fresh empty database will be created.",
         db.error(), (data_dir / database_file_name).string());
-}
-
-auto queue_scheduled_scan(ScanEngine& engine) {
-    return [&engine](const Project& project, const std::string& keyword, const AppSettings& settings) {
-        return engine.enqueue_scan(project, keyword, settings, ScanOrigin::Schedule);
-    };
 }
 
 }  // namespace
@@ -79,8 +73,7 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
           .missed_schedules = missed_schedules_,
           .quitting = quitting_.get_token(),
       },
-      scheduler_(start_scheduler(
-          {*db_, desktop.clock, desktop.events, missed_schedules_, queue_scheduled_scan(engine_)})),
+      scheduler_(start_scheduler(scheduler_services(state_))),
       mcp_server_(mcp::start(state_, configured_port())),
       log_pruning_(prune_old_logs_daily(*db_, desktop.clock, log_file)) {}
 

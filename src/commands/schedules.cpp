@@ -7,8 +7,10 @@
 #include "commands/lookups.h"
 #include "db/database.h"
 #include "scanner/dataforseo/prices.h"
+#include "scanner/scan_engine.h"
 #include "scheduler/missed_schedules.h"
 #include "scheduler/next_run.h"
+#include "scheduler/scheduler.h"
 
 namespace korvalune {
 namespace {
@@ -62,10 +64,6 @@ std::string next_run_from_now(const Schedule& schedule) {
     return format_run_time(compute_next_run(schedule, std::chrono::system_clock::now()));
 }
 
-Result<> make_due(AppState& app, const std::string& schedule_id) {
-    return app.db.set_schedule_next_run(schedule_id, format_run_time(app.desktop.clock.now()));
-}
-
 Result<std::vector<Schedule>> get_schedules(Database& db) {
     return db.get_schedules();
 }
@@ -74,11 +72,11 @@ Result<std::vector<Schedule>> get_project_schedules(Database& db, const std::str
     return db.get_project_schedules(project_id);
 }
 
-Result<> run_schedule_now(AppState& app, const std::string& schedule_id) {
+Result<> run_now(AppState& app, const std::string& schedule_id) {
     const std::optional<Schedule> schedule = TRY(app.db.get_schedule(schedule_id));
     if (!schedule) return fail("Schedule not found");
     if (!schedule->enabled) return fail("This schedule is paused. Resume it to run it.");
-    return make_due(app, schedule_id);
+    return run_schedule_now(scheduler_services(app), *schedule);
 }
 
 MissedSchedules::List get_missed_schedules(AppState& app) {
@@ -89,8 +87,10 @@ Result<size_t> run_missed_schedules(AppState& app, const std::vector<std::string
     size_t count = 0;
     for (const MissedScheduleInfo& missed : app.missed_schedules.list()) {
         if (std::ranges::count(schedule_ids, missed.schedule_id) == 0) continue;
-        // An entry leaves the list only once its schedule is due, so a store error loses none.
-        TRY(make_due(app, missed.schedule_id));
+        // An entry leaves the list only once its run is recorded, so a store error loses none. A schedule
+        // that was paused or deleted since has nothing to run.
+        const std::optional<Schedule> schedule = TRY(app.db.get_schedule(missed.schedule_id));
+        if (schedule && schedule->enabled) TRY(run_schedule_now(scheduler_services(app), *schedule));
         app.missed_schedules.remove(missed.schedule_id);
         ++count;
     }
@@ -112,6 +112,14 @@ size_t dismiss_missed_schedules(AppState& app) {
 }
 
 }  // namespace
+
+SchedulerServices scheduler_services(AppState& app) {
+    return {app.db, app.desktop.clock, app.desktop.events, app.missed_schedules,
+            [&engine = app.engine](const Project& project, const std::string& keyword,
+                                   const AppSettings& settings) {
+                return engine.enqueue_scan(project, keyword, settings, ScanOrigin::Schedule);
+            }};
+}
 
 Result<Schedule> create_schedule_impl(Database& db, Schedule schedule) {
     TRY(validate_schedule_fields(schedule));
@@ -156,7 +164,7 @@ Commands schedule_commands() {
         command("delete_schedule", delete_schedule_impl, "scheduleId"),
         command("get_schedules", get_schedules),
         command("get_project_schedules", get_project_schedules, "projectId"),
-        command("run_schedule_now", run_schedule_now, "scheduleId").on_caller(),
+        command("run_schedule_now", run_now, "scheduleId").on_caller(),
         command("get_missed_schedules", get_missed_schedules).on_caller(),
         command("run_missed_schedules", run_missed_schedules, "scheduleIds").on_caller(),
         command("dismiss_missed_schedules", dismiss_missed_schedules).on_caller(),

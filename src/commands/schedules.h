@@ -2,12 +2,16 @@
 
 #include "commands/command.h"
 #include "models/schedule.h"
+#include "scheduler/scheduler.h"
 
 namespace korvalune {
 
-/// Keeping schedules, and deciding on missed runs. None queues a scan: to run a schedule now is to make it
-/// due, for the scheduler's next check.
+/// Keeping schedules, and deciding on missed runs. To run a schedule now, or a missed run, queues its scans
+/// at once, and the schedule keeps its regular next run.
 Commands schedule_commands();
+
+/// What the scheduler needs of the running program, for its timer and for the runs asked for at once.
+SchedulerServices scheduler_services(AppState& app);
 
 /// Gives the schedule its id, its creation time and its next run.
 Result<Schedule> create_schedule_impl(Database& db, Schedule schedule);

@@ -1,6 +1,7 @@
 #include "scheduler/scheduler.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "base/log.h"
 #include "base/text.h"
@@ -16,6 +17,10 @@ constexpr auto check_interval = 30s;
 constexpr auto missed_after = 15min;
 /// With the next run closer than this, a missed one is not worth catching up.
 constexpr auto catch_up_margin = 24h;
+
+/// The timer's checks and the runs asked for at once take turns, so that neither works from a list of
+/// schedules that the other has just moved on.
+std::mutex runs_mutex;
 
 std::vector<std::string> schedule_keywords(const Schedule& schedule, const Project& project) {
     std::vector<std::string> keywords = project.keywords;
@@ -99,6 +104,26 @@ Result<> handle_missed(const DueRun& run) {
     return {};
 }
 
+/// Moves the schedule on to its next run before anything is queued: with a store that cannot be written, each
+/// check would otherwise pay for the same scans.
+Result<> move_on(const DueRun& run) {
+    const std::string next_run_at = format_run_time(run.next_run);
+    TRY(run.services.db.set_schedule_next_run(run.schedule.id, next_run_at));
+    run.services.events.emit_event("schedule-advanced", Json::object({{"schedule_id", run.schedule.id},
+                                                                      {"project_id", run.schedule.project_id},
+                                                                      {"next_run_at", next_run_at}}));
+    return {};
+}
+
+/// Whether the run has keywords to scan; logs that it was skipped when it has none.
+bool has_keywords(const DueRun& run) {
+    if (!run.keywords.empty()) return true;
+    run.log(LogSeverity::Warning, "schedule_skipped",
+            fmt::format("Schedule for '{}' was skipped: none of its keywords is still in the project",
+                        run.project.name));
+    return false;
+}
+
 Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule) {
     const Instant now = services.clock.now();
     const std::optional<Timestamp> due_at = parse_rfc3339(schedule.next_run_at.value_or(""));
@@ -112,27 +137,35 @@ Result<> run_if_due(const SchedulerServices& services, const Schedule& schedule)
                      with_overrides(TRY(services.db.get_settings()), schedule),
                      now,
                      compute_next_run(schedule, now)};
-
-    // Moved on first: with a store that cannot be written, each check would otherwise pay for the same scans.
-    const std::string next_run_at = format_run_time(run.next_run);
-    TRY(services.db.set_schedule_next_run(schedule.id, next_run_at));
-    services.events.emit_event("schedule-advanced", Json::object({{"schedule_id", schedule.id},
-                                                                  {"project_id", schedule.project_id},
-                                                                  {"next_run_at", next_run_at}}));
-    if (!due_at) return {};
-
-    if (run.keywords.empty()) {
-        run.log(LogSeverity::Warning, "schedule_skipped",
-                fmt::format("Schedule for '{}' was skipped: none of its keywords is still in the project",
-                            run.project.name));
-        return {};
-    }
+    TRY(move_on(run));
+    if (!due_at || !has_keywords(run)) return {};
     return Timestamp(now).seconds - due_at->seconds > missed_after ? handle_missed(run) : queue_scans(run);
 }
 
 }  // namespace
 
+Result<> run_schedule_now(const SchedulerServices& services, const Schedule& schedule) {
+    const std::scoped_lock lock(runs_mutex);
+    std::optional<Project> project = TRY(services.db.get_project(schedule.project_id));
+    if (!project) return fail("Project not found");
+
+    const Instant now = services.clock.now();
+    const std::optional<Timestamp> regular = parse_rfc3339(schedule.next_run_at.value_or(""));
+    Schedule due = schedule;
+    due.next_run_at = format_run_time(now);
+    const DueRun run{services,
+                     due,
+                     std::move(*project),
+                     with_overrides(TRY(services.db.get_settings()), schedule),
+                     now,
+                     regular > Timestamp(now) ? Instant(regular->seconds) : compute_next_run(schedule, now)};
+    TRY(move_on(run));
+    if (!has_keywords(run)) return {};
+    return queue_scans(run);
+}
+
 void run_due_schedules(const SchedulerServices& services) {
+    const std::scoped_lock lock(runs_mutex);
     const auto schedules = services.db.get_schedules();
     if (!schedules) return log_error("[Scheduler] Failed to read the schedules: {}", schedules.error());
     for (const Schedule& schedule : *schedules) {

@@ -24,6 +24,10 @@ struct SchedulerServices {
 /// say what becomes of it.
 void run_due_schedules(const SchedulerServices& services);
 
+/// Queues the scans of an enabled schedule at once, as if it were due, and records the run; the schedule
+/// keeps its regular next run. Nothing is queued when the run cannot be recorded. For any thread.
+Result<> run_schedule_now(const SchedulerServices& services, const Schedule& schedule);
+
 /// The thread that does so after 5 seconds, and then every 30.
 std::jthread start_scheduler(SchedulerServices services);
 

@@ -36,11 +36,30 @@ TEST(Schedules, EachRuleRefusesWithItsOwnText) {
               "This schedule is paused. Resume it to run it.");
 }
 
+/// Enabled, for keywords that the project no longer has, so that running it queues nothing.
+Schedule of_removed_keywords(TestApp& app) {
+    Schedule schedule = paused_weekly(app);
+    schedule.enabled = true;
+    schedule.selected_keywords = std::vector<std::string>{"gone"};
+    return must(create_schedule_impl(app.db(), schedule));
+}
+
+TEST(Schedules, ARunNowIsRecordedAtOnceAndKeepsTheRegularNextRun) {
+    TestApp app;
+    const Schedule schedule = of_removed_keywords(app);
+    must(app.invoke("run_schedule_now", Json::object({{"scheduleId", schedule.id}})));
+    const Schedule ran = *must(app.db().get_schedule(schedule.id));
+    EXPECT_EQ(ran.next_run_at, schedule.next_run_at);
+    EXPECT_EQ(must(app.db().get_logs({.category = "schedule"})).at(0).event_type, "schedule_skipped");
+    EXPECT_EQ(error_of(app.invoke("run_schedule_now", Json::object({{"scheduleId", "unknown"}}))),
+              "Schedule not found");
+}
+
 TEST(Schedules, AStoreErrorLeavesTheUnhandledMissedRunsWaiting) {
     TestApp app;
     std::vector<std::string> ids;
     for (int count = 0; count < 3; ++count) {
-        ids.push_back(must(create_schedule_impl(app.db(), paused_weekly(app))).id);
+        ids.push_back(of_removed_keywords(app).id);
         app.state().missed_schedules.add({ids.back()});
     }
     run_sql(app.db().path(), fmt::format("CREATE TRIGGER full BEFORE UPDATE ON schedules WHEN OLD.id = '{}' "

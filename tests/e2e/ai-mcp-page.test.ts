@@ -13,7 +13,15 @@ test("a token is made, hidden, copied and rotated, and a skill is downloaded", a
 
   await user.click("AI & MCP");
   await user.sees("No token set");
-  await user.click("Generate token");
+  // Neither the prompt nor a client's settings are copied without a token, which both need to connect.
+  await user.click("Manual config (advanced)");
+  await user.sees('"Authorization": "Bearer "');
+  await user.sees("Generate a token first; this config needs a real one to connect.");
+  await user.sees("Generate a token first; this prompt needs a real one to connect.");
+  const disabled = () =>
+    app.page.$$eval("button:disabled", (buttons) => buttons.map((button) => button.textContent?.trim()));
+  expect(await disabled()).toEqual(expect.arrayContaining(["Copy prompt", "Copy config"]));
+  await user.click("Manual config (advanced)", "Generate token");
   await user.sees(`Running on port ${app.mcpPort}`);
   const token = await storedToken();
   await user.sees(`Bearer ${token}`);

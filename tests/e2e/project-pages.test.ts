@@ -62,6 +62,30 @@ function rowsOffTheColumns({ page }: App): Promise<string[][]> {
   });
 }
 
+/** The dates, sources and costs of the expanded scans that stand under another heading than their own. */
+function scanValuesUnderOtherHeadings({ page }: App): Promise<string[]> {
+  return page.$eval("table", (table) => {
+    const texts = (row: HTMLTableRowElement) => [...row.cells].map((cell) => cell.textContent ?? "");
+    const ownHeadings: [RegExp, string][] = [
+      [/\d:\d\d/, "Scanned"],
+      [/^(API|Local)/, "Source"],
+      [/^\$\d/, "Cost"],
+    ];
+    const misplaced: string[] = [];
+    let headings = texts(table.tHead!.rows[0]!);
+    for (const row of table.tBodies[0]!.rows) {
+      const isScan = row.querySelector('input[type="checkbox"]') !== null;
+      if (!isScan) headings = row.querySelector("th") ? texts(row) : texts(table.tHead!.rows[0]!);
+      if (!isScan) continue;
+      texts(row).forEach((text, column) => {
+        const own = ownHeadings.find(([shape]) => shape.test(text))?.[1];
+        if (own && headings[column] !== own) misplaced.push(`${text} under "${headings[column]}"`);
+      });
+    }
+    return misplaced;
+  });
+}
+
 async function reopen(app: App, project: Project): Promise<User> {
   const user = new User(app.page);
   await app.goto("/");
@@ -88,7 +112,7 @@ test("a project is created from the keyboard, edited, duplicated, found and dele
   await user.sees("25 points covering about 2.0 km × 2.0 km");
   await user.press("Tab", "Tab", "Tab", "Tab");
   await user.type("plumber,Plumber,blocked  drains\n\n");
-  await user.sees("1 project");
+  await user.sees("Projects 1 client");
   expect(await app.invoke("get_projects")).toMatchObject([
     {
       name: "Hay Street",
@@ -105,12 +129,12 @@ test("a project is created from the keyboard, edited, duplicated, found and dele
   await user.sees("Hexagon 5 · 500m · -31.9200, 115.8055");
 
   await user.click("Projects", "Duplicate project Hay Street", "Create Project");
-  await user.sees("2 projects");
+  await user.sees("Projects 2 clients");
   await user.press("/");
   await user.type("COPY");
-  await user.sees("1 project");
+  await user.sees("Projects 1 of 2 clients");
   await user.click("Delete project Hay Street (copy)", "Delete project", "Clear Search");
-  await user.sees("1 project");
+  await user.sees("Projects 1 client");
   expect(await app.invoke("get_projects")).toMatchObject([{ name: "Hay Street", grid_shape: "hexagon" }]);
   expect(app.consoleErrors).toEqual([]);
 });
@@ -222,18 +246,23 @@ test("scans are compared in the history, stepped through, exported and deleted",
   expect(app.consoleErrors).toEqual([]);
 });
 
-test("a prospect made from the clients tab is shown on the prospects tab", async () => {
+test("a prospect made from the clients tab is shown on the prospects tab, and each tab counts its own", async () => {
   const { app } = await startAppWithMaps();
   const user = new User(app.page);
   await createProject(app, { name: "Hay Street" });
+  await createProject(app, { name: "Murray Street" });
 
   await app.goto("/");
-  await user.sees("Hay Street");
+  await user.sees("Projects 2 clients");
   await user.click("Duplicate project Hay Street");
   await user.choose("Type", "prospect");
   await user.click("Create Project");
+  await user.sees("Projects 1 prospect");
   await user.sees("Hay Street (copy) PROSPECT Perth Plumbing");
   expect(await app.page.$eval('[aria-pressed="true"]', (tab) => tab.textContent)).toBe("Prospects");
+  await user.click("Clients", "Search projects");
+  await user.type("murray");
+  await user.sees("Projects 1 of 2 clients");
   expect(app.consoleErrors).toEqual([]);
 });
 
@@ -282,7 +311,7 @@ test("the history's scans line up with its columns, its runs count scans of keyw
 });
 
 test.each(windowSizes)(
-  "at %i x %i every expanded row of the history lines up with its columns",
+  "at %i x %i every expanded scan lines up under headings of its own, and each keyword is counted once",
   async (...size) => {
     const { app, service } = await startAppWithDataforseo({ window: size });
     const project = await createProject(app);
@@ -295,9 +324,18 @@ test.each(windowSizes)(
       await runScan(app, project, keyword);
     }
     const user = await reopen(app, project);
-
     await user.click("Show scans for plumber");
     expect(await rowsOffTheColumns(app)).toEqual([]);
+    expect(await scanValuesUnderOtherHeadings(app)).toEqual([]);
+    // Each keyword is counted once, in a line that is read whole.
+    const movement = () =>
+      app.page.$eval('[aria-label="Keyword movement"]', (card) => {
+        const detail = card.lastElementChild!;
+        return { text: card.textContent, cut: detail.scrollHeight > detail.clientHeight + 1 };
+      });
+    await expect
+      .poll(movement)
+      .toEqual({ text: "Keyword movement1 up · 0 down0 unchanged · 1 with one scan", cut: false });
 
     await user.click("Runs");
     for (const day of await app.page.$$('li > button[aria-expanded="false"]')) await day.click();

@@ -1,6 +1,6 @@
 import { expect, test } from "vitest";
 
-import type { Schedule } from "../../ui/api";
+import type { Scan, Schedule } from "../../ui/api";
 import { startApp, windowSizes } from "./support/app";
 import type { Home } from "./support/home";
 import { changeSettings, createProject, createWeeklySchedule, startAppWithDataforseo } from "./support/scans";
@@ -82,7 +82,9 @@ test("a missed schedule is offered at the next start, and its waiting scan is ta
 
   const app = await startApp({ home: earlier.home, env: service.env });
   const user = new User(app.page);
-  await user.sees(/1 scheduled scan was missed.*Perth 2 keywords · .* · API/);
+  await user.sees("1 scheduled scan was missed");
+  await user.click("Show");
+  await user.sees(/Perth 2 keywords · .* · API/);
   await user.click("Run now");
   await user.sees(/Perth plumber • 0\/9 points Queued \(1\) blocked drains/i);
   await user.click("Remove from queue");
@@ -106,6 +108,43 @@ test("a schedule that moves on to its next run shows that run on every page at o
     // The scheduler looks every half minute; the page hears of the move without being reloaded.
     await expect.poll(() => user.text(), { timeout: 90_000, message: page }).toMatch(next);
   }
+  expect(app.consoleErrors).toEqual([]);
+});
+
+test("a schedule run now starts its scans and shows its regular next run on every page from the click on", async () => {
+  const { app } = await startAppWithDataforseo();
+  const user = new User(app.page);
+  const project = await createProject(app);
+  const { next_run_at } = await createWeeklySchedule(app, project);
+  const regular = shortDay(next_run_at ?? "");
+
+  await user.click("Schedules");
+  await user.sees(`Next: ${regular}`);
+  // Notes every day that the window gives as a next run from here on.
+  await app.page.evaluate(() => {
+    const shown = new Set<string>();
+    Reflect.set(window, "nextRunsShown", shown);
+    const note = () => {
+      for (const [, day] of document.body.innerText.matchAll(/(?:Next:|next) ([A-Z][a-z]{2} \d{1,2})\b/g))
+        shown.add(day!);
+    };
+    new MutationObserver(note).observe(document.body, {
+      subtree: true,
+      childList: true,
+      characterData: true,
+    });
+  });
+  await user.click("Run now");
+  await user.sees("They begin within 30 seconds. The schedule keeps its regular timing.");
+  await user.sees(new RegExp(`Next: ${regular}, [^—]+ Last: (?!Never)`));
+  await expect.poll(() => app.invoke<Scan[]>("get_project_scans", { projectId: project.id })).toHaveLength(2);
+  await user.click("Projects");
+  await user.sees(`next ${regular}`);
+  await user.click(project.name);
+  await user.sees(new RegExp(`Edit Project .* next ${regular}\\b.* just now · next ${regular}\\b`));
+  expect(await app.page.evaluate(() => [...(Reflect.get(window, "nextRunsShown") as Set<string>)])).toEqual([
+    regular,
+  ]);
   expect(app.consoleErrors).toEqual([]);
 });
 
@@ -136,6 +175,11 @@ test.each(windowSizes)(
           })
           .map((control) => control.getAttribute("aria-label") ?? control.textContent);
       });
+    const takenHeight = () =>
+      app.page.$eval(
+        '[aria-label="Missed scheduled scans"]',
+        (card) => card.parentElement!.getBoundingClientRect().height,
+      );
     for (const [page, sign] of [
       ["/", "New Project"],
       [`/project/${project.id}`, "+ Add schedule"],
@@ -149,7 +193,13 @@ test.each(windowSizes)(
       await user.sees(sign);
       await user.sees("1 scheduled scan was missed");
       expect(await covered(), page).toEqual([]);
+      // What it takes of the page's height: a line, with its list behind "Show".
+      expect(await takenHeight(), page).toBeLessThanOrEqual(64);
     }
+    await user.seesNo(/Perth 2 keywords/);
+    await user.click("Show");
+    await user.sees(/Each schedule is back on its regular timing.*Perth 2 keywords · \w{3}, /);
+    expect(await covered()).toEqual([]);
     await user.click("Schedules", "New schedule");
     await user.sees("Continue");
     expect(app.consoleErrors).toEqual([]);

@@ -2,7 +2,7 @@ import { readdirSync } from "node:fs";
 import { PNG } from "pngjs";
 import { expect, test } from "vitest";
 
-import { startApp } from "./support/app";
+import { startApp, windowSizes } from "./support/app";
 import { account } from "./support/dataforseo";
 import { startAppWithDataforseo } from "./support/scans";
 import { User } from "./support/user";
@@ -88,6 +88,55 @@ test("DataForSEO credentials are saved and tested at once, and a wrong password 
   await user.seesNo("Unsaved changes");
   expect(app.consoleErrors).toEqual([]);
 });
+
+test.each(windowSizes)(
+  "at %i x %i a second toast takes the place of the first, clear of the saves and the figures they changed",
+  async (...size) => {
+    const { app } = await startAppWithDataforseo({ window: size });
+    const user = new User(app.page);
+    await user.click("Settings", "DataForSEO");
+    await user.sees("Account balance $50.00");
+    await user.fill("API Password (stored locally, never displayed again)", account.password);
+    await user.click("Save & Test");
+    await user.sees("Credentials saved");
+    await user.click("Standard", "Save Settings");
+    await user.sees("Settings saved");
+    // Read as a person reads it, with the pointer on it.
+    await (await app.page.waitForSelector('[data-sonner-toast][data-visible="true"]'))!.hover();
+    await app.page.waitForFunction(
+      () => {
+        const boxes = JSON.stringify(
+          [...document.querySelectorAll("[data-sonner-toast]")].map((toast) => toast.getBoundingClientRect()),
+        );
+        const settled = boxes === Reflect.get(window, "toastBoxes");
+        Reflect.set(window, "toastBoxes", boxes);
+        return settled;
+      },
+      { polling: 200 },
+    );
+    const faults = await app.page.evaluate(() => {
+      const toasts = [...document.querySelectorAll<HTMLElement>('[data-sonner-toast][data-visible="true"]')];
+      const guarded = [
+        ...document.querySelectorAll("dl > div, [role='status']"),
+        ...[...document.querySelectorAll("button")].filter((button) =>
+          ["Save & Test", "Save Settings", "Refresh"].includes(button.innerText),
+        ),
+      ];
+      const meet = (a: DOMRect, b: DOMRect) =>
+        a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      return [
+        ...(toasts.length === 1 ? [] : [`${toasts.length} toasts are shown`]),
+        ...toasts.flatMap((toast) =>
+          guarded
+            .filter((part) => meet(toast.getBoundingClientRect(), part.getBoundingClientRect()))
+            .map((part) => `"${toast.innerText}" covers "${(part as HTMLElement).innerText}"`),
+        ),
+      ];
+    });
+    expect(faults).toEqual([]);
+    expect(app.consoleErrors).toEqual([]);
+  },
+);
 
 test("a custom logo without a logo is refused on the page, with a word that asks for one", async () => {
   const app = await startApp({ keyring: true });

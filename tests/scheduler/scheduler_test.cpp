@@ -44,14 +44,21 @@ struct Scheduler : testing::Test {
         must(db->delete_schedule(schedule.id));
         must(db->create_schedule(schedule));
         queued.clear();
-        const auto queue_scan = [&](const Project&, const std::string& keyword, const AppSettings& settings) {
-            queued.push_back(settings.dataforseo_enabled ? keyword + " " + settings.dataforseo_mode
-                                                         : keyword);
-            return Result<std::string>("id");
-        };
-        run_due_schedules({*db, clock, events, missed, queue_scan});
-        run_due_schedules({*db, clock, events, missed, queue_scan});
+        run_due_schedules(services());
+        run_due_schedules(services());
     }
+
+    /// Notes each scan that is queued as its keyword, and the DataForSEO mode for an API scan.
+    SchedulerServices services() {
+        return {*db, clock, events, missed,
+                [this](const Project&, const std::string& keyword, const AppSettings& settings) {
+                    queued.push_back(settings.dataforseo_enabled ? keyword + " " + settings.dataforseo_mode
+                                                                 : keyword);
+                    return Result<std::string>("id");
+                }};
+    }
+
+    Schedule stored() { return *must(db->get_schedule(schedule.id)); }
 
     std::unique_ptr<Database> db = open_database();
     Schedule schedule{.id = "schedule", .project_id = store_project(*db).id, .enabled = true};
@@ -107,16 +114,36 @@ TEST_F(Scheduler, AMissedRunFollowsTheSettingUnlessTheNextIsNear) {
               *must(db->get_schedule(schedule.id))->next_run_at);
 }
 
+TEST_F(Scheduler, ARunAskedForNowIsQueuedAtOnceAndTheScheduleKeepsItsRegularTiming) {
+    check(-24h);
+    const std::string regular = format_run_time(compute_next_run(schedule, clock.now()));
+    // A next run that it keeps, and one that no check has found overdue yet, which it moves on from.
+    const std::pair<std::string, std::string> next_runs[] = {
+        {format_run_time(clock.now() + 24h), format_run_time(clock.now() + 24h)},
+        {format_run_time(clock.now() - 16h), regular},
+    };
+    for (const auto& [stored_next, kept_next] : next_runs) {
+        must(db->set_schedule_next_run(schedule.id, stored_next));
+        queued.clear();
+        const auto asked = std::chrono::floor<std::chrono::seconds>(clock.now());
+        must(run_schedule_now(services(), stored()));
+        EXPECT_EQ(queued, Texts{"plumber"});
+        EXPECT_EQ(stored().next_run_at, kept_next);
+        EXPECT_GE(parse_rfc3339(stored().last_run_at.value_or(""))->seconds, asked);
+
+        run_due_schedules(services());
+        EXPECT_EQ(queued, Texts{"plumber"});
+        EXPECT_TRUE(missed.list().empty());
+    }
+    EXPECT_EQ(events.payloads("schedule-advanced").back()["next_run_at"], regular);
+}
+
 TEST_F(Scheduler, ADueTimeBeyond2262IsNotDueYet) {
     schedule.day_of_week = 1;
     schedule.time_of_day = "09:00";
     schedule.next_run_at = "2300-01-01T00:00:00Z";
     must(db->create_schedule(schedule));
-    const auto queue_scan = [&](const Project&, const std::string& keyword, const AppSettings&) {
-        queued.push_back(keyword);
-        return Result<std::string>("id");
-    };
-    run_due_schedules({*db, clock, events, missed, queue_scan});
+    run_due_schedules(services());
     EXPECT_EQ(queued, Texts{});
     EXPECT_EQ(must(db->get_schedule(schedule.id))->next_run_at, "2300-01-01T00:00:00Z");
 }

@@ -21,6 +21,9 @@ const toastStyle = {
 
 // Clear of the buttons at the foot of a page, such as the one that saves the settings.
 const toastOffset = { bottom: 76 };
+// A stack grows up over the page, and a pointer on it opens it out further, over the figures that the saves
+// just changed: a newer toast takes the place of the one before it, which is shown again if it outlasts it.
+const visibleToasts = 1;
 
 export function App() {
   useDisplayPrefs();
@@ -51,6 +54,7 @@ export function App() {
             position="bottom-right"
             theme="dark"
             offset={toastOffset}
+            visibleToasts={visibleToasts}
             toastOptions={{ style: toastStyle }}
           />
         </div>

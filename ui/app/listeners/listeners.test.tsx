@@ -38,13 +38,14 @@ test("the banner counts the missed scans, warns of many local ones, and runs the
   });
   render(<MissedSchedulesBanner />);
   const banner = await screen.findByRole("region");
-  expect(banner.textContent).toMatch(
-    /^1 scheduled scan was missed.*starts 30 scans, one at a time\.a30 keywordsSkip/,
+  expect(banner.textContent).toBe(
+    "1 scheduled scan was missedRunning now starts 30 scans, one at a time.ShowSkipRun now",
   );
 
   await bridge.emit("missed-schedules", [missed("a", 31, true), missed("b", 1, false)]);
+  await userEvent.click(screen.getByText("Show"));
   expect(banner.textContent).toMatch(
-    /starts 32 scans \(31 local\), one at a time\.That is more.*b1 keyword · API/,
+    /starts 32 scans \(31 local\), one at a time\.HideSkipRun now.*That is more.*b1 keyword · API/,
   );
   await userEvent.click(screen.getByText("Run now"));
   expect(bridge.argumentsOf("run_missed_schedules")).toEqual([{ scheduleIds: ["a", "b"] }]);

@@ -1,7 +1,7 @@
 import clsx from "clsx";
 import { useState } from "react";
 import { Card, linkClass, PageBody, PageHeader, SiteLink } from "../../kit";
-import { adviceClass, Block, codeBoxClass, CopyableLine, CopyButton } from "./blocks";
+import { adviceClass, Block, codeBoxClass, CopyableLine, CopyButton, tokenFirstAdvice } from "./blocks";
 import { ManualConfig } from "./ManualConfig";
 import { maskToken } from "./maskToken";
 import { ServerHeading } from "./ServerHeading";
@@ -57,7 +57,7 @@ export function AiMcpPage() {
                 <p className={clsx(adviceClass, "flex-1")}>
                   {token
                     ? "This prompt contains your auth token. If you share the conversation, rotate the token here first."
-                    : "Generate a token first; this prompt needs a real one to connect."}
+                    : tokenFirstAdvice("prompt")}
                 </p>
                 <SiteLink path="/docs/mcp/" className={clsx(linkClass, "shrink-0")}>
                   Read the MCP integration guide
@@ -66,7 +66,7 @@ export function AiMcpPage() {
             </Block>
           )}
           <div className="flex flex-col gap-3 empty:hidden">
-            <ManualConfig clients={clients} display={display} />
+            <ManualConfig clients={clients} token={token} display={display} />
             <SkillDownloads />
           </div>
         </Card>

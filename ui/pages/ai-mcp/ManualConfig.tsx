@@ -2,17 +2,27 @@ import clsx from "clsx";
 import { useState } from "react";
 import type { McpClientConfig } from "../../api";
 import { Segmented } from "../../kit";
-import { adviceClass, Block, codeBoxClass, CopyableLine, CopyButton, Disclosure } from "./blocks";
+import {
+  adviceClass,
+  Block,
+  codeBoxClass,
+  CopyableLine,
+  CopyButton,
+  Disclosure,
+  tokenFirstAdvice,
+} from "./blocks";
 
 const defaultClient = "claude-desktop";
 
 interface ManualConfigProps {
   clients: McpClientConfig[];
+  /** Every snippet carries it: without one, none can connect. */
+  token: string | null;
   /** A text as it may be put on screen. */
   display(text: string): string;
 }
 
-export function ManualConfig({ clients, display }: ManualConfigProps) {
+export function ManualConfig({ clients, token, display }: ManualConfigProps) {
   const [chosenId, setChosenId] = useState(defaultClient);
   const client =
     clients.find(({ id }) => id === chosenId) ?? clients.find(({ id }) => id === defaultClient) ?? clients[0];
@@ -41,7 +51,10 @@ export function ManualConfig({ clients, display }: ManualConfigProps) {
         <pre tabIndex={0} className={clsx(codeBoxClass, "overflow-x-auto")}>
           {display(snippet)}
         </pre>
-        <CopyButton text={snippet} name="Config" label="Copy config" />
+        <div className="flex items-center gap-4">
+          <CopyButton text={token && snippet} name="Config" label="Copy config" />
+          {!token && <p className={adviceClass}>{tokenFirstAdvice("config")}</p>}
+        </div>
         {path && mergeNote}
       </Block>
     </Disclosure>

@@ -7,6 +7,11 @@ export const codeBoxClass =
   "min-w-0 rounded-xl border border-dark-700 bg-dark-950 px-4 py-2.5 font-code text-[13px] leading-5 text-gray-200";
 export const adviceClass = "text-xs leading-relaxed text-amber-400";
 
+/** Beside a copy button that stays disabled while there is no token. */
+export function tokenFirstAdvice(what: "prompt" | "config"): string {
+  return `Generate a token first; this ${what} needs a real one to connect.`;
+}
+
 export function Block({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section aria-label={title} className="flex flex-col gap-2">

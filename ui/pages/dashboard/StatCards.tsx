@@ -3,6 +3,7 @@ import { Card } from "../../kit";
 import { rankColor } from "../../map/rankColors";
 import { formatDate, formatMoney, missingValue, pluralCount } from "../../state";
 import { relativeAge, scanDate } from "./history/historyLabels";
+import type { DashboardStats, UnmovedKeyword } from "./history/keywordSummaries";
 import { movementOf } from "./history/scanRows";
 import type { ScanHistory } from "./useScanHistory";
 
@@ -14,7 +15,12 @@ function StatCard(props: { label: string; color?: string; detail: ReactNode; chi
       <p className="mt-1 truncate font-mono text-2xl font-bold text-white" style={{ color }}>
         {children}
       </p>
-      <p className="mt-0.5 truncate text-xs text-gray-400">{detail}</p>
+      <p
+        className="mt-0.5 line-clamp-2 text-xs text-gray-400"
+        title={typeof detail === "string" ? detail : undefined}
+      >
+        {detail}
+      </p>
     </Card>
   );
 }
@@ -31,6 +37,22 @@ function AverageChange({ change }: { change: number | null }) {
       since previous scans
     </>
   );
+}
+
+const unmovedLabels: Record<UnmovedKeyword, string> = {
+  oneScan: "with one scan",
+  newGrid: "on a new grid or source",
+  outside: "not scanned in this range",
+  never: "never scanned",
+};
+
+/** Every current keyword that did not move, each counted once. */
+function movementDetail({ unchanged, unmoved }: DashboardStats): string {
+  const reasons = Object.entries(unmoved) as [UnmovedKeyword, number][];
+  return [
+    `${unchanged} unchanged`,
+    ...reasons.filter(([, count]) => count > 0).map(([reason, count]) => `${count} ${unmovedLabels[reason]}`),
+  ].join(" · ");
 }
 
 function lastScanDetail({ stats: { lastScan }, now }: ScanHistory, nextRunAt: string | undefined): string {
@@ -51,10 +73,7 @@ export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRu
       >
         {stats.avgRank?.toFixed(1) ?? missingValue}
       </StatCard>
-      <StatCard
-        label="Keyword movement"
-        detail={`${stats.unchanged} unchanged${stats.neverScanned > 0 ? ` · ${stats.neverScanned} never scanned` : ""}`}
-      >
+      <StatCard label="Keyword movement" detail={movementDetail(stats)}>
         <span className="text-rank-top3">{stats.improved}</span>
         <span className="text-base font-medium text-gray-400"> up · </span>
         <span className="text-rank-bad">{stats.declined}</span>

@@ -14,13 +14,13 @@ import {
   useKeyShortcut,
   type Option,
 } from "../../kit";
-import { pluralCount, useScanContext, useStoredChoice } from "../../state";
+import { useScanContext, useStoredChoice } from "../../state";
 import { GettingStarted } from "../onboarding/GettingStarted";
 import { ProjectFormModal } from "../project-form/ProjectFormModal";
 import { draftOf, emptyDraft, type ProjectValues } from "../project-form/projectValues";
 import { Centered } from "../ProjectGate";
 import { ProjectCard } from "./ProjectCard";
-import { filterProjects, projectSortOptions, sortProjects } from "./projectList";
+import { filterProjects, projectCount, projectSortOptions, sortProjects } from "./projectList";
 import { useProjects } from "./useProjects";
 
 const tabs: Option<ProjectKind>[] = [
@@ -146,7 +146,7 @@ export function ProjectsPage() {
     <>
       <PageHeader
         title="Projects"
-        subtitle={pluralCount(shown.length, "project", "projects")}
+        subtitle={projectCount(projects, tab, shown.length, search)}
         actions={
           <>
             <div

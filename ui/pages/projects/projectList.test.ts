@@ -1,7 +1,7 @@
 import { expect, it } from "vitest";
 import type { ProjectSummary } from "../../api";
 import { sampleProject } from "../../testing/sampleRecords";
-import { filterProjects, sortProjects } from "./projectList";
+import { filterProjects, projectCount, sortProjects } from "./projectList";
 
 const projects = ["zinc", "Unscanned", "Éclair", "dock", "apex"].map((name) => ({
   ...sampleProject,
@@ -29,4 +29,15 @@ it("finds a project of the tab by a keyword alone, whatever the case and the spa
   const prospect = { ...sampleProject, kind: "prospect" as const };
   expect(filterProjects([sampleProject, prospect], "prospect", "  DRAIN ")).toEqual([prospect]);
   expect(filterProjects([sampleProject, prospect], "client", "roofer")).toEqual([]);
+});
+
+it("counts the projects of the tab that it names, and those that a search leaves of them", () => {
+  const prospect = { ...sampleProject, kind: "prospect" as const };
+  const all = [sampleProject, sampleProject, prospect];
+  expect([
+    projectCount(all, "client", 2, ""),
+    projectCount(all, "prospect", 1, " "),
+    projectCount(all, "client", 0, "roofer"),
+    projectCount([], "client", 0, ""),
+  ]).toEqual(["2 clients", "1 prospect", "0 of 2 clients", "0 projects"]);
 });

@@ -1,5 +1,6 @@
 import type { Project, ProjectKind, ProjectSummary } from "../../api";
 import { compareNames, compareOptional } from "../../kit";
+import { pluralCount } from "../../state";
 
 export type SummariesByProject = ReadonlyMap<string, ProjectSummary>;
 
@@ -18,6 +19,18 @@ export function filterProjects(projects: Project[], kind: ProjectKind, search: s
   const matches = ({ name, business_name, address, keywords }: Project) =>
     [name, business_name, address ?? "", ...keywords].some((text) => text.toLowerCase().includes(wanted));
   return projects.filter((project) => project.kind === kind && matches(project));
+}
+
+const kindNames: Record<ProjectKind, [one: string, many: string]> = {
+  client: ["client", "clients"],
+  prospect: ["prospect", "prospects"],
+};
+
+/** What the header counts: the projects of the tab, and while searching, how many of them are shown. */
+export function projectCount(projects: Project[], kind: ProjectKind, shown: number, search: string): string {
+  if (projects.length === 0) return pluralCount(0, "project", "projects");
+  const onTab = pluralCount(projects.filter((project) => project.kind === kind).length, ...kindNames[kind]);
+  return search.trim() === "" ? onTab : `${shown} of ${onTab}`;
 }
 
 function sortKey(sort: ProjectSort, summary: ProjectSummary | undefined): number | null {

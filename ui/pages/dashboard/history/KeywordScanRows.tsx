@@ -1,3 +1,4 @@
+import clsx from "clsx";
 import { Trash2 } from "lucide-react";
 import type { MouseEvent } from "react";
 import { IconButton } from "../../../kit";
@@ -89,9 +90,45 @@ function ScanRow({ scan, change, controls }: ScanRowProps) {
   );
 }
 
+/** The keyword table's headings do not all fit a single scan: its scans have headings of their own. */
+const scanHeadings = [
+  { heading: "" },
+  { heading: "Scanned" },
+  { heading: "Map rank", isFigure: true },
+  { heading: "Change", isFigure: true },
+  { heading: "Found", isFigure: true },
+  { heading: "Top 3", isFigure: true },
+  { heading: "Source", className: "!pl-6" },
+  { heading: "Cost" },
+  { heading: "" },
+];
+
+function ScanHeadings({ keyword }: { keyword: string }) {
+  return (
+    <tr
+      aria-label={`Scans for ${keyword}`}
+      className="bg-dark-900/70 text-[11px] uppercase tracking-wider text-gray-500 [&>th]:px-2 [&>th]:pb-1 [&>th]:pt-2"
+    >
+      {scanHeadings.map(({ heading, isFigure, className }, index) => (
+        <th
+          key={index}
+          scope="col"
+          className={clsx(
+            "whitespace-nowrap font-semibold",
+            isFigure ? "text-right" : "text-left",
+            className,
+          )}
+        >
+          {heading}
+        </th>
+      ))}
+    </tr>
+  );
+}
+
 /**
- * A keyword's scans, newest first, as rows of the keyword table that fill its columns: the newest few at first,
- * and older ones on demand, so that a long history opens as quickly as a short one.
+ * A keyword's scans, newest first, as rows of the keyword table that fill its columns under headings of their
+ * own: the newest few at first, and older ones on demand, so that a long history opens as quickly as a short one.
  */
 export function KeywordScanRows({
   summary,
@@ -110,6 +147,7 @@ export function KeywordScanRows({
     ));
   return (
     <>
+      <ScanHeadings keyword={summary.keyword} />
       {rows.reverse()}
       {oldestShown > 0 && (
         <tr className="bg-dark-900/70">

@@ -98,7 +98,7 @@ describe("a project's history", () => {
       improved: 1,
       declined: 1,
       unchanged: 0,
-      neverScanned: 1,
+      unmoved: { oneScan: 1, newGrid: 0, outside: 2, never: 1 },
       lastScan: { keyword: "removed" },
       scanCount: 10,
       keywordsScanned: 6,

@@ -96,12 +96,31 @@ export function sortKeywordSummaries(summaries: KeywordSummary[], sort: KeywordS
 export interface DashboardStats extends Record<Movement, number> {
   avgRank: number | null;
   avgChange: number | null;
-  neverScanned: number;
+  /** With those that moved, these count every current keyword once. */
+  unmoved: Record<UnmovedKeyword, number>;
   lastScan: RankedScan | null;
   scanCount: number;
   keywordsScanned: number;
   spendUsd: number;
   apiScans: number;
+}
+
+/** Why a keyword has no change to count. */
+export type UnmovedKeyword = "oneScan" | "newGrid" | "outside" | "never";
+
+function unmovedKeyword({ state, history, delta }: KeywordSummary): UnmovedKeyword | null {
+  if (state !== "tracked") return state;
+  if (delta !== null) return null;
+  return history.length === 1 ? "oneScan" : "newGrid";
+}
+
+function countUnmoved(summaries: KeywordSummary[]): Record<UnmovedKeyword, number> {
+  const counts = { oneScan: 0, newGrid: 0, outside: 0, never: 0 };
+  for (const summary of summaries) {
+    const reason = unmovedKeyword(summary);
+    if (reason) counts[reason] += 1;
+  }
+  return counts;
 }
 
 /**
@@ -121,7 +140,7 @@ export function dashboardStats(
     avgRank: mean(current.flatMap((summary) => summary.latestRank ?? [])),
     avgChange: mean(current.flatMap((summary) => summary.delta ?? [])),
     ...countMovements(current),
-    neverScanned: current.filter((summary) => summary.state === "never").length,
+    unmoved: countUnmoved(current),
     // Every keyword that has scans has a summary, so the newest of their newest is the newest of all.
     lastScan: rankedScans(summaries.flatMap((summary) => summary.lastEver ?? [])).at(-1) ?? null,
     scanCount: rows.length,
