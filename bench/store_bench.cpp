@@ -52,6 +52,29 @@ constexpr const char* bare_history = R"sql(
            (rank_sum + (result_points - ranked_points) * 20) * 1.0 / result_points, best_rank
     FROM newest WHERE place <= 13)sql";
 
+// The least that answers a period summary: the project's scans of the period with their figures, and of each
+// keyword the listings and the points' places of its latest scan in the period and of the last one before.
+constexpr const char* bare_period = R"sql(
+    WITH kept AS (SELECT id, keyword, completed_at, result_points, found_points, top3_points, ranked_points,
+                         rank_sum, best_rank, cost_usd
+                  FROM scans WHERE project_id = ?1 AND status = 'completed'),
+    ends AS (SELECT keyword, MAX(completed_at) AS completed_at FROM kept
+             WHERE completed_at BETWEEN ?2 AND ?3 GROUP BY keyword
+             UNION ALL
+             SELECT keyword, MAX(completed_at) FROM kept WHERE completed_at < ?2 GROUP BY keyword),
+    chosen AS (SELECT id FROM kept JOIN ends USING (keyword, completed_at))
+    SELECT id, rank_sum + result_points + found_points + top3_points + ranked_points + best_rank + cost_usd
+    FROM kept WHERE completed_at BETWEEN ?2 AND ?3
+    UNION ALL
+    SELECT s.scan_id, l.listing FROM chosen c JOIN scan_listings s ON s.scan_id = c.id, json_each(s.listing_ids) j
+    LEFT JOIN listings l ON l.id = j.value
+    UNION ALL
+    SELECT scan_id, listing_places FROM scan_results WHERE scan_id IN (SELECT id FROM chosen))sql";
+
+/// The last four weeks of the agency's history.
+constexpr std::pair<std::chrono::weeks, std::chrono::weeks> period_weeks = {
+    std::chrono::weeks(weeks_kept - 4), std::chrono::weeks(weeks_kept)};
+
 /// Holds the store of the agency and one more project, whose scans are doomed.
 struct Agency {
     explicit Agency(int scans) : total_scans(std::max(1, scans / scans_per_project) * scans_per_project) {
@@ -76,9 +99,12 @@ struct Agency {
     std::string doomed;
 };
 
-void run_bare(SQLite::Database& connection, const char* sql, const std::string& parameter = {}) {
+void run_bare(SQLite::Database& connection, const char* sql,
+              const std::vector<std::string>& parameters = {}) {
     SQLite::Statement query(connection, sql);
-    if (!parameter.empty()) query.bind(1, parameter);
+    for (size_t index = 0; index < parameters.size(); ++index) {
+        query.bind(static_cast<int>(index + 1), parameters[index]);
+    }
     while (query.executeStep()) {
     }
 }
@@ -130,8 +156,22 @@ void measure_reads(Agency& agency) {
     report_at_most(
         agency.figure("keyword history / bare SQL"),
         time_ratio([&] { must(test::call_tool_for_text(app, "get_keyword_history", history_arguments)); },
-                   [&] { run_bare(*bare, bare_history, agency.client); }, 10),
+                   [&] { run_bare(*bare, bare_history, {agency.client}); }, 10),
         2);
+
+    const Instant first_week(history_start);
+    const std::string from = format_rfc3339(first_week + period_weeks.first);
+    const std::string to = format_rfc3339(first_week + period_weeks.second);
+    const Json period_arguments = Json::object({{"project_id", agency.client}, {"from", from}, {"to", to}});
+    report_at_most(
+        agency.figure("period summary / bare SQL"),
+        time_ratio(
+            [&] { must(test::call_tool_for_text(app, "get_project_period_summary", period_arguments)); },
+            [&] {
+                run_bare(*bare, bare_period, {agency.client, from, to});
+            },
+            10),
+        3);
 
     app.restart();
     forget_cached(app.db().path());
@@ -232,6 +272,9 @@ void measure_backup(Agency& agency) {
         then_remove([&] { must(db.backup_to(target)); }),
         then_remove([&] { SQLite::Statement(*bare, "VACUUM INTO '" + target.string() + "'").exec(); }), 3);
     report_at_most(agency.figure("backup / VACUUM INTO of the same store"), ratio, 1.5);
+    report_at_most(agency.figure("longest read wait during a backup (ms)"),
+                   longest_read_wait(db, then_remove([&] { must(db.backup_to(target)); })),
+                   longest_read_wait_ms);
 }
 
 }  // namespace

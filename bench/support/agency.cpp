@@ -32,8 +32,8 @@ std::vector<Scan> store_history(Database& db, const Project& project, const test
     std::vector<Scan> scans;
     for (int week = 0; week < weeks_kept; ++week) {
         for (int keyword = 0; keyword < keywords_per_project; ++keyword) {
-            const Instant completed = Instant(std::chrono::seconds(1700000000)) + std::chrono::weeks(week) +
-                                      std::chrono::minutes(keyword);
+            const Instant completed =
+                Instant(history_start) + std::chrono::weeks(week) + std::chrono::minutes(keyword);
             std::vector<std::vector<BusinessResult>> grid = town.grid(grid_size, week, keyword);
             grid.resize(points);
             scans.push_back(

@@ -8,6 +8,8 @@ namespace korvalune::bench {
 constexpr int keywords_per_project = 10;
 constexpr int weeks_kept = 100;
 constexpr int scans_per_project = keywords_per_project * weeks_kept;
+/// When the first week's scans end, since the epoch.
+constexpr std::chrono::seconds history_start(1700000000);
 
 struct AgencyHistory {
     std::vector<std::string> project_ids;

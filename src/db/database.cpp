@@ -100,15 +100,16 @@ Result<> Database::backup_to(const fs::path& target) {
     TRY(refuse_nul(target));
     const BackupDraft draft{path_.parent_path() / backup_draft_name};
     remove_backup_draft(draft.path);
-    // Only the copy needs the lock: once it is made, the store is free for everyone else. The copy gets a
-    // cache as large as the store's, which would only fill up, since each page is read and written once.
-    TRY(run([&](Connection& db) {
-        const int cache_size = db.one(read_value<int>, "PRAGMA cache_size");
-        db.execute_script(fmt::format("PRAGMA cache_size = {}", backup_cache_size));
-        const ScopeExit restore(
-            [&] { db.execute_script(fmt::format("PRAGMA cache_size = {}", cache_size)); });
-        db.execute("VACUUM INTO ?1", draft.path.string());
-    }));
+    try {
+        // Copied on a connection of its own, outside the lock: the write-ahead log lets it read one moment of
+        // the store while every other read and write goes on. Its small cache is enough, since each page is
+        // read and written once.
+        Connection copier(path_, SQLite::OPEN_READONLY);
+        copier.execute_script(fmt::format("PRAGMA cache_size = {}", backup_cache_size));
+        copier.execute("VACUUM INTO ?1", draft.path.string());
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
     try {
         remove_secrets(draft.path);
     } catch (const std::exception& error) {

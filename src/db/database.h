@@ -101,8 +101,8 @@ public:
     [[nodiscard]] std::unique_lock<std::recursive_mutex> conn() { return std::unique_lock(mutex_); }
 
     /// Writes a consistent copy without the MCP token or credentials, for the user's eyes only. Refuses
-    /// to replace a file. The copy shows at the target only once it is whole; the lock is held only while
-    /// it is made, in the store's own folder.
+    /// to replace a file. The copy shows at the target only once it is whole, and is made in the store's own
+    /// folder on a connection of its own, without the lock, so that other reads and writes go on meanwhile.
     Result<> backup_to(const fs::path& target);
 
     // Projects

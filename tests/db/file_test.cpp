@@ -1,3 +1,5 @@
+#include <future>
+
 #include <sys/mount.h>
 
 #include "base/file_descriptor.h"
@@ -128,6 +130,21 @@ TEST(DatabaseFile, ABackupOnTheSameDiskOrAnotherWorksAndHoldsNoSecret) {
         EXPECT_THAT(files_in(db->path().parent_path()),
                     ElementsAre(database_file_name, "korvalune.db-shm", "korvalune.db-wal"));
     }
+}
+
+TEST(DatabaseFile, ABackupNeedsNotTheLockThatOtherReadsAndWritesTake) {
+    const auto db = open_database();
+    const Project project = store_project(*db);
+    const fs::path copy = home() / "copy";
+    must(create_folder(copy));
+    std::future<Result<>> copied;
+    {
+        const auto busy = db->conn();
+        copied = std::async(std::launch::async, [&] { return db->backup_to(copy / database_file_name); });
+        ASSERT_EQ(copied.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    }
+    must(copied.get());
+    EXPECT_EQ(must(must(Database::open(copy))->get_project(project.id)), project);
 }
 
 TEST(DatabaseFile, TheDraftsOfABackupThatWasCutShortGoAtTheNextOpening) {

@@ -41,8 +41,8 @@ Result<Period> read_period(const std::optional<std::string>& from, const std::op
 }
 
 Result<Leaderboard> leaderboard(Database& db, const Project& project, const ScanMetrics& scan) {
-    const std::vector<ScanResult> results = TRY(db.get_scan_results(scan.scan_id));
-    return aggregate_scan_competitors(scan.scan_id, results, project.business_name).competitors;
+    const ScanListingPlaces places = TRY(db.get_scan_listing_places(scan.scan_id));
+    return aggregate_scan_competitors(scan.scan_id, places, project.business_name).competitors;
 }
 
 /// A business may have had a place id in one scan and none in the other, so its key alone will not do.
