@@ -9,7 +9,7 @@
 
 namespace korvalune {
 
-/// One row of "You vs the current leader".
+/// One row of the head-to-head table of the business and its strongest competitor.
 struct LbH2HRow {
     enum class Outcome : uint8_t { Win, Loss, Tie, NotComparable };
 
@@ -30,8 +30,9 @@ const CompetitorRow* leader_of(const MapVisibilitySection& map);
 /// A row's label stands over both columns, so it speaks of neither side.
 std::vector<LbH2HRow> head_to_head(const ReportSections& sections);
 
-/// Says that the business leads only when it is behind on none of the rows, and calls the competitor the
-/// leader only when it is ahead on the map's rows and behind on neither of them.
+/// Names what the competitor is ahead on: the leader only when it is ahead on every row, the top-ranked
+/// business when on the map's position (and top-three share) alone. Says that the business leads when the
+/// competitor is ahead on none of the rows and the business on some.
 std::string head_to_head_caption(std::span<const LbH2HRow> rows);
 
 }  // namespace korvalune
