@@ -104,7 +104,9 @@ Headline headline(const RenderInput& input) {
                 "never yours", ".", red};
     }
     if (map.top3_pct < 33) {
-        return {fmt::format("People looking for {}{} see ", with_article(category), where),
+        // Where it is in the top three somewhere, fewer names come before it there.
+        return {fmt::format("People looking for {}{} {}see ", with_article(category), where,
+                            map.top3_pct > 0 ? "usually " : ""),
                 "at least three names", " before yours.", red};
     }
     if (map.top3_pct < 66) {
