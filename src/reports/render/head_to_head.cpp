@@ -15,6 +15,9 @@ using Figure = std::optional<double>;
 
 enum class Better { Lower, Higher };
 
+/// The rows of the map's figures, average position and top-three share, come first.
+constexpr size_t map_figures = 2;
+
 /// What each row measures, in the order of the rows, as a caption names it.
 constexpr std::array<std::string_view, 4> figure_names{"average position", "top-3 share", "rating",
                                                        "reviews"};
@@ -67,22 +70,22 @@ std::vector<LbH2HRow> head_to_head(const ReportSections& sections) {
 }
 
 std::string head_to_head_caption(std::span<const LbH2HRow> rows) {
+    const auto count = [](std::span<const LbH2HRow> some, Outcome outcome) {
+        return std::ranges::count(some, outcome, &LbH2HRow::outcome);
+    };
+    if (count(rows, Outcome::Win) > 0 && count(rows, Outcome::Loss) == 0)
+        return "You lead your strongest competitor on these figures";
+    const std::span<const LbH2HRow> map_rows = rows.first(std::min(rows.size(), map_figures));
+    if (count(map_rows, Outcome::Loss) == 0 || count(map_rows, Outcome::Win) > 0)
+        return "You vs your strongest competitor";
+    // Ahead on the map: named by what it is ahead on, and the leader only when that is everything.
+    if (count(rows, Outcome::Loss) == static_cast<std::ptrdiff_t>(rows.size()))
+        return "You vs the current leader";
+    if (rows.front().outcome == Outcome::Loss) return "You vs the top-ranked business";
     std::vector<std::string_view> theirs;
     for (size_t index = 0; index < rows.size() && index < figure_names.size(); ++index) {
         if (rows[index].outcome == Outcome::Loss) theirs.push_back(figure_names[index]);
     }
-    if (theirs.empty()) {
-        return std::ranges::count(rows, Outcome::Win, &LbH2HRow::outcome) > 0
-                   ? "You lead your strongest competitor on these figures"
-                   : "You vs your strongest competitor";
-    }
-    if (theirs.size() == figure_names.size()) return "You vs the current leader";
-    // Ahead on the map's position, and on nothing but the map, it is the business that ranks above.
-    const auto is_of_the_map = [](std::string_view name) {
-        return name == figure_names[0] || name == figure_names[1];
-    };
-    if (theirs.front() == figure_names[0] && std::ranges::all_of(theirs, is_of_the_map))
-        return "You vs the top-ranked business";
     const std::string_view last = theirs.back();
     theirs.pop_back();
     return theirs.empty() ? fmt::format("You vs the business ahead on {}", last)

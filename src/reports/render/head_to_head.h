@@ -30,9 +30,9 @@ const CompetitorRow* leader_of(const MapVisibilitySection& map);
 /// A row's label stands over both columns, so it speaks of neither side.
 std::vector<LbH2HRow> head_to_head(const ReportSections& sections);
 
-/// Names what the competitor is ahead on: the leader only when it is ahead on every row, the top-ranked
-/// business when on the map's position (and top-three share) alone. Says that the business leads when the
-/// competitor is ahead on none of the rows and the business on some.
+/// Says that the business leads only when it is behind on none of the rows. Where the competitor is ahead
+/// on the map's rows and behind on neither, names what it is ahead on: the leader only when that is every
+/// row, the top-ranked business when it holds the better position.
 std::string head_to_head_caption(std::span<const LbH2HRow> rows);
 
 }  // namespace korvalune

@@ -272,12 +272,14 @@ TEST_F(LeaveBehindCopy, TheCaptionNamesWhatTheCompetitorIsAheadOn) {
         const char* caption;
     } cases[] = {
         {6.4, 9, 4.7, 63, "You vs the current leader"},
-        {6.4, 9, 4.9, 63, "You vs the business ahead on average position, top-3 share and reviews"},
+        {6.4, 9, 4.9, 63, "You vs the top-ranked business"},
         // Ahead on position only, level on the top three, behind on rating and reviews.
         {3.0, 38, 4.9, 500, "You vs the top-ranked business"},
         {3.0, 20, 4.9, 500, "You vs the top-ranked business"},
-        {2.0, 20, 4.9, 500, "You vs the business ahead on top-3 share"},
-        {1.2, 44, 4.5, 63, "You vs the business ahead on rating and reviews"},
+        {2.3, 20, 4.9, 500, "You vs the business ahead on top-3 share"},
+        {2.3, 20, 4.5, 63, "You vs the business ahead on top-3 share, rating and reviews"},
+        {2.0, 20, 4.9, 500, "You vs your strongest competitor"},
+        {1.2, 44, 4.5, 63, "You vs your strongest competitor"},
         {1.2, 44, 4.9, 500, "You lead your strongest competitor on these figures"},
         {2.3, 38, 4.8, 412, "You vs your strongest competitor"},
     };
