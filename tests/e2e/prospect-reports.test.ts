@@ -7,7 +7,7 @@ import { expect, onTestFinished, test } from "vitest";
 import { connectAssistant } from "./support/assistant";
 import { createHome } from "./support/home";
 import { MapSite, signedOutPlacePage } from "./support/maps";
-import { business, listingsWithRank, type Listing } from "./support/market";
+import { business, listingsWithRank, type Listing, type Search } from "./support/market";
 import { startAppWithMaps } from "./support/pictures";
 import { changeSettings, createProject } from "./support/scans";
 import { closeServer, listen, portOf } from "./support/servers";
@@ -23,8 +23,9 @@ const printed = (pdf: string) =>
 interface Prospect {
   own: Listing & { name: string; placeId: string; website: string; address: string };
   keyword: string;
-  /** Its rank at every spot of the scan. */
-  rank: number;
+  /** Its rank at every spot of the scan, or at each spot. */
+  rank: number | ((search: Search) => number | null);
+  gridSize?: number;
   placePage: string;
   /** Its website, or a port of the public address that nothing listens on. */
   website: ((path: string) => WebAnswer) | "refused";
@@ -60,8 +61,26 @@ function placePageOf(page: string, replacements: [string, string][]): string {
   return replacements.reduce((text, [from, to]) => text.replaceAll(from, to), page);
 }
 
+/** The ranks that a scan finds, each at so many spots, spread over the grid in the order it searches them. */
+function ranksAtSpots(spotsAtRank: [number | null, number][]): (search: Search) => number | null {
+  const ranks = spotsAtRank.flatMap(([rank, spots]) => Array<number | null>(spots).fill(rank));
+  const rankOfSpot = new Map<string, number | null>();
+  return ({ latitude, longitude }) => {
+    const spot = `${latitude.toFixed(5)},${longitude.toFixed(5)}`;
+    if (!rankOfSpot.has(spot)) rankOfSpot.set(spot, ranks[(rankOfSpot.size * 17) % ranks.length] ?? null);
+    return rankOfSpot.get(spot) ?? null;
+  };
+}
+
+interface RenderAnswer {
+  overflow: { sheet: number; over_px: number; message: string }[];
+  compacted: number[];
+}
+
 /** Makes a report on the prospect as an assistant does, and returns the words of its three documents. */
-async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: string; html: string }> {
+async function reportOn(
+  prospect: Prospect,
+): Promise<{ full: string; sheets: string; html: string; answer: RenderAnswer }> {
   const site = await MapSite.start();
   onTestFinished(() => site.close());
   const { hostname } = new URL(prospect.own.website);
@@ -71,7 +90,9 @@ async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: str
     "--minimized",
   ]);
   const { app, service } = await startAppWithMaps({ ...options, env: site.env });
-  service.listings = () => listingsWithRank(prospect.rank, prospect.own);
+  const { rank } = prospect;
+  service.listings = (search) =>
+    listingsWithRank(typeof rank === "number" ? rank : rank(search), prospect.own);
   if (prospect.imperial) await changeSettings(app, { distance_unit: "imperial" });
   const assistant = await connectAssistant(app);
   const { id: project_id } = await createProject(app, {
@@ -79,6 +100,7 @@ async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: str
     business_name: prospect.own.name,
     address: prospect.own.address,
     keywords: [prospect.keyword],
+    grid_size: prospect.gridSize ?? 3,
   });
   const { scan_id } = await assistant.call<{ scan_id: string }>("start_scan", {
     project_id,
@@ -94,16 +116,16 @@ async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: str
   });
   if (prospect.deleteScan) await assistant.call("delete_scan", { id: scan_id });
 
+  let answer: RenderAnswer = { overflow: [], compacted: [] };
   const render = async (format: string, mode: string) => {
     const path = join(app.home.downloads, `${mode}.${format}`);
-    await assistant.call("report_render", { id, format, mode, path });
+    answer = await assistant.call<RenderAnswer>("report_render", { id, format, mode, path });
     return path;
   };
-  return {
-    full: printed(await render("pdf", "full")),
-    sheets: printed(await render("pdf", "leave_behind")),
-    html: readFileSync(await render("html", "full"), "utf8"),
-  };
+  const full = printed(await render("pdf", "full"));
+  const sheets = printed(await render("pdf", "leave_behind"));
+  const sheetsAnswer = answer;
+  return { full, sheets, html: readFileSync(await render("html", "full"), "utf8"), answer: sheetsAnswer };
 }
 
 test("a café seen signed out, with a one-page site, that leads its competitor", async () => {
@@ -180,7 +202,8 @@ test("a dentist behind its competitor, on a slow site with retired analytics and
     "No robots.txt, so AI crawlers are allowed by default.",
   ])
     expect(full).toContain(sentence);
-  expect(sheets).toContain("You vs the current leader");
+  // Behind on the map, ahead on rating and reviews: the competitor ranks above it, and leads on nothing else.
+  expect(sheets).toContain("You vs the top-ranked business");
 });
 
 test("a plumber whose website refuses every connection, in miles, printed after its scan is deleted", async () => {
@@ -204,6 +227,80 @@ test("a plumber whose website refuses every connection, in miles, printed after 
   expect(sheets).toContain("each about 0.3 miles apart");
   expect(sheets).toContain("so this is a partial picture.");
   expect(sheets).toContain("Nothing failed in the areas we could check.");
-  // Third everywhere, behind a competitor that is first: a better profile does not make it the leader.
-  expect(sheets).toContain("You vs the current leader");
+  // Third everywhere, behind a competitor that is first, level in the top three, and worse rated and reviewed.
+  expect(sheets).toContain("You vs the top-ranked business");
+  expect(sheets).not.toContain("current leader");
+});
+
+test("a dentist found from 5th to 12th, at every spot of one grid and at two thirds of another", async () => {
+  const dentist = listingOf(
+    "Swanbourne Dental",
+    "swanbournedental.example",
+    "2 Claremont Cres, Swanbourne WA 6010",
+    "Dentist",
+  );
+  const placePage = placePageOf(fixture("maps/place.html"), [
+    ["Perth Plumbing", dentist.name],
+    ["perthplumbing.example", "swanbournedental.example"],
+    ['"Plumber"', '"Dentist"'],
+    ["12 Hay St, Perth WA 6000", "2 Claremont Cres, Swanbourne WA 6010"],
+  ]);
+  const home = fixture("websites/dentist.html");
+  const website = (path: string): WebAnswer => (path === "/" ? { status: 200, body: home } : { status: 404 });
+  // 8th at only 8 of the 49 spots, and about 8th on average.
+  const everywhere = await reportOn({
+    own: dentist,
+    keyword: "dentist",
+    rank: ranksAtSpots([
+      [5, 6],
+      [6, 6],
+      [7, 6],
+      [8, 8],
+      [9, 6],
+      [10, 6],
+      [11, 6],
+      [12, 5],
+    ]),
+    gridSize: 7,
+    placePage,
+    website,
+  });
+  expect(everywhere.full).toContain("You come up about 8th on average. The good news:");
+  for (const said of [everywhere.full, everywhere.sheets]) {
+    expect(said).not.toMatch(/not at all|8th in most spots/);
+    // A fix is printed whole, and never cut.
+    expect(said).not.toContain("…");
+  }
+  expect(everywhere.sheets).toContain("You: about 8th on average Wembley Plumbing & Gas:");
+  // First everywhere, and so in the top three; rated and reviewed less.
+  expect(everywhere.sheets).toContain("You vs the top-ranked business");
+  const [, fixes] = /THE FIRST 3 OF (\d+) FIXES/.exec(everywhere.sheets) ?? [];
+  expect(Number(fixes)).toBeGreaterThan(3);
+  expect(everywhere.answer.overflow.map(({ message }) => message)).toEqual(
+    Array.from({ length: Number(fixes) - 3 }, (_, index) =>
+      expect.stringMatching(`^Sheet 3 leaves out fix ${index + 4} of the failed checks \\("[^"]+"\\)`),
+    ),
+  );
+
+  // Missing from 8 of 25 spots.
+  const mostly = await reportOn({
+    own: dentist,
+    keyword: "dentist",
+    rank: ranksAtSpots([
+      [5, 2],
+      [6, 2],
+      [7, 2],
+      [8, 3],
+      [9, 2],
+      [10, 2],
+      [11, 2],
+      [12, 2],
+      [null, 8],
+    ]),
+    gridSize: 5,
+    placePage,
+    website,
+  });
+  expect(mostly.full).toContain("You come up about 8th on average, and not at all in 8 of 25 spots.");
+  expect(mostly.sheets).toContain("You: about 8th on average, found at 17 of 25 spots");
 });

@@ -46,7 +46,10 @@ const std::vector<AiNeed>& ai_guide() {
                 "areas. Never invent figures or "
                 "comparisons. Any X of Y top three or coverage number uses the report total_points as Y, "
                 "the same spot count shown on the maps and in the fine print; never compute Y from the "
-                "grid shape (a 7 by 7 grid with failed spots is not 49). Do not use em dashes.",
+                "grid shape (a 7 by 7 grid with failed spots is not 49). "
+                "An average rank is held at no spot of its own: avg_rank 8.4 is about 8th on average, and 8th in "
+                "most spots only where point_ranks hold 8 at more than half of total_points. "
+                "Do not use em dashes.",
             .max_chars = 260,
         },
         {
@@ -63,6 +66,8 @@ const std::vector<AiNeed>& ai_guide() {
                 "may promise a ranking or revenue figure. Any X of Y top three or coverage number uses "
                 "the report total_points as Y, the same spot count shown on the maps and in the fine "
                 "print; never compute Y from the grid shape (a 7 by 7 grid with failed spots is not 49). "
+                "An average rank is held at no spot of its own: avg_rank 8.4 is about 8th on average, and 8th in "
+                "most spots only where point_ranks hold 8 at more than half of total_points. "
                 "Do not use em dashes.",
             .max_chars = 480,
         },
@@ -95,7 +100,10 @@ const std::vector<AiNeed>& ai_guide() {
                 "ranking or revenue figure. Only gaps the report measured, never unassessed areas. Any X "
                 "of Y top three or coverage number uses the report total_points as Y, the same spot count "
                 "shown on the maps and in the fine print; never compute Y from the grid shape (a 7 by 7 "
-                "grid with failed spots is not 49). Do not use em dashes.",
+                "grid with failed spots is not 49). "
+                "An average rank is held at no spot of its own: avg_rank 8.4 is about 8th on average, and 8th in "
+                "most spots only where point_ranks hold 8 at more than half of total_points. "
+                "Do not use em dashes.",
             .max_chars = 3600,
         },
         {

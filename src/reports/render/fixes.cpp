@@ -10,9 +10,6 @@
 namespace korvalune {
 namespace {
 
-constexpr size_t longest_first_fix = 90;
-constexpr size_t longest_first_fix_sub = 110;
-
 const std::map<std::string_view, std::string_view> plain_sentences{
     {"speed_lcp", "Your website is slow to show anything on a phone."},
     {"gbp_no_hours", "Your Google listing has no hours."},
@@ -70,8 +67,7 @@ FirstFix first_fix_of(const RenderInput& input, const std::vector<Finding>& fail
     const std::vector<FixPlanView> plan = fix_plan_view(input);
     if (plan.empty() || plan.front().fix.empty())
         return derived_first_fix(failing, input.sections.map_visibility);
-    return {truncate_words(first_sentence(plan.front().fix), longest_first_fix), true,
-            truncate_words(plan.front().effect, longest_first_fix_sub)};
+    return {first_sentence(plan.front().fix), true, first_sentence(plan.front().effect)};
 }
 
 }  // namespace korvalune

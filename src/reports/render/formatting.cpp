@@ -14,7 +14,6 @@
 namespace korvalune {
 namespace {
 
-constexpr size_t longest_sentence = 140;
 constexpr double meters_per_mile = 1609.344;
 constexpr double meters_per_foot = 0.3048;
 
@@ -104,21 +103,6 @@ std::string truncate(std::string_view text, size_t limit) {
     return fmt::format("{}{}", kept, kept.size() < text.size() ? "…" : "");
 }
 
-std::string truncate_words(std::string_view text, size_t limit) {
-    text = trim(text);
-    std::string_view kept = first_characters(text, limit);
-    if (kept.size() == text.size()) return std::string(text);
-
-    const std::u32string characters = decode_utf8(kept);
-    for (size_t index = characters.size(); index-- > 0;) {
-        if (is_white_space(characters[index])) {
-            kept = trim_end(first_characters(kept, index));
-            break;
-        }
-    }
-    return fmt::format("{}…", kept);
-}
-
 std::string first_sentence(std::string_view text) {
     text = trim(text);
     const std::u32string characters = decode_utf8(text);
@@ -126,7 +110,7 @@ std::string first_sentence(std::string_view text) {
     while (last < characters.size() && !ends_sentence(characters, last)) {
         ++last;
     }
-    return truncate(first_characters(text, last + 1), longest_sentence);
+    return std::string(first_characters(text, last + 1));
 }
 
 std::vector<std::string> non_blank_texts(const std::vector<std::string>& texts) {

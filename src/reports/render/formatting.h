@@ -28,9 +28,8 @@ std::string with_article(std::string_view noun);
 
 /// The first `limit` characters, and "…" if there were more.
 std::string truncate(std::string_view text, size_t limit);
-/// Trims, and cuts a longer text before the last word that `limit` reaches into.
-std::string truncate_words(std::string_view text, size_t limit);
-/// At most 140 characters of it. The full stop of an initial or of "e.g." ends no sentence.
+/// Trimmed, and whole: a text that a sheet shortens ends where a sentence does, never inside one. The full
+/// stop of an initial or of "e.g." ends no sentence.
 std::string first_sentence(std::string_view text);
 
 /// The texts that are not blank, trimmed.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/text.h"
 #include "reports/render/formatting.h"
 
 namespace korvalune {
@@ -16,6 +17,10 @@ enum class Better { Lower, Higher };
 
 /// The rows of the map's figures, average position and top-three share, come first.
 constexpr size_t map_figures = 2;
+
+/// What each row measures, in the order of the rows, as a caption names it.
+constexpr std::array<std::string_view, 4> figure_names{"average position", "top-3 share", "rating",
+                                                       "reviews"};
 
 /// The added class of your cell and of theirs, for each outcome.
 constexpr std::array<std::pair<const char*, const char*>, 4> cell_classes{
@@ -71,9 +76,20 @@ std::string head_to_head_caption(std::span<const LbH2HRow> rows) {
     if (count(rows, Outcome::Win) > 0 && count(rows, Outcome::Loss) == 0)
         return "You lead your strongest competitor on these figures";
     const std::span<const LbH2HRow> map_rows = rows.first(std::min(rows.size(), map_figures));
-    if (count(map_rows, Outcome::Loss) > 0 && count(map_rows, Outcome::Win) == 0)
+    if (count(map_rows, Outcome::Loss) == 0 || count(map_rows, Outcome::Win) > 0)
+        return "You vs your strongest competitor";
+    // Ahead on the map: named by what it is ahead on, and the leader only when that is everything.
+    if (count(rows, Outcome::Loss) == static_cast<std::ptrdiff_t>(rows.size()))
         return "You vs the current leader";
-    return "You vs your strongest competitor";
+    if (rows.front().outcome == Outcome::Loss) return "You vs the top-ranked business";
+    std::vector<std::string_view> theirs;
+    for (size_t index = 0; index < rows.size() && index < figure_names.size(); ++index) {
+        if (rows[index].outcome == Outcome::Loss) theirs.push_back(figure_names[index]);
+    }
+    const std::string_view last = theirs.back();
+    theirs.pop_back();
+    return theirs.empty() ? fmt::format("You vs the business ahead on {}", last)
+                          : fmt::format("You vs the business ahead on {} and {}", join(theirs, ", "), last);
 }
 
 }  // namespace korvalune

@@ -9,7 +9,7 @@
 
 namespace korvalune {
 
-/// One row of "You vs the current leader".
+/// One row of the head-to-head table of the business and its strongest competitor.
 struct LbH2HRow {
     enum class Outcome : uint8_t { Win, Loss, Tie, NotComparable };
 
@@ -30,8 +30,9 @@ const CompetitorRow* leader_of(const MapVisibilitySection& map);
 /// A row's label stands over both columns, so it speaks of neither side.
 std::vector<LbH2HRow> head_to_head(const ReportSections& sections);
 
-/// Says that the business leads only when it is behind on none of the rows, and calls the competitor the
-/// leader only when it is ahead on the map's rows and behind on neither of them.
+/// Says that the business leads only when it is behind on none of the rows. Where the competitor is ahead
+/// on the map's rows and behind on neither, names what it is ahead on: the leader only when that is every
+/// row, the top-ranked business when it holds the better position.
 std::string head_to_head_caption(std::span<const LbH2HRow> rows);
 
 }  // namespace korvalune

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "base/text.h"
 #include "reports/render/formatting.h"
@@ -36,14 +37,44 @@ std::string ordinal(double rank) {
                                          : "th");
 }
 
-/// The average rank counts only the spots where the business was found, so it speaks for "most spots" only
-/// when those are most of them.
-bool found_in_most_spots(const MapVisibilitySection& map) {
-    return map.found_points > map.total_points / 2;
+/// More than half of the grid's points.
+bool is_most_of(uint32_t count, uint32_t points) {
+    return count > points / 2 && count > 0;
 }
 
-std::string found_spots(const MapVisibilitySection& map) {
-    return fmt::format("{} of {}", map.found_points, counted(map.total_points, "spot"));
+/// The rank that the business holds at most spots, when one does.
+std::optional<int32_t> rank_at_most_spots(const MapVisibilitySection& map) {
+    std::map<int32_t, uint32_t> spots_at;
+    for (const std::optional<int32_t>& rank : map.point_ranks) {
+        if (rank) ++spots_at[*rank];
+    }
+    for (const auto& [rank, spots] : spots_at) {
+        if (is_most_of(spots, map.total_points)) return rank;
+    }
+    return std::nullopt;
+}
+
+/// Missing from a tenth of the points or more: few enough missing spots say nothing of where it is seen.
+bool is_missing_from_a_real_share(const MapVisibilitySection& map) {
+    return map.found_points < map.total_points &&
+           (map.total_points - map.found_points) * 10 >= map.total_points;
+}
+
+/// Where the business comes up, as the figures bear it out: a rank only where it holds at most spots, since
+/// the average, of the spots where it was found, need hold at none of them.
+std::string standing(const MapVisibilitySection& map) {
+    const std::optional<int32_t> usual = rank_at_most_spots(map);
+    return usual ? ordinal(*usual) + " in most spots"
+                 : fmt::format("about {} on average", ordinal(*map.avg_rank));
+}
+
+/// How much of the grid that standing leaves out, if a real share of it.
+std::string absence(const MapVisibilitySection& map) {
+    if (!is_most_of(map.found_points, map.total_points))
+        return fmt::format(", but at only {} of {}", map.found_points, counted(map.total_points, "spot"));
+    if (!is_missing_from_a_real_share(map)) return "";
+    return fmt::format(", and not at all in {} of {}", map.total_points - map.found_points,
+                       counted(map.total_points, "spot"));
 }
 
 struct Headline {
@@ -73,7 +104,9 @@ Headline headline(const RenderInput& input) {
                 "never yours", ".", red};
     }
     if (map.top3_pct < 33) {
-        return {fmt::format("People looking for {}{} see ", with_article(category), where),
+        // Where it is in the top three somewhere, fewer names come before it there.
+        return {fmt::format("People looking for {}{} {}see ", with_article(category), where,
+                            map.top3_pct > 0 ? "usually " : ""),
                 "at least three names", " before yours.", red};
     }
     if (map.top3_pct < 66) {
@@ -140,7 +173,8 @@ std::string meaning_of(const ReportScore& score, const std::vector<Finding>& fin
                        score_band(score.overall, gravest_failure(findings)));
 }
 
-/// The bold opening, and the rest.
+/// The bold opening, and the rest. An average position says nothing of the spots where the business is
+/// missing, so where it is missing from most of them no average makes it visible.
 std::pair<std::string, std::string> verdict(const MapVisibilitySection& map) {
     if (!map.avg_rank) {
         const std::string reason =
@@ -150,29 +184,27 @@ std::pair<std::string, std::string> verdict(const MapVisibilitySection& map) {
         return {"Here is the picture.",
                 reason + " The things below are the levers, and they are all fixable."};
     }
-    const auto where = [&](std::string_view in_most) {
-        return found_in_most_spots(map) ? std::string(in_most)
-                                        : "on average, but at only " + found_spots(map);
-    };
-    if (*map.avg_rank <= 3) {
-        return {"You're visible.",
-                fmt::format("You come up in the top three {}. Staying there is the job now, and the "
-                            "things below keep you there.",
-                            where("in most places"))};
+    const std::string where = standing(map) + absence(map);
+    const bool is_found_at_most = is_most_of(map.found_points, map.total_points);
+    if (*map.avg_rank <= 3 && is_found_at_most) {
+        const std::string top_three =
+            is_most_of(map.top3_count, map.total_points) ? "in the top three in most places" : where;
+        return {"You're visible.", fmt::format("You come up {}. Staying there is the job now, and the things "
+                                               "below keep you there.",
+                                               top_three)};
     }
-    if (*map.avg_rank <= 7) {
-        return {"Just outside the top three.",
-                fmt::format(
-                    "You come up {} {}. Google shows three names at the top of the map, and those are the "
-                    "ones people call. Moving into the top three is the whole job, and the things below "
-                    "are what move you.",
-                    ordinal(*map.avg_rank), where("in most spots"))};
+    if (*map.avg_rank <= 7 && is_found_at_most) {
+        return {
+            "Just outside the top three.",
+            fmt::format("You come up {}. Google shows three names at the top of the map, and those are "
+                        "the ones people call. Moving into the top three is the whole job, and the things "
+                        "below are what move you.",
+                        where)};
     }
-    return {
-        "There is ground to make up.",
-        fmt::format(
-            "You come up {} {}. The good news: the things below are the levers, and they are all fixable.",
-            ordinal(*map.avg_rank), where("or not at all in most spots"))};
+    return {"There is ground to make up.",
+            fmt::format("You come up {}. The good news: the things below are the levers, and they are all "
+                        "fixable.",
+                        where)};
 }
 
 std::string top_three_caption(uint32_t count, uint32_t points) {
@@ -183,8 +215,10 @@ std::string own_map_caption(const MapVisibilitySection& map) {
     if (map.total_points == 0) return "not measured in this scan";
     if (map.top3_pct >= 50) return top_three_caption(map.top3_count, map.total_points);
     if (!map.avg_rank) return "not found in any spot";
-    if (found_in_most_spots(map)) return ordinal(*map.avg_rank) + " in most spots";
-    return fmt::format("{} on average, found at {}", ordinal(*map.avg_rank), found_spots(map));
+    if (is_most_of(map.found_points, map.total_points) && !is_missing_from_a_real_share(map))
+        return standing(map);
+    return fmt::format("{}, found at {} of {}", standing(map), map.found_points,
+                       counted(map.total_points, "spot"));
 }
 
 std::string how_to_read_maps(const RenderInput& input) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "reports/render/findings_order.h"
 #include "reports/render/fixes.h"
 #include "reports/render/offline_page.h"
 
@@ -96,15 +97,25 @@ std::vector<SheetOverflow> overflow_warnings(std::span<const SheetMeasure> measu
 std::vector<SheetOverflow> left_out_fixes(const RenderInput& input, const RenderOptions& options) {
     constexpr uint8_t sheet_of_fixes = 3;
     std::vector<SheetOverflow> notes;
-    if (!options.leave_behind || std::ranges::count(options.omit, "fix_plan") > 0) return notes;
-    const std::vector<FixPlanView> plan = fix_plan_view(input);
-    for (size_t index = fixes_on_a_leave_behind; index < plan.size(); ++index) {
+    if (!options.leave_behind) return notes;
+    const auto note = [&](size_t number, std::string_view list, std::string_view title) {
         notes.push_back(
             {sheet_of_fixes, 0,
-             fmt::format("Sheet {} leaves out fix {} of the fix plan (\"{}\"): the leave-behind "
-                         "has room for {} fixes, and the full report prints them all.",
-                         sheet_of_fixes, plan[index].number, plan[index].gap, fixes_on_a_leave_behind)});
+             fmt::format("Sheet {} leaves out fix {} of {} (\"{}\"): the leave-behind has room for "
+                         "{} fixes, and the full report prints them all.",
+                         sheet_of_fixes, number, list, title, fixes_on_a_leave_behind)});
+    };
+    // The sheets take their fixes from the plan, and from the failed checks where there is none.
+    const std::vector<FixPlanView> plan =
+        std::ranges::count(options.omit, "fix_plan") > 0 ? std::vector<FixPlanView>() : fix_plan_view(input);
+    if (!plan.empty()) {
+        for (size_t index = fixes_on_a_leave_behind; index < plan.size(); ++index)
+            note(plan[index].number, "the fix plan", plan[index].gap);
+        return notes;
     }
+    const std::vector<Finding> failing = failing_findings(input.findings);
+    for (size_t index = fixes_on_a_leave_behind; index < failing.size(); ++index)
+        note(index + 1, "the failed checks", fix_title(failing[index]));
     return notes;
 }
 

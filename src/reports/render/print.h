@@ -37,7 +37,8 @@ Result<SettledSheets> settle_sheets(BrowserManager& browser, const RenderInput& 
 std::vector<uint8_t> decide_compact(std::span<const SheetMeasure> measures);
 std::vector<SheetOverflow> overflow_warnings(std::span<const SheetMeasure> measures);
 
-/// One entry, with `over_px` 0, for each fix of the fix plan that the leave-behind has no room for.
+/// One entry, with `over_px` 0, for each fix that the leave-behind has no room for: of the fix plan, or of
+/// the failed checks that stand in for a plan that is missing or left out.
 std::vector<SheetOverflow> left_out_fixes(const RenderInput& input, const RenderOptions& options);
 
 enum class ExportFormat { Html, Pdf };

@@ -91,7 +91,8 @@ TEST_F(LeaveBehindCopy, HeadlineFollowsTheTopThreeShare) {
         {0, 0,
          "People searching for family dentist near Port Ellis see a list of other names, [never yours]."},
         {0, 49, "People looking for a Dentist in Port Ellis see [at least three names] before yours."},
-        {32.9, 30, "People looking for a Dentist in Port Ellis see [at least three names] before yours."},
+        {32.9, 30,
+         "People looking for a Dentist in Port Ellis usually see [at least three names] before yours."},
         {33, 30, "People looking for a Dentist in Port Ellis usually see you, [after a few others]."},
         {66, 49,
          "When people search family dentist in Port Ellis, your name is [one of the first] they see."},
@@ -103,30 +104,79 @@ TEST_F(LeaveBehindCopy, HeadlineFollowsTheTopThreeShare) {
     }
 }
 
-TEST_F(LeaveBehindCopy, SaysMostSpotsOnlyOfMoreThanHalf) {
+/// A 7 × 7 grid on which the business holds each rank at the given number of spots, and is missing from the
+/// rest, the ranks scattered over the grid as a scan finds them.
+MapVisibilitySection grid_with(std::vector<std::pair<int32_t, uint32_t>> spots_at_rank) {
+    MapVisibilitySection map = test::measured_render_input().sections.map_visibility;
+    map.point_ranks.assign(map.total_points, std::nullopt);
+    int64_t sum = 0;
+    map.found_points = map.top3_count = 0;
+    size_t next = 0;
+    for (const auto& [rank, spots] : spots_at_rank) {
+        for (uint32_t spot = 0; spot < spots; ++spot) {
+            map.point_ranks[next * 17 % map.total_points] = rank;  // 17 and 49 share no factor.
+            ++next;
+            sum += rank;
+            ++map.found_points;
+            if (rank <= 3) ++map.top3_count;
+        }
+    }
+    map.top3_pct = map.top3_count * 100.0 / map.total_points;
+    map.avg_rank = map.found_points == 0 ? std::nullopt : std::optional(double(sum) / map.found_points);
+    return map;
+}
+
+TEST_F(LeaveBehindCopy, RankSentencesHoldOfTheSpotsTheyCover) {
     const struct {
-        double rank;
-        uint32_t found;
+        MapVisibilitySection map;
+        const char* head;
         const char* verdict;
         const char* caption;
     } cases[] = {
-        {3.0, 25, "You come up in the top three in most places.", "3rd in most spots"},
-        {3.6, 25, "You come up 4th in most spots.", "4th in most spots"},
-        {11.2, 25, "You come up 11th or not at all in most spots.", "11th in most spots"},
-        {1.0, 1, "You come up in the top three on average, but at only 1 of 48 spots.",
-         "1st on average, found at 1 of 48 spots"},
-        {7.0, 24, "You come up 7th on average, but at only 24 of 48 spots.",
-         "7th on average, found at 24 of 48 spots"},
-        {21.6, 2, "You come up 22nd on average, but at only 2 of 48 spots.",
-         "22nd on average, found at 2 of 48 spots"},
+        // Found at all 49 from 5th to 12th, and 8th at only 8 of them: the average is no rank held anywhere.
+        {grid_with({{5, 6}, {6, 6}, {7, 6}, {8, 8}, {9, 6}, {10, 6}, {11, 6}, {12, 5}}),
+         "There is ground to make up.", "You come up about 8th on average.", "about 8th on average"},
+        // The same spread, missing from 12 of the 49.
+        {grid_with({{5, 4}, {6, 5}, {7, 4}, {8, 6}, {9, 5}, {10, 5}, {11, 4}, {12, 4}}),
+         "There is ground to make up.", "You come up about 8th on average, and not at all in 12 of 49 spots.",
+         "about 8th on average, found at 37 of 49 spots"},
+        // Missing from 3 of them says nothing of where it is seen.
+        {grid_with({{5, 5}, {6, 6}, {7, 6}, {8, 8}, {9, 6}, {10, 5}, {11, 5}, {12, 5}}),
+         "There is ground to make up.", "You come up about 8th on average.", "about 8th on average"},
+        {grid_with({{5, 9}, {6, 30}, {7, 6}, {9, 4}}), "Just outside the top three.",
+         "You come up 6th in most spots.", "6th in most spots"},
+        {grid_with({{4, 5}, {5, 26}, {6, 8}}), "Just outside the top three.",
+         "You come up 5th in most spots, and not at all in 10 of 49 spots.",
+         "5th in most spots, found at 39 of 49 spots"},
+        {grid_with({{1, 12}, {2, 14}, {3, 14}, {4, 5}, {6, 4}}), "You're visible.",
+         "You come up in the top three in most places.", "in the top three from 40 of 49 spots"},
+        {grid_with({{1, 24}, {4, 20}, {5, 5}}), "You're visible.", "You come up about 3rd on average.",
+         "about 3rd on average"},
+        // An average of the few spots where it was found makes it neither visible nor nearly so.
+        {grid_with({{2, 10}, {4, 10}}), "There is ground to make up.",
+         "You come up about 3rd on average, but at only 20 of 49 spots.",
+         "about 3rd on average, found at 20 of 49 spots"},
+        {grid_with({{6, 12}, {7, 12}}), "There is ground to make up.",
+         "You come up about 7th on average, but at only 24 of 49 spots.",
+         "about 7th on average, found at 24 of 49 spots"},
+        {grid_with({{21, 1}, {22, 1}}), "There is ground to make up.",
+         "You come up about 22nd on average, but at only 2 of 49 spots.",
+         "about 22nd on average, found at 2 of 49 spots"},
     };
-    map.total_points = 48;
-    for (const auto& [rank, found, verdict, caption] : cases) {
-        map.avg_rank = rank;
-        map.found_points = found;
-        EXPECT_THAT(copy().verdict_text, StartsWith(verdict));
-        EXPECT_EQ(copy().you_map_caption, caption);
+    for (const auto& [grid, head, verdict, caption] : cases) {
+        map = grid;
+        const LbCopy built = copy();
+        EXPECT_EQ(built.verdict_head, head) << verdict;
+        EXPECT_THAT(built.verdict_text, StartsWith(verdict));
+        EXPECT_EQ(built.you_map_caption, caption);
     }
+}
+
+TEST_F(LeaveBehindCopy, AStoredReportWithoutRanksAtItsSpotsSpeaksOfItsAverage) {
+    map.point_ranks.clear();
+    map.found_points = 49;
+    EXPECT_THAT(copy().verdict_text, StartsWith("You come up about 6th on average."));
+    EXPECT_EQ(copy().you_map_caption, "about 6th on average");
 }
 
 TEST_F(LeaveBehindCopy, ScoreMeaningFollowsItsBandAndCoverage) {
@@ -212,7 +262,8 @@ TEST_F(LeaveBehindCopy, HeadToHeadNamesTheWinnerOfEachRow) {
                                            "n/a (num-col you) 412 (num-col them)"));
 }
 
-TEST_F(LeaveBehindCopy, TheCompetitorIsTheLeaderOnlyWhereItLeads) {
+// Against Coastline Family Dentistry: #2.3, 38 of 49 in the top three, 4.8 stars, 412 reviews.
+TEST_F(LeaveBehindCopy, TheCaptionNamesWhatTheCompetitorIsAheadOn) {
     const struct {
         double rank;
         uint32_t top3;
@@ -220,13 +271,17 @@ TEST_F(LeaveBehindCopy, TheCompetitorIsTheLeaderOnlyWhereItLeads) {
         int64_t reviews;
         const char* caption;
     } cases[] = {
-        {6.4, 9, 4.9, 63, "You vs the current leader"},
+        {6.4, 9, 4.7, 63, "You vs the current leader"},
+        {6.4, 9, 4.9, 63, "You vs the top-ranked business"},
+        // Ahead on position only, level on the top three, behind on rating and reviews.
+        {3.0, 38, 4.9, 500, "You vs the top-ranked business"},
+        {3.0, 20, 4.9, 500, "You vs the top-ranked business"},
+        {2.3, 20, 4.9, 500, "You vs the business ahead on top-3 share"},
+        {2.3, 20, 4.5, 63, "You vs the business ahead on top-3 share, rating and reviews"},
+        {2.0, 20, 4.9, 500, "You vs your strongest competitor"},
+        {1.2, 44, 4.5, 63, "You vs your strongest competitor"},
         {1.2, 44, 4.9, 500, "You lead your strongest competitor on these figures"},
-        {1.2, 44, 4.1, 63, "You vs your strongest competitor"},
-        // Behind on the map for all the better profile: the competitor still leads.
-        {3.0, 38, 4.9, 500, "You vs the current leader"},
-        // Ahead on the map for all the weaker profile: nobody leads.
-        {1.2, 38, 4.1, 63, "You vs your strongest competitor"},
+        {2.3, 38, 4.8, 412, "You vs your strongest competitor"},
     };
     for (const auto& [rank, top3, rating, reviews, caption] : cases) {
         map.avg_rank = rank;

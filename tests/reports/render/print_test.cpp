@@ -153,6 +153,47 @@ TEST(Settling, AClippedFooterIsRefusedWithWhatBecameOfTheFile) {
                     ". A file already exists there from an earlier export; it was left untouched." + end));
 }
 
+// Whatever the cards are drawn from, the plan or the failed checks, the answer names each one left out.
+TEST(Settling, EveryFixThatTheSheetsLeaveOutIsNamed) {
+    const RenderInput planned = test::complete_render_input();
+    const RenderInput unplanned = test::measured_render_input();
+    const std::vector<std::string> failed_checks{
+        R"(4 of the failed checks ("63 reviews vs top competitor's 412."))",
+        R"(5 of the failed checks ("Only 1 category listed."))",
+        R"(6 of the failed checks ("LocalBusiness structured data"))",
+        R"(7 of the failed checks ("DMARC email record"))",
+        R"(8 of the failed checks ("llms.txt for AI assistants"))",
+        R"(9 of the failed checks ("Machine readable structured data"))",
+        R"(10 of the failed checks ("Ad or retargeting pixel"))",
+        R"(11 of the failed checks ("Profile has no description."))",
+    };
+    const struct {
+        const RenderInput& input;
+        RenderOptions options;
+        std::vector<std::string> named;
+    } cases[] = {
+        {planned, leave_behind, {R"(4 of the fix plan ("Nobody can tap to call"))"}},
+        {planned, {.omit = {"fix_plan"}, .leave_behind = true}, failed_checks},
+        {unplanned, leave_behind, failed_checks},
+        {unplanned, {}, {}},
+    };
+    for (const auto& [input, options, named] : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& fix : named) {
+            expected.push_back(
+                fmt::format("Sheet 3 leaves out fix {}: the leave-behind has room for 3 fixes, "
+                            "and the full report prints them all.",
+                            fix));
+        }
+        std::vector<std::string> messages;
+        for (const SheetOverflow& note : left_out_fixes(input, options)) {
+            EXPECT_EQ(std::pair(note.sheet, note.over_px), std::pair(uint8_t{3}, 0u));
+            messages.push_back(note.message);
+        }
+        EXPECT_EQ(messages, expected) << to_json_text(options.omit);
+    }
+}
+
 TEST(PdfPages, OnlyPageObjectsCount) {
     EXPECT_EQ(count_pdf_pages("/Type /Pages /Type /Page\n/Type /Page>> /Type /Page"), 2U);
     EXPECT_EQ(count_pdf_pages("/Type/Page "), std::nullopt);

@@ -159,6 +159,37 @@ TEST(Render, WithoutItsFixPlanTheLeaveBehindFallsBackOnFailedChecks) {
     EXPECT_EQ(omitted, markup(input, {.leave_behind = true}));
 }
 
+// A sheet prints a fix whole, or up to the end of a sentence, but never cuts one.
+TEST(Render, NoSheetCutsAFix) {
+    RenderInput unplaced = test::measured_render_input();
+    unplaced.sections = {.map_visibility = unplaced.sections.map_visibility};
+    unplaced.sections.map_visibility.top3_count = 2;
+    unplaced.sections.map_visibility.top3_pct = 2 * 100.0 / 49;
+    test::rescore(unplaced);
+    RenderInput wordiest = test::wordiest_render_input();
+    wordiest.extras.ai->fix_plan->front().fix += " Then keep at it.";
+    wordiest.extras.ai->fix_plan->front().effect += " Then more.";
+    const std::string planned_fix = wordiest.extras.ai->fix_plan->front().fix;
+
+    const struct {
+        RenderInput input;
+        std::string first_fix;
+        std::string under_it;
+    } cases[] = {
+        {unplaced, "Top 3 in 4% of 49 grid points (2 of 49).",
+         "Add your service city and exact categories to your Google Business Profile, keep posting weekly "
+         "updates, and ask happy customers for reviews to reach the top 3 in more map searches."},
+        {wordiest, planned_fix.substr(0, planned_fix.find(" Then")),
+         wordiest.extras.ai->fix_plan->front().effect.substr(0, 220)},
+    };
+    for (const auto& [input, first_fix, under_it] : cases) {
+        const std::string sheets = markup(input, {.leave_behind = true});
+        EXPECT_THAT(sheets, HasSubstr(fmt::format(R"(<p class="lb-card-lead">{}</p>)", first_fix)));
+        EXPECT_THAT(sheets, HasSubstr(fmt::format(R"(<p class="lb-card-sub">{}</p>)", under_it)));
+        EXPECT_THAT(sheets, Not(HasSubstr("…")));
+    }
+}
+
 TEST(Render, TheLabelFollowsTheLastTextThatTheAssistantWrote) {
     const auto order = [](AiOverrides ai) {
         RenderInput input = test::measured_render_input();
