@@ -124,7 +124,8 @@ test("a café seen signed out, with a one-page site, that leads its competitor",
     website: (path) => (path === "/" ? { status: 200, body: home } : { status: 404 }),
   });
   // The site shows the phone and no address: nothing on it contradicts the profile.
-  expect(full).toContain("The profile's phone or address is not on the page.");
+  expect(full).toContain("The profile's address is not on the page.");
+  expect(full).toContain("Put the address from your Google Business Profile on your website");
   expect(full).not.toMatch(/inconsistent|Profile is (not )?claimed|No analytics/);
   expect(full).toContain("Analytics is installed.");
   expect(sheets).toContain("You lead your strongest competitor on these figures");
