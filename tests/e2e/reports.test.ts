@@ -105,13 +105,15 @@ test("an assistant takes a prospect from a scan to a printed leave-behind", asyn
   const method = "Looked the records up by hand";
   const data = { id, section: "trust_security", payload: { spf: true, dmarc: false }, method };
   expect(await assistant.call("report_set_data", data)).toMatchObject({ filled: ["dmarc", "spf"] });
-  expect(state.needs.map(({ field }) => field)).toEqual(Object.keys(copy));
+  // No contact is set yet, so the leave-behind would have nobody to answer to.
+  expect(state.needs.map(({ field }) => field)).toEqual([...Object.keys(copy), "contact"]);
   for (const [section, text] of Object.entries(copy))
     await assistant.call("report_set_section", { id, section, text });
   expect(await assistant.call("report_run_market", { id })).toMatchObject({ monthly_searches: 1900 });
   await assistant.call("report_set_config", {
     contact: { name: "Harbour Agency", url: "https://agency.example/" },
   });
+  expect((await assistant.call<ReportState>("report_get", { id })).needs).toEqual([]);
 
   const html = join(app.home.downloads, "full.html");
   expect(await assistant.call("report_render", { id, format: "html", path: html })).toMatchObject({
