@@ -31,6 +31,15 @@ interface Prospect {
   project?: string;
   imperial?: boolean;
   deleteScan?: boolean;
+  /** Rendered before any contact is set. */
+  withoutContact?: boolean;
+}
+
+/** What the assistant is told of a collected report. */
+interface Collected {
+  report: { status: string };
+  blockers: { section: string; reason: string; detail: string }[];
+  needs: { field: string }[];
 }
 
 /** A port of the public address that nothing listens on. */
@@ -61,7 +70,9 @@ function placePageOf(page: string, replacements: [string, string][]): string {
 }
 
 /** Makes a report on the prospect as an assistant does, and returns the words of its three documents. */
-async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: string; html: string }> {
+async function reportOn(
+  prospect: Prospect,
+): Promise<{ full: string; sheets: string; html: string; state: Collected }> {
   const site = await MapSite.start();
   onTestFinished(() => site.close());
   const { hostname } = new URL(prospect.own.website);
@@ -87,11 +98,13 @@ async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: str
   await assistant.call("get_scan", { id: scan_id, wait_seconds: 120 });
   const place_id = prospect.own.placeId;
   const { id } = await assistant.call<{ id: string }>("report_create", { scan_id, place_id });
-  const state = await assistant.call<{ report: { status: string } }>("report_get", { id, wait_seconds: 120 });
+  const state = await assistant.call<Collected>("report_get", { id, wait_seconds: 120 });
   expect(state.report.status).toBe("complete");
-  await assistant.call("report_set_config", {
-    contact: { name: "Harbour Agency", url: "https://agency.example/" },
-  });
+  if (!prospect.withoutContact) {
+    await assistant.call("report_set_config", {
+      contact: { name: "Harbour Agency", url: "https://agency.example/" },
+    });
+  }
   if (prospect.deleteScan) await assistant.call("delete_scan", { id: scan_id });
 
   const render = async (format: string, mode: string) => {
@@ -103,6 +116,7 @@ async function reportOn(prospect: Prospect): Promise<{ full: string; sheets: str
     full: printed(await render("pdf", "full")),
     sheets: printed(await render("pdf", "leave_behind")),
     html: readFileSync(await render("html", "full"), "utf8"),
+    state,
   };
 }
 
@@ -207,4 +221,33 @@ test("a plumber whose website refuses every connection, in miles, printed after 
   expect(sheets).toContain("Nothing failed in the areas we could check.");
   // Third everywhere, behind a competitor that is first: a better profile does not make it the leader.
   expect(sheets).toContain("You vs the current leader");
+});
+
+test("a plumber whose place id opens its other branch's page, printed with no contact to answer", async () => {
+  const own = listingOf(
+    "Perth Plumbing Wembley",
+    "wembley.example",
+    "12 Herdsman Pde, Wembley WA 6014",
+    "Plumber",
+  );
+  const { full, sheets, state } = await reportOn({
+    own,
+    keyword: "plumber",
+    rank: 2,
+    placePage: fixture("maps/place-other-branch.html"),
+    website: "refused",
+    withoutContact: true,
+  });
+  expect(state.blockers).toContainEqual(
+    expect.objectContaining({ section: "google_profile", reason: "other_business" }),
+  );
+  const [why] = state.blockers.filter(({ reason }) => reason === "other_business");
+  expect(why!.detail).toMatch(/“Perth Plumbing Osborne Park” .*, not “Perth Plumbing Wembley”/);
+  expect(state.needs.map(({ field }) => field)).toContain("contact");
+  for (const said of [full, sheets]) {
+    // Nothing of the other branch's profile is printed as the prospect's.
+    expect(said).not.toMatch(/9444 0000|osbornepark|Perth Plumbing Osborne Park|7 Main St/);
+    expect(said).not.toContain("Want this fixed?");
+  }
+  expect(full).toContain("Not reviewed in this scan: the map's place page showed another business.");
 });

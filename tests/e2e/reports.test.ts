@@ -181,7 +181,10 @@ test("a prospect seen signed out gets a report that says only what its place pag
 
 test("a prospect whose website is dead gets blockers, a supplied picture, a follow-up and a deletion", async () => {
   const { app, site, assistant, scan_id } = await scanAsAssistant();
-  site.placePage = site.placePage.replace(/http:\/\/[^"]*\.example:\d+\//, "http://gone.example/");
+  // The competitor's own place page, which names a website that is gone.
+  site.placePage = site.placePage
+    .replace(/http:\/\/[^"]*\.example:\d+\//, "http://gone.example/")
+    .replaceAll(business.name, competitors[0]!.name);
   const place_id = competitors[0]!.placeId;
   const first = await collected(assistant, assistant.call("report_create", { scan_id, place_id }));
   const { id } = first.report;
