@@ -43,7 +43,7 @@ void log_degraded(const Collection& collection, const std::string& url, const st
 }
 
 /// The place page, or none when it cannot be read.
-std::optional<PlacePanel> read_panel(Collection& collection, Page& page, const std::string& url) {
+std::optional<PlacePanel> read_panel(const Collection& collection, Page& page, const std::string& url) {
     Collected<PlacePanel> panel = collect_gbp(page, url, collection.collected_at, collection.context.clock);
     if (panel) return std::move(*panel);
     log_degraded(collection, url, panel.error().text());
