@@ -33,6 +33,8 @@ interface Prospect {
   deleteScan?: boolean;
   /** Rendered before any contact is set. */
   withoutContact?: boolean;
+  /** The basemap cannot be reached, so that no map picture is saved. */
+  withoutBasemap?: boolean;
 }
 
 /** What the assistant is told of a collected report. */
@@ -81,7 +83,8 @@ async function reportOn(
   const options = withSystemFiles(createHome(), { "/etc/hosts": `${publicAddress} ${hostname}\n` }, [
     "--minimized",
   ]);
-  const { app, service } = await startAppWithMaps({ ...options, env: site.env });
+  const basemap = prospect.withoutBasemap ? { KORVALUNE_TILES_URL: "http://127.0.0.1:9/gone.pmtiles" } : {};
+  const { app, service } = await startAppWithMaps({ ...options, env: { ...site.env, ...basemap } });
   service.listings = () => listingsWithRank(prospect.rank, prospect.own);
   if (prospect.imperial) await changeSettings(app, { distance_unit: "imperial" });
   const assistant = await connectAssistant(app);
@@ -223,7 +226,7 @@ test("a plumber whose website refuses every connection, in miles, printed after 
   expect(sheets).toContain("You vs the current leader");
 });
 
-test("a plumber whose place id opens its other branch's page, printed with no contact to answer", async () => {
+test("a plumber whose place id opens its other branch's page, printed with no contact and no map picture", async () => {
   const own = listingOf(
     "Perth Plumbing Wembley",
     "wembley.example",
@@ -237,17 +240,22 @@ test("a plumber whose place id opens its other branch's page, printed with no co
     placePage: fixture("maps/place-other-branch.html"),
     website: "refused",
     withoutContact: true,
+    withoutBasemap: true,
   });
   expect(state.blockers).toContainEqual(
     expect.objectContaining({ section: "google_profile", reason: "other_business" }),
   );
   const [why] = state.blockers.filter(({ reason }) => reason === "other_business");
   expect(why!.detail).toMatch(/“Perth Plumbing Osborne Park” .*, not “Perth Plumbing Wembley”/);
-  expect(state.needs.map(({ field }) => field)).toContain("contact");
+  expect(state.needs.map(({ field }) => field).slice(-2)).toEqual(["contact", "grid"]);
   for (const said of [full, sheets]) {
     // Nothing of the other branch's profile is printed as the prospect's.
     expect(said).not.toMatch(/9444 0000|osbornepark|Perth Plumbing Osborne Park|7 Main St/);
     expect(said).not.toContain("Want this fixed?");
   }
   expect(full).toContain("Not reviewed in this scan: the map's place page showed another business.");
+  // The map was measured, and only its picture is missing.
+  expect(sheets).toContain("The map picture is missing from this report, so there is no map to show;");
+  expect(sheets).not.toContain("Map visibility was not assessed");
+  expect(sheets).toMatch(/We checked \d+ spots/);
 });
