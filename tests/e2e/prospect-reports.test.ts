@@ -32,6 +32,17 @@ interface Prospect {
   project?: string;
   imperial?: boolean;
   deleteScan?: boolean;
+  /** Rendered before any contact is set. */
+  withoutContact?: boolean;
+  /** The basemap cannot be reached, so that no map picture is saved. */
+  withoutBasemap?: boolean;
+}
+
+/** What the assistant is told of a collected report. */
+interface Collected {
+  report: { status: string };
+  blockers: { section: string; reason: string; detail: string }[];
+  needs: { field: string }[];
 }
 
 /** A port of the public address that nothing listens on. */
@@ -80,7 +91,7 @@ interface RenderAnswer {
 /** Makes a report on the prospect as an assistant does, and returns the words of its three documents. */
 async function reportOn(
   prospect: Prospect,
-): Promise<{ full: string; sheets: string; html: string; answer: RenderAnswer }> {
+): Promise<{ full: string; sheets: string; html: string; answer: RenderAnswer; state: Collected }> {
   const site = await MapSite.start();
   onTestFinished(() => site.close());
   const { hostname } = new URL(prospect.own.website);
@@ -89,7 +100,8 @@ async function reportOn(
   const options = withSystemFiles(createHome(), { "/etc/hosts": `${publicAddress} ${hostname}\n` }, [
     "--minimized",
   ]);
-  const { app, service } = await startAppWithMaps({ ...options, env: site.env });
+  const basemap = prospect.withoutBasemap ? { KORVALUNE_TILES_URL: "http://127.0.0.1:9/gone.pmtiles" } : {};
+  const { app, service } = await startAppWithMaps({ ...options, env: { ...site.env, ...basemap } });
   const { rank } = prospect;
   service.listings = (search) =>
     listingsWithRank(typeof rank === "number" ? rank : rank(search), prospect.own);
@@ -109,11 +121,13 @@ async function reportOn(
   await assistant.call("get_scan", { id: scan_id, wait_seconds: 120 });
   const place_id = prospect.own.placeId;
   const { id } = await assistant.call<{ id: string }>("report_create", { scan_id, place_id });
-  const state = await assistant.call<{ report: { status: string } }>("report_get", { id, wait_seconds: 120 });
+  const state = await assistant.call<Collected>("report_get", { id, wait_seconds: 120 });
   expect(state.report.status).toBe("complete");
-  await assistant.call("report_set_config", {
-    contact: { name: "Harbour Agency", url: "https://agency.example/" },
-  });
+  if (!prospect.withoutContact) {
+    await assistant.call("report_set_config", {
+      contact: { name: "Harbour Agency", url: "https://agency.example/" },
+    });
+  }
   if (prospect.deleteScan) await assistant.call("delete_scan", { id: scan_id });
 
   let answer: RenderAnswer = { overflow: [], compacted: [] };
@@ -125,7 +139,8 @@ async function reportOn(
   const full = printed(await render("pdf", "full"));
   const sheets = printed(await render("pdf", "leave_behind"));
   const sheetsAnswer = answer;
-  return { full, sheets, html: readFileSync(await render("html", "full"), "utf8"), answer: sheetsAnswer };
+  const html = readFileSync(await render("html", "full"), "utf8");
+  return { full, sheets, html, answer: sheetsAnswer, state };
 }
 
 test("a café seen signed out, with a one-page site, that leads its competitor", async () => {
@@ -146,7 +161,8 @@ test("a café seen signed out, with a one-page site, that leads its competitor",
     website: (path) => (path === "/" ? { status: 200, body: home } : { status: 404 }),
   });
   // The site shows the phone and no address: nothing on it contradicts the profile.
-  expect(full).toContain("The profile's phone or address is not on the page.");
+  expect(full).toContain("The profile's address is not on the page.");
+  expect(full).toContain("Put the address from your Google Business Profile on your website");
   expect(full).not.toMatch(/inconsistent|Profile is (not )?claimed|No analytics/);
   expect(full).toContain("Analytics is installed.");
   expect(sheets).toContain("You lead your strongest competitor on these figures");
@@ -303,4 +319,38 @@ test("a dentist found from 5th to 12th, at every spot of one grid and at two thi
   });
   expect(mostly.full).toContain("You come up about 8th on average, and not at all in 8 of 25 spots.");
   expect(mostly.sheets).toContain("You: about 8th on average, found at 17 of 25 spots");
+});
+
+test("a plumber whose place id opens its other branch's page, printed with no contact and no map picture", async () => {
+  const own = listingOf(
+    "Perth Plumbing Wembley",
+    "wembley.example",
+    "12 Herdsman Pde, Wembley WA 6014",
+    "Plumber",
+  );
+  const { full, sheets, state } = await reportOn({
+    own,
+    keyword: "plumber",
+    rank: 2,
+    placePage: fixture("maps/place-other-branch.html"),
+    website: "refused",
+    withoutContact: true,
+    withoutBasemap: true,
+  });
+  expect(state.blockers).toContainEqual(
+    expect.objectContaining({ section: "google_profile", reason: "other_business" }),
+  );
+  const [why] = state.blockers.filter(({ reason }) => reason === "other_business");
+  expect(why!.detail).toMatch(/“Perth Plumbing Osborne Park” .*, not “Perth Plumbing Wembley”/);
+  expect(state.needs.map(({ field }) => field).slice(-2)).toEqual(["contact", "grid"]);
+  for (const said of [full, sheets]) {
+    // Nothing of the other branch's profile is printed as the prospect's.
+    expect(said).not.toMatch(/9444 0000|osbornepark|Perth Plumbing Osborne Park|7 Main St/);
+    expect(said).not.toContain("Want this fixed?");
+  }
+  expect(full).toContain("Not reviewed in this scan: the map's place page showed another business.");
+  // The map was measured, and only its picture is missing.
+  expect(sheets).toContain("The map picture is missing from this report, so there is no map to show;");
+  expect(sheets).not.toContain("Map visibility was not assessed");
+  expect(sheets).toMatch(/We checked \d+ spots/);
 });

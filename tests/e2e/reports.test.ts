@@ -105,13 +105,15 @@ test("an assistant takes a prospect from a scan to a printed leave-behind", asyn
   const method = "Looked the records up by hand";
   const data = { id, section: "trust_security", payload: { spf: true, dmarc: false }, method };
   expect(await assistant.call("report_set_data", data)).toMatchObject({ filled: ["dmarc", "spf"] });
-  expect(state.needs.map(({ field }) => field)).toEqual(Object.keys(copy));
+  // No contact is set yet, so the leave-behind would have nobody to answer to.
+  expect(state.needs.map(({ field }) => field)).toEqual([...Object.keys(copy), "contact"]);
   for (const [section, text] of Object.entries(copy))
     await assistant.call("report_set_section", { id, section, text });
   expect(await assistant.call("report_run_market", { id })).toMatchObject({ monthly_searches: 1900 });
   await assistant.call("report_set_config", {
     contact: { name: "Harbour Agency", url: "https://agency.example/" },
   });
+  expect((await assistant.call<ReportState>("report_get", { id })).needs).toEqual([]);
 
   const html = join(app.home.downloads, "full.html");
   expect(await assistant.call("report_render", { id, format: "html", path: html })).toMatchObject({
@@ -179,7 +181,10 @@ test("a prospect seen signed out gets a report that says only what its place pag
 
 test("a prospect whose website is dead gets blockers, a supplied picture, a follow-up and a deletion", async () => {
   const { app, site, assistant, scan_id } = await scanAsAssistant();
-  site.placePage = site.placePage.replace(/http:\/\/[^"]*\.example:\d+\//, "http://gone.example/");
+  // The competitor's own place page, which names a website that is gone.
+  site.placePage = site.placePage
+    .replace(/http:\/\/[^"]*\.example:\d+\//, "http://gone.example/")
+    .replaceAll(business.name, competitors[0]!.name);
   const place_id = competitors[0]!.placeId;
   const first = await collected(assistant, assistant.call("report_create", { scan_id, place_id }));
   const { id } = first.report;

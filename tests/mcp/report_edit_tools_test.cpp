@@ -1,5 +1,7 @@
 #include "mcp/report_fixture.h"
+#include "reports/agent/ai_guide.h"
 #include "reports/agent/edits.h"
+#include "support/pictures.h"
 
 namespace korvalune::test {
 namespace {
@@ -26,7 +28,8 @@ TEST_F(ReportTools, CopyAndExtrasLeaveEachOtherAlone) {
     const std::string id = complete_report();
     must(
         call("report_set_extras", id, json(R"({"goal":" more calls ","money":{"avg_customer_value":150}})")));
-    EXPECT_EQ(must(call("report_set_section", id, json(headline)))["needs"].items().size(), 8u);
+    // The other eight texts, and a contact to answer the leave-behind.
+    EXPECT_EQ(must(call("report_set_section", id, json(headline)))["needs"].items().size(), 9u);
     EXPECT_EQ(
         must(call("report_set_extras", id, json(R"({"money":null,"brand":{"contact_name":"Me"}})"))).dump(),
         R"({"brand":{"contact_name":"Me","contact_phone":null,"contact_url":null},"goal":"more calls",)"
@@ -37,6 +40,43 @@ TEST_F(ReportTools, CopyAndExtrasLeaveEachOtherAlone) {
     must(call("report_clear_ai", id));
     const ReportExtras extras = must(get_report_extras(app.db(), id));
     EXPECT_TRUE(!extras.ai && extras.brand && extras.money);
+}
+
+TEST_F(ReportTools, NeedsAskForAContactToAnswerAndForTheMissingPictureOfAMeasuredMap) {
+    const auto other_needs = [](const Json& needs) {
+        const auto& texts = enumeration_of<AiWritableField>().words;
+        std::vector<std::string> fields;
+        for (const Json& need : needs.items()) {
+            const std::string field(*need["field"].as_text());
+            if (std::ranges::count(texts, field) == 0) fields.push_back(field);
+        }
+        return fields;
+    };
+    const auto needs_of = [&](const std::string& id) {
+        return other_needs(must(call("report_get", id))["needs"]);
+    };
+    const std::string id = complete_report(
+        ReportKind::Prospect, {.map_visibility = {.found_points = 1, .total_points = 1, .point_ranks = {1}}});
+    EXPECT_THAT(needs_of(id), testing::ElementsAre("contact", "grid"));
+    EXPECT_THAT(other_needs(must(call("report_set_section", id, json(headline)))["needs"]),
+                testing::ElementsAre("contact", "grid"));
+
+    // A name alone gives the reader no way to answer.
+    must(call_tool(app, "report_set_config", json(R"({"contact":{"name":"Harbour Agency"}})")));
+    EXPECT_THAT(needs_of(id), testing::ElementsAre("contact", "grid"));
+    must(call("report_set_extras", id, json(R"({"brand":{"contact_url":"https://agency.example/"}})")));
+    EXPECT_THAT(needs_of(id), testing::ElementsAre("grid"));
+
+    const fs::path grid = home() / "grid.png";
+    must(write_file(grid, plain_picture(".png", 64, 48)));
+    must(call("report_set_assets", id,
+              Json::object({{"grid", grid.string()}, {"method", "Exported the scan's grid"}})));
+    EXPECT_THAT(needs_of(id), testing::IsEmpty());
+
+    // A map that was never measured has no picture to miss, and a client audit is never rendered.
+    must(call_tool(app, "report_set_config", json(R"({"contact":{"name":null}})")));
+    EXPECT_THAT(needs_of(complete_report()), testing::ElementsAre("contact"));
+    EXPECT_EQ(must(call("report_get", complete_report(ReportKind::Client)))["needs"], Json::array());
 }
 
 TEST_F(ReportTools, BadInputIsRefusedAndAReportInTheWrongStateIsAnError) {

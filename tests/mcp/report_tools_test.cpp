@@ -207,7 +207,9 @@ TEST_F(ReportTools, AReportSpeaksOfTheBusinessItsScanAndEveryFixAfterTheScanIsGo
     EXPECT_THAT(full, HasSubstr("Rival &middot; Keyword: plumber<"));
     EXPECT_THAT(full, HasSubstr("Scanned 1 Mar 2026<"));
     EXPECT_THAT(full, HasSubstr("Gap 5"));
-    EXPECT_THAT(sheets, HasSubstr("a spot about 500 m apart where we searched plumber on Google Maps"));
+    // The report holds no picture of its map, so the spacing is told on sheet 1 alone.
+    EXPECT_THAT(sheets, HasSubstr(", each about 500 m apart,"));
+    EXPECT_THAT(sheets, HasSubstr("The map picture is missing from this report"));
     EXPECT_THAT(sheets, testing::Not(HasSubstr("Gap 4")));
     EXPECT_EQ(sheets_reply["overflow"], json(R"([
         {"sheet": 3, "over_px": 0, "message": "Sheet 3 leaves out fix 4 of the fix plan (\"Gap 4\"): the leave-behind has room for 3 fixes, and the full report prints them all."},
@@ -215,7 +217,7 @@ TEST_F(ReportTools, AReportSpeaksOfTheBusinessItsScanAndEveryFixAfterTheScanIsGo
     EXPECT_EQ(full_reply["overflow"], Json::array());
 
     must(app.db().update_settings({.chrome_path = "/no/chrome", .distance_unit = "imperial"}));
-    EXPECT_THAT(render("leave_behind", "miles.html").second, HasSubstr("a spot about 0.3 miles apart"));
+    EXPECT_THAT(render("leave_behind", "miles.html").second, HasSubstr("each about 0.3 miles apart"));
 }
 
 TEST_F(ReportTools, DemandFallsBackToTheCountryAndSurvivesALaterFailure) {

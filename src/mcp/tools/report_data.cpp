@@ -6,6 +6,8 @@
 #include "reports/agent/agent_data.h"
 #include "reports/agent/extras_rules.h"
 #include "reports/agent/field_states.h"
+#include "reports/pipeline/stored.h"
+#include "reports/pipeline/working_state.h"
 
 namespace korvalune::mcp {
 namespace {
@@ -90,7 +92,8 @@ ToolResult report_set_section(AppState& app, const ReportSetSectionParam& argume
         return apply_ai_field(extras.ai ? *extras.ai : extras.ai.emplace(), *field, arguments.text);
     };
     const ReportExtras stored = TRY(edit_outcome(update_report_extras(app.db, arguments.id, write)));
-    return json_result(Json::object({{"needs", ai_needs(stored)}}));
+    const ReportRecord report = TRY(require_report(app.db, arguments.id));
+    return json_result(Json::object({{"needs", TRY(report_needs(app.db, report, stored))}}));
 }
 
 ToolResult report_clear_ai(AppState& app, const IdParam& arguments) {

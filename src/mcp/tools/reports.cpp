@@ -92,9 +92,12 @@ Tools report_tools() {
                  "outreach ({ email, dm, walk_in } — the stored outreach copy under its own "
                  "top-level object: null only while the whole ai object is null, and once ANY ai "
                  "field is written it is an object whose not-yet-written variants are null), and "
-                 "needs — the list of AI-writable fields not yet written, each with field, title, "
-                 "max_chars, description, and writing_rules. needs is empty once all nine fields "
-                 "are written. Also: extras { brand, money, goal, market } (brand, money, and goal "
+                 "needs — what is left to do before rendering: the AI-writable fields not yet "
+                 "written, then a contact entry while no phone or website is set for the call to "
+                 "action and a grid entry while a measured map has no picture, each with field, "
+                 "title, max_chars, description, and writing_rules (which say which tool fills "
+                 "it). needs is empty once all nine fields are written and nothing else is missing. "
+                 "Also: extras { brand, money, goal, market } (brand, money, and goal "
                  "are set via report_set_extras — goal says what the report is for and shapes the "
                  "AI copy; market via report_run_market; null until set), score_version vs "
                  "current_score_version with stale_score (true when the report was scored under an "
@@ -113,8 +116,8 @@ Tools report_tools() {
                  "and a hint; fill them with report_set_data) and agent_supplied (what an agent "
                  "filled, with its method). While status is queued/collecting a top-level note "
                  "explains the single-worker collection queue; pass wait_seconds (max 120) to "
-                 "block until collection finishes, then fill each needs entry via "
-                 "report_set_section.")),
+                 "block until collection finishes, then fill each needs entry: the AI fields via "
+                 "report_set_section, the others as their writing_rules say.")),
         tool("report_get_assets", report_get_assets,
              "List a COMPLETE report's image assets with absolute file paths you can open "
              "directly with your Read/image tools: grid.png and grid-competitor.png when the "

@@ -2,14 +2,14 @@
 
 namespace korvalune {
 
-Record<AiNeed> AiNeed::record() {
-    return {"AiNeed",
+Record<ReportNeed> ReportNeed::record() {
+    return {"ReportNeed",
             {
-                korvalune::field("field", &AiNeed::field),
-                korvalune::field("title", &AiNeed::title),
-                korvalune::field("description", &AiNeed::description),
-                korvalune::field("writing_rules", &AiNeed::writing_rules),
-                korvalune::field("max_chars", &AiNeed::max_chars),
+                korvalune::field("field", &ReportNeed::field),
+                korvalune::field("title", &ReportNeed::title),
+                korvalune::field("description", &ReportNeed::description),
+                korvalune::field("writing_rules", &ReportNeed::writing_rules),
+                korvalune::field("max_chars", &ReportNeed::max_chars),
             }};
 }
 
@@ -19,10 +19,10 @@ Enumeration enumeration(AiWritableField) {
              "outreach_email", "outreach_dm", "outreach_walk_in"}};
 }
 
-const std::vector<AiNeed>& ai_guide() {
-    static const std::vector<AiNeed> guide = {
+const std::vector<ReportNeed>& ai_guide() {
+    static const std::vector<ReportNeed> guide = {
         {
-            .field = AiWritableField::Headline,
+            .field = "headline",
             .title = "Report headline",
             .description = "A short hook at the top of the report and in the leave behind, printed under the "
                            "business name.",
@@ -34,7 +34,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 90,
         },
         {
-            .field = AiWritableField::Summary,
+            .field = "summary",
             .title = "Executive summary",
             .description = "The opening lines of the report, written for the business owner.",
             .writing_rules =
@@ -53,7 +53,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 260,
         },
         {
-            .field = AiWritableField::Highlights,
+            .field = "highlights",
             .title = "Highlights",
             .description =
                 "Three or four short bullets pulled from the report data, shown as the highlights list in "
@@ -72,7 +72,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 480,
         },
         {
-            .field = AiWritableField::DesignCritique,
+            .field = "design_critique",
             .title = "Design critique",
             .description =
                 "A short review of the business website based on the desktop and mobile screenshots "
@@ -85,7 +85,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 1600,
         },
         {
-            .field = AiWritableField::FixPlan,
+            .field = "fix_plan",
             .title = "What we would fix first",
             .description =
                 "The offer: 3 to 5 ranked fixes rendered as their own section before the close. The "
@@ -107,7 +107,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 3600,
         },
         {
-            .field = AiWritableField::ClosePitch,
+            .field = "close_pitch",
             .title = "Close pitch",
             .description =
                 "The closing ask of the report: one call to action plus exactly three ordered next steps "
@@ -123,7 +123,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 600,
         },
         {
-            .field = AiWritableField::OutreachEmail,
+            .field = "outreach_email",
             .title = "Outreach email",
             .description =
                 "A short cold email to the business owner offering the report, for the agency to send "
@@ -135,7 +135,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 1600,
         },
         {
-            .field = AiWritableField::OutreachDm,
+            .field = "outreach_dm",
             .title = "Outreach direct message",
             .description =
                 "A two to four sentence direct message version of the outreach, for social platforms. "
@@ -147,7 +147,7 @@ const std::vector<AiNeed>& ai_guide() {
             .max_chars = 1600,
         },
         {
-            .field = AiWritableField::OutreachWalkIn,
+            .field = "outreach_walk_in",
             .title = "Outreach walk in script",
             .description =
                 "Talking points for an in person visit to the business: what to say first, which finding "
@@ -163,10 +163,10 @@ const std::vector<AiNeed>& ai_guide() {
     return guide;
 }
 
-std::vector<AiNeed> ai_needs(const ReportExtras& extras) {
+std::vector<ReportNeed> ai_needs(const ReportExtras& extras) {
     const Json written = extras.ai;
-    std::vector<AiNeed> needs = ai_guide();
-    std::erase_if(needs, [&](const AiNeed& need) { return !written[word_of(need.field)].is_null(); });
+    std::vector<ReportNeed> needs = ai_guide();
+    std::erase_if(needs, [&](const ReportNeed& need) { return !written[need.field].is_null(); });
     return needs;
 }
 

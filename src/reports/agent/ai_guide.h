@@ -19,20 +19,22 @@ enum class AiWritableField {
 };
 Enumeration enumeration(AiWritableField);
 
-struct AiNeed {
-    AiWritableField field = AiWritableField::Headline;
+/// Something to do before a report is rendered: one of its texts to write, or what the report cannot do
+/// without.
+struct ReportNeed {
+    std::string field;  ///< The word of an `AiWritableField`, or what else is needed.
     std::string title;
     std::string description;
     std::string writing_rules;
     uint32_t max_chars = 0;  ///< Of the text as it is submitted.
 
-    static Record<AiNeed> record();
+    static Record<ReportNeed> record();
 };
 
 /// An entry for every field, in their order.
-const std::vector<AiNeed>& ai_guide();
+const std::vector<ReportNeed>& ai_guide();
 
 /// The entries of the fields that are still unwritten.
-std::vector<AiNeed> ai_needs(const ReportExtras& extras);
+std::vector<ReportNeed> ai_needs(const ReportExtras& extras);
 
 }  // namespace korvalune

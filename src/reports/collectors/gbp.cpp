@@ -4,8 +4,10 @@
 #include "base/text.h"
 #include "embedded/collector_scripts.h"
 #include "net/url.h"
+#include "ranking/names.h"
 #include "reports/collectors/browser_step.h"
 #include "reports/collectors/gbp/extraction.h"
+#include "scanner/maps/place_link.h"
 
 namespace korvalune {
 namespace {
@@ -63,9 +65,8 @@ std::string canonical_panel_url(std::string_view maps_url, std::string_view plac
     return fmt::format("{}/maps/place/?q=place_id:{}", maps_url, percent_encode(trim(place_id)));
 }
 
-Collected<GoogleProfileSection> collect_gbp(Page& page, const std::string& url,
-                                            const std::string& collected_at, Clock& clock,
-                                            std::chrono::seconds panel_limit) {
+Collected<PlacePanel> collect_gbp(Page& page, const std::string& url, const std::string& collected_at,
+                                  Clock& clock, std::chrono::seconds panel_limit) {
     TRY(browser_step("navigation to " + url, page.navigate(url)));
     clock.sleep_for(settle_after_navigation, page.stop_token());
     dismiss_consent(page, clock);
@@ -80,7 +81,21 @@ Collected<GoogleProfileSection> collect_gbp(Page& page, const std::string& url,
     section->panel_url = TRY(read_location(page));
     section->collected_at = collected_at;
     section->source = fmt::format("scraped {} from Google Maps panel", collected_at);
-    return std::move(*section);
+    std::optional<std::string> place_id = parse_place_link(*section->panel_url).place_id;
+    return PlacePanel{std::move(*section), extract_name(html).value_or(""), std::move(place_id)};
+}
+
+std::optional<std::string> other_business(const PlacePanel& panel, const ProfileSubject& wanted) {
+    if (panel.place_id) {
+        if (*panel.place_id == wanted.place_id) return std::nullopt;
+        return fmt::format(
+            "The place page showed “{}” (place {}), not “{}” (place {}), so its profile was "
+            "not used.",
+            panel.name, *panel.place_id, wanted.name, wanted.place_id);
+    }
+    if (names_match(panel.name, wanted.name)) return std::nullopt;
+    return fmt::format("The place page showed “{}”, not “{}”, so its profile was not used.", panel.name,
+                       wanted.name);
 }
 
 }  // namespace korvalune

@@ -17,6 +17,9 @@ Record<ContentSeoSection> ContentSeoSection::record() {
                 field("has_og_image", &ContentSeoSection::has_og_image),
                 field("viewport_ok", &ContentSeoSection::viewport_ok),
                 field("nap_consistent", &ContentSeoSection::nap_consistent),
+                // Left out while unknown, so that a report stored before they existed writes back unchanged.
+                field("phone_on_page", &ContentSeoSection::phone_on_page).omitted_when_none(),
+                field("address_on_page", &ContentSeoSection::address_on_page).omitted_when_none(),
                 field("word_count", &ContentSeoSection::word_count),
                 field("website_url", &ContentSeoSection::website_url),
                 field("collected_at", &ContentSeoSection::collected_at),

@@ -17,6 +17,10 @@ struct ContentSeoSection {
     std::optional<bool> has_og_image;
     std::optional<bool> viewport_ok;
     std::optional<bool> nap_consistent;  ///< The profile's phone and address are on the page.
+    /// Each of the two apart, so that the report names the one that is missing; none where `nap_consistent`
+    /// is, and in a report made before they were told apart.
+    std::optional<bool> phone_on_page;
+    std::optional<bool> address_on_page;
     std::optional<uint32_t> word_count;
     std::optional<std::string> website_url;
     std::string collected_at;

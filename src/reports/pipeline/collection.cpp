@@ -21,6 +21,11 @@ void Collection::add_blocker(ReportCategory section, std::string reason, std::st
         {std::string(section_key(section)), std::move(reason), std::move(detail), std::move(asset_slot)});
 }
 
+std::optional<std::string> Collection::business_name() const {
+    const std::optional<ReportRecord> report = context.db.get_report(job.report_id).value_or(std::nullopt);
+    return report ? std::optional(report->business_name) : std::nullopt;
+}
+
 std::string blocker_reason(const CollectorError& error) {
     using Kind = CollectorError::Kind;
     const bool is_turned_away = error.status() == 401 || error.status() == 403 || error.status() == 429;

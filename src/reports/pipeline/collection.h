@@ -28,6 +28,8 @@ struct Collection {
     void warn(std::string_view event_type, std::string_view description, Json details = Json::object()) const;
     void add_blocker(ReportCategory section, std::string reason, std::string detail,
                      std::optional<std::string> asset_slot = {});
+    /// The name of the business that the report is for, as its row has it; none when the row is gone.
+    std::optional<std::string> business_name() const;
 };
 
 /// The word for a blocker's `reason`.

@@ -69,11 +69,15 @@ Result<RenderInput> build_render_input(Database& db, const fs::path& data_dir, c
     if (settings.map_logo_mode == "custom" && is_usable_logo(settings.white_label_logo.value_or(""))) {
         input.white_label_logo = settings.white_label_logo;
     }
+    add_contact(input, settings);
+    return input;
+}
+
+void add_contact(RenderInput& input, const AppSettings& settings) {
     const BrandOverrides brand = input.extras.brand.value_or(BrandOverrides());
     input.contact_name = brand.contact_name ? brand.contact_name : settings.report_contact_name;
     input.contact_phone = brand.contact_phone ? brand.contact_phone : settings.report_contact_phone;
     input.contact_url = brand.contact_url ? brand.contact_url : settings.report_contact_url;
-    return input;
 }
 
 }  // namespace korvalune

@@ -9,4 +9,7 @@ namespace korvalune {
 /// out.
 Result<RenderInput> build_render_input(Database& db, const fs::path& data_dir, const ReportRecord& report);
 
+/// The contact that the report prints: each of the report's own, else the one of the settings.
+void add_contact(RenderInput& input, const AppSettings& settings);
+
 }  // namespace korvalune

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "reports/agent/agent_data.h"
 #include "reports/agent/ai_guide.h"
 #include "reports/agent/edits.h"
 #include "reports/agent/field_states.h"
 #include "reports/model/scoring.h"
 #include "reports/pipeline/assets.h"
+#include "reports/pipeline/render_input.h"
 #include "reports/pipeline/stored.h"
+#include "reports/render/advisory_views.h"
 
 namespace korvalune {
 namespace {
@@ -21,6 +24,41 @@ constexpr std::pair<std::string_view, std::string_view> asset_descriptions[] = {
     {"screenshot-desktop", "desktop screenshot of the business's website"},
     {"screenshot-mobile", "mobile screenshot of the business's website"},
 };
+
+/// The leave-behind asks its reader to get in touch, which takes a phone or a link.
+ReportNeed contact_need() {
+    return {
+        .field = "contact",
+        .title = "Contact details",
+        .description =
+            "No phone or website is set as the report's contact, so the leave-behind's call to "
+            "action gives its reader no way to answer: it then names the contact alone, or is "
+            "left out.",
+        .writing_rules =
+            "Ask the user for the phone and website that prospects should use; never invent them. Set them "
+            "with report_set_config (contact: name, phone, url) for every report, or with report_set_extras "
+            "(brand: contact_name, contact_phone, contact_url) for this report alone; report_set_section "
+            "does not take them.",
+        .max_chars = 120,
+    };
+}
+
+/// The map was measured, and its picture was not saved.
+ReportNeed grid_need() {
+    return {
+        .field = "grid",
+        .title = "Map picture",
+        .description =
+            "The scan measured the map, but the report holds no picture of it, so the "
+            "leave-behind's map sheet says that the map picture is missing and the full report "
+            "shows no map.",
+        .writing_rules =
+            "Export the scan's grid with export_scan_image and, only when its tiles are \"ok\", "
+            "supply it with report_set_assets (slot grid); report_set_section does not take it. "
+            "Without a picture that shows the map's tiles, leave it missing.",
+        .max_chars = 0,
+    };
+}
 
 ReportSummary summary_of(Database& db, const ReportRecord& report, const std::optional<ReportScore>& score) {
     const std::optional<Project> project = db.get_project(report.project_id).value_or(std::nullopt);
@@ -107,6 +145,20 @@ void add_sections(Json& state, const std::optional<ReportSections>& sections) {
 
 }  // namespace
 
+Result<std::vector<ReportNeed>> report_needs(Database& db, const ReportRecord& report,
+                                             const ReportExtras& extras) {
+    if (report.kind == ReportKind::Client) return std::vector<ReportNeed>();
+    std::vector<ReportNeed> needs = ai_needs(extras);
+    RenderInput printed;
+    printed.extras = extras;
+    add_contact(printed, TRY(db.get_settings()));
+    if (!non_blank(printed.contact_phone) && !contact_link(printed)) needs.push_back(contact_need());
+    const std::optional<ReportSections> sections = if_present(sections_of(report));
+    if (sections && sections->map_visibility.total_points > 0 && !sections->map_visibility.grid_asset)
+        needs.push_back(grid_need());
+    return needs;
+}
+
 Result<Json> report_get_impl(Database& db, const std::string& id) {
     const ReportRecord report = TRY(require_report(db, id));
     const ReportExtras extras = TRY(get_report_extras(db, id));
@@ -120,7 +172,7 @@ Result<Json> report_get_impl(Database& db, const std::string& id) {
         {"current_score_version", current_score_version},
         {"stale_score", report.score_version.value_or(current_score_version) < current_score_version},
         {"comparables", comparables},
-        {"needs", report.kind == ReportKind::Client ? std::vector<AiNeed>() : ai_needs(extras)},
+        {"needs", TRY(report_needs(db, report, extras))},
         {"extras", Json::object({{"brand", extras.brand},
                                  {"money", extras.money},
                                  {"goal", extras.goal},

@@ -30,6 +30,7 @@ std::string cause_of(const CollectionBlocker& blocker) {
         return contains(blocker.detail, "too many redirects") ? "the website redirected too many times"
                                                               : "we could not reach the website";
     }
+    if (blocker.reason == "other_business") return "the map's place page showed another business";
     return "the automated check could not run";
 }
 

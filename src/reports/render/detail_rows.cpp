@@ -172,6 +172,16 @@ DetailRow open_graph_row(const ContentSeoSection& content) {
     return flag_row(label, true);
 }
 
+/// Names the one of the two that is missing, where the section tells which.
+DetailRow profile_details_row(const ContentSeoSection& content) {
+    constexpr char label[] = "Profile's phone and address on the page";
+    const bool lacks_phone = content.phone_on_page == false;
+    const bool lacks_address = content.address_on_page == false;
+    if (content.nap_consistent == false && lacks_phone != lacks_address)
+        return {label, lacks_phone ? "Phone missing" : "Address missing", bad};
+    return flag_row(label, content.nap_consistent);
+}
+
 DetailRow word_count_row(std::optional<uint32_t> words) {
     constexpr char label[] = "Word count";
     if (!words) return unknown_row(label);
@@ -187,7 +197,7 @@ Rows content_rows(const ContentSeoSection& content) {
         flag_row("Canonical URL set", content.has_canonical),
         open_graph_row(content),
         flag_row("Mobile zoom allowed", content.viewport_ok),
-        flag_row("Profile's phone and address on the page", content.nap_consistent),
+        profile_details_row(content),
         word_count_row(content.word_count),
     };
 }

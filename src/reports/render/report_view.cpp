@@ -65,6 +65,7 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
         .fallback_first_fix = derived_first_fix(failing, input.sections.map_visibility),
         .ai_label = "Written for this report",
         .all_measured = all_measured,
+        .map_measured = input.sections.map_visibility.total_points > 0,
     };
     view.fix_cards = plan.empty() ? view.fallback_fix_cards : cards_from(plan);
     view.fix_heading = plan.empty() ? view.fallback_fix_heading : "What we would fix first";

@@ -39,6 +39,8 @@ struct LbView {
     /// Every area was measured: only then does a scan without failed checks show that nothing needs
     /// attention.
     bool all_measured = false;
+    /// The scan measured the map, whether or not its picture is there to show.
+    bool map_measured = false;
 
     static Record<LbView> record();
 };

@@ -181,6 +181,7 @@ Record<LbView> LbView::record() {
                 field("fix_cards", &LbView::fix_cards),
                 field("ai_label", &LbView::ai_label),
                 field("all_measured", &LbView::all_measured),
+                field("map_measured", &LbView::map_measured),
             }};
 }
 

@@ -19,9 +19,9 @@ TEST(AiFields, AreStoredTrimmedAndLeaveTheGuide) {
     EXPECT_EQ(ai.headline, longest);
     EXPECT_EQ(ai.fix_plan->at(2).gap + ai.close_pitch->steps.at(1), "gb");
 
-    const std::vector<AiNeed> needs = ai_needs({.ai = ai});
+    const std::vector<ReportNeed> needs = ai_needs({.ai = ai});
     EXPECT_EQ(needs.size(), 6u);
-    EXPECT_EQ(needs.front().field, Field::Summary);
+    EXPECT_EQ(needs.front().field, "summary");
     EXPECT_EQ(ai_needs({}).size(), 9u);
 }
 

@@ -15,6 +15,8 @@ namespace korvalune::test {
 namespace {
 
 using namespace std::chrono_literals;
+/// A panel's name and place id.
+using Identity = std::pair<std::string, std::optional<std::string>>;
 
 const std::string heading = R"(<h1 class="DUwDvf">Joe&#39;s <span>Pizza</span></h1>)";
 
@@ -176,6 +178,33 @@ TEST(ProfileExtraction, ReadsOtherFormsAndSamplesThreeReviews) {
     }
 }
 
+TEST(ProfileIdentity, ThePlaceIdDecidesWhereThePageHasOneAndElseTheNames) {
+    const struct {
+        const char* shown;
+        std::optional<std::string> shown_id;
+        const char* wanted;
+        bool is_other;
+    } cases[] = {
+        {"Joe's Pizza & Pasta", "ChIJa", "Joe's Pizza", false},  // renamed since the scan
+        {"Joe's Pizza", "ChIJb", "Joe's Pizza", true},           // two branches under one name
+        {"JOE&#39;S  PIZZA", std::nullopt, "Joe’s Pizza", false},
+        {"Joe's Pizza Uptown", std::nullopt, "Joe's Pizza Downtown", true},
+        {"すし源 渋谷店", std::nullopt, "すし源 新宿店", true},
+        {"すし源　新宿店", std::nullopt, "すし源 新宿店", false},
+        {"Пекарня «Хлеб» — Арбат", std::nullopt, "ПЕКАРНЯ ХЛЕБ АРБАТ", false},
+        {"Пекарня «Хлеб» — Арбат", std::nullopt, "Пекарня «Хлеб» — Тверская", true},
+    };
+    for (const auto& [shown, shown_id, wanted, is_other] : cases) {
+        const PlacePanel panel{.name = shown, .place_id = shown_id};
+        EXPECT_EQ(other_business(panel, {"ChIJa", wanted}).has_value(), is_other) << shown << " / " << wanted;
+    }
+    EXPECT_EQ(other_business({.name = "Joe's Pizza", .place_id = "ChIJb"}, {"ChIJa", "Joe's Pizza"}),
+              "The place page showed “Joe's Pizza” (place ChIJb), not “Joe's Pizza” (place ChIJa), so its "
+              "profile was not used.");
+    EXPECT_EQ(other_business({.name = "すし源 渋谷店"}, {"ChIJa", "すし源 新宿店"}),
+              "The place page showed “すし源 渋谷店”, not “すし源 新宿店”, so its profile was not used.");
+}
+
 class ProfileReading : public testing::Test {
 protected:
     SkippingClock clock;
@@ -186,8 +215,10 @@ protected:
 TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
     const HttpStandIn maps(
         [](const auto&) { return StandInReply::html(fixture("fixtures/maps/place.html")); });
-    const GoogleProfileSection section =
-        must(collect_gbp(page, canonical_panel_url(maps.url(), " a:b "), "then", clock));
+    const PlacePanel panel = must(collect_gbp(page, canonical_panel_url(maps.url(), " a:b "), "then", clock));
+    const GoogleProfileSection& section = panel.profile;
+    // Its address ends at no place, so only its name tells whose page it is.
+    EXPECT_EQ(std::pair(panel.name, panel.place_id), Identity("Perth Plumbing", std::nullopt));
 
     OpeningHours hours;
     for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}) {
@@ -210,6 +241,30 @@ TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
                                         .collected_at = "then",
                                         .source = "scraped then from Google Maps panel",
                                         .hours_shown = true}));
+}
+
+TEST_F(ProfileReading, TellsWhichBusinessThePageOfAnotherBranchShows) {
+    std::string html = fixture("fixtures/maps/place-other-branch.html");
+    const HttpStandIn maps([&](const auto&) { return StandInReply::html(html); });
+    const std::string asked = "ChIJ9uXUw7KlMioRkO94Vs2rNBI";
+    const PlacePanel panel = must(collect_gbp(page, canonical_panel_url(maps.url(), asked), "then", clock));
+    EXPECT_EQ(std::pair(panel.name, panel.place_id),
+              Identity("Perth Plumbing Osborne Park", "ChIJX049KxyvMioREDJKW2x9jp8"));
+    EXPECT_EQ(panel.profile.rating, 3.9);
+    EXPECT_EQ(panel.profile.phone, "(08) 9444 0000");
+    EXPECT_EQ(panel.profile.website_url, "http://osbornepark.perthplumbing.example/");
+    EXPECT_THAT(other_business(panel, {asked, "Perth Plumbing"}).value_or(""),
+                testing::StartsWith("The place page showed “Perth Plumbing Osborne Park” (place ChIJX049"));
+    EXPECT_EQ(other_business(panel, {"ChIJX049KxyvMioREDJKW2x9jp8", "Perth Plumbing O.P."}), std::nullopt);
+
+    // Names in another script, on a page whose address ends at no place.
+    html = replace_all(
+        replace_all(html.substr(0, html.find("<script>")), "Perth Plumbing Osborne Park", "すし源 渋谷店"),
+        "Perth Plumbing", "すし源 新宿店");
+    const PlacePanel shown = must(collect_gbp(page, canonical_panel_url(maps.url(), asked), "then", clock));
+    EXPECT_EQ(std::pair(shown.name, shown.place_id), Identity("すし源 渋谷店", std::nullopt));
+    EXPECT_TRUE(other_business(shown, {asked, "すし源 新宿店"}));
+    EXPECT_FALSE(other_business(shown, {asked, "すし源　渋谷店"}));
 }
 
 TEST_F(ProfileReading, SaysHowFarItCame) {

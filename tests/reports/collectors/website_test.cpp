@@ -63,7 +63,7 @@ TEST(Website, AGoodSitePassesEveryCheck) {
         "title": "Perth Plumbing & Gas", "meta_description": "Plumbers in Perth, day and night.",
         "h1_count": 1, "h1_text": "Plumbers in Perth", "has_localbusiness_schema": true, "has_canonical": true,
         "has_og_title": true, "has_og_image": true, "viewport_ok": true, "nap_consistent": true,
-        "word_count": 609, "website_url": "https://good.test/home", "collected_at": "2026-03-01T10:00:00+00:00",
+        "phone_on_page": true, "address_on_page": true, "word_count": 609, "website_url": "https://good.test/home", "collected_at": "2026-03-01T10:00:00+00:00",
         "source": "fetched 2026-03-01T10:00:00+00:00 from https://good.test/home"})"));
     EXPECT_EQ(sections.ai_readiness.robots_url, "https://good.test/robots.txt");
     EXPECT_EQ(ids_with(FindingStatus::Pass, sections).size(), 19u);

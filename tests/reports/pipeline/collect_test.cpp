@@ -3,6 +3,8 @@
 #include "reports/pipeline/assets.h"
 #include "reports/pipeline/collection.h"
 #include "reports/pipeline/stored.h"
+#include "reports/pipeline/working_state.h"
+#include "reports/render/blocker_note.h"
 #include "support/browser_leftovers.h"
 #include "support/dns_server.h"
 #include "support/http_stand_in.h"
@@ -106,6 +108,31 @@ TEST_F(ReportJobs, APlacePageAndTheSiteThatItNamesAnswerEveryCheck) {
     // The page's rating, not the scan's older 4.5, keeps up with the rival's.
     EXPECT_EQ(sections.google_profile.rating, 4.8);
     EXPECT_EQ(compute_score(sections).categories[1].score, 100u);
+}
+
+TEST_F(ReportJobs, ThePlacePageOfAnotherBranchIsNoProfileOfTheBusiness) {
+    const std::string branch = fixture("fixtures/maps/place-other-branch.html");
+    const HttpStandIn maps([&](const StandInRequest&) { return StandInReply::html(branch); });
+    urls.maps = maps.url();
+    const ReportSections sections = must(collect(std::nullopt));
+
+    const std::string why =
+        "The place page showed “Perth Plumbing Osborne Park” (place "
+        "ChIJX049KxyvMioREDJKW2x9jp8), not “Perth Plumbing” (place own), so its profile "
+        "was not used.";
+    EXPECT_THAT(blockers_of(sections), ElementsAre("google_profile: other_business"));
+    EXPECT_EQ(sections.blockers[0].detail, why);
+    EXPECT_EQ(must(report_get_impl(*db, id))["blockers"][0]["detail"], why);
+    // Neither that branch's figures nor the scan's are taken for a profile, and its website is not audited.
+    EXPECT_EQ(std::pair(sections.google_profile.source, sections.google_profile.rating),
+              std::pair(std::string("not_assessed"), std::optional<double>()));
+    for (const Finding& finding : findings_for_category(sections, ReportCategory::GoogleProfile)) {
+        EXPECT_EQ(finding.status, FindingStatus::NotAssessed) << finding.id;
+    }
+    EXPECT_EQ(sections.content_seo.website_url, std::nullopt);
+    EXPECT_EQ(blocker_note(ReportCategory::GoogleProfile, sections, false),
+              "Not reviewed in this scan: the map's place page showed another business. This area is left "
+              "out of the score rather than marked as a problem.");
 }
 
 TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {

@@ -137,6 +137,68 @@ TEST(Render, ALeaveBehindWithoutFailedChecksSpeaksOnlyOfTheAreasMeasured) {
     }
 }
 
+/// The text of one sheet of a leave-behind, without its markup.
+std::string sheet_text(const RenderInput& input, int sheet) {
+    const std::string html = markup(input, {.leave_behind = true});
+    const size_t start = html.find(fmt::format(R"(data-sheet="{}")", sheet));
+    std::string text = html.substr(start, html.find("data-sheet=", start + 12) - start);
+    RE2::GlobalReplace(&text, "<[^>]*>", " ");
+    return join(split_words(text), " ");
+}
+
+TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {
+    const std::string missing =
+        "The map picture is missing from this report, so there is no map to show; the "
+        "ranking figures on the other sheets come straight from the scan.";
+    const std::string not_assessed =
+        "Map visibility was not assessed in this scan, so there is no map to show.";
+    const struct {
+        const char* name;
+        bool measured, pictured;
+        std::vector<std::string> said, unsaid;
+    } cases[] = {
+        {"a map and its picture", true, true, {"Each dot is a spot", "You :"}, {missing, not_assessed}},
+        {"a map whose picture was not saved", true, false, {missing}, {"Each dot is a spot", not_assessed}},
+        {"no map", false, false, {not_assessed}, {missing}},
+    };
+    for (const auto& [name, measured, pictured, said, unsaid] : cases) {
+        RenderInput input = test::measured_render_input();
+        if (!measured) input.sections.map_visibility = {};
+        if (!pictured) input.assets.grid.reset();
+        test::rescore(input);
+        const std::string sheet = sheet_text(input, 2);
+        for (const std::string& sentence : said) {
+            EXPECT_THAT(sheet, HasSubstr(sentence)) << name;
+        }
+        for (const std::string& sentence : unsaid) {
+            EXPECT_THAT(sheet, Not(HasSubstr(sentence))) << name;
+        }
+    }
+}
+
+TEST(Render, TheLeaveBehindAsksToFixOnlyWhereItSaysWhomToAsk) {
+    const struct {
+        std::optional<std::string> name, phone, url;
+        const char* foot;
+    } cases[] = {
+        {"Alex Morgan", "(555) 010-2030", "https://northlight.example/",
+         "Want this fixed? Alex Morgan &middot; (555) 010-2030 &middot; https://northlight.example/"},
+        {std::nullopt, "(555) 010-2030", std::nullopt, "Want this fixed? &middot; (555) 010-2030"},
+        {"Northlight Agency", std::nullopt, std::nullopt, "Want this fixed? Northlight Agency"},
+        {std::nullopt, std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& [name, phone, url, foot] : cases) {
+        RenderInput input = test::measured_render_input();
+        input.contact_name = name;
+        input.contact_phone = phone;
+        input.contact_url = url;
+        const std::string sheet = sheet_text(input, 3);
+        const std::string before_fine_print = sheet.substr(0, sheet.find(" Checked "));
+        const size_t asked = before_fine_print.find("Want this fixed?");
+        EXPECT_EQ(asked == std::string::npos ? "" : before_fine_print.substr(asked), foot) << foot;
+    }
+}
+
 TEST(Render, SheetsAreMarkedCompactAndLast) {
     const auto sheets = [](const RenderOptions& options) {
         return matches(markup(test::measured_render_input(), options), R"(class="sheet" data-sheet=(.*?)>)");

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "reports/model/scoring.h"
 #include "reports/render/blocker_note.h"
 #include "support/sample_render_input.h"
 
@@ -152,6 +153,38 @@ TEST_F(View, WebsiteRowsSayWhatIsMissingAndCountInTheRightNumber) {
     sections.content_seo.viewport_ok = true;
     sections.content_seo.word_count = 700;
     EXPECT_EQ(view().categories[3].note, "1 more check was not reviewed in this scan.");
+}
+
+TEST_F(View, TheProfileDetailThatThePageLacksIsNamedInTheFindingItsFixAndItsRow) {
+    const struct {
+        std::optional<bool> phone, address;
+        const char* observation;
+        const char* row;
+        const char* advice;
+    } cases[] = {
+        {true, false, "The profile's address is not on the page.", "Address missing",
+         "Put the address from your Google Business Profile on your website"},
+        {false, true, "The profile's phone is not on the page.", "Phone missing",
+         "Put the phone number from your Google Business Profile on your website"},
+        {false, false, "The profile's phone and address are not on the page.", "No",
+         "Make your business name, address, and phone identical"},
+        // A report stored before the two were told apart, or a check written by an assistant.
+        {std::nullopt, std::nullopt, "The profile's phone or address is not on the page.", "No",
+         "Make your business name, address, and phone identical"},
+    };
+    for (const auto& [phone, address, observation, row, advice] : cases) {
+        sections.content_seo.nap_consistent = false;
+        sections.content_seo.phone_on_page = phone;
+        sections.content_seo.address_on_page = address;
+        const std::vector<Finding> findings = findings_for(sections);
+        const Finding& found = *std::ranges::find(findings, "seo_nap_inconsistent", &Finding::id);
+        EXPECT_EQ(found.observation, observation);
+        EXPECT_EQ(fix_title(found), observation);
+        EXPECT_THAT(found.advice, StartsWith(advice)) << observation;
+        EXPECT_THAT(rows(ReportCategory::ContentSeo),
+                    Contains(fmt::format("Profile's phone and address on the page: {} [v-bad]", row)));
+        EXPECT_EQ(found.status, FindingStatus::Fail);
+    }
 }
 
 TEST_F(View, NotesExplainMissingAndSuppliedData) {

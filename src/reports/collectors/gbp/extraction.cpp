@@ -132,8 +132,12 @@ bool has_about_tab(std::string_view html) {
     return RE2::PartialMatch(html, *ABOUT_TAB_RE);
 }
 
+std::optional<std::string> extract_name(std::string_view html) {
+    return shown_text(NAME_RE, html);
+}
+
 std::optional<GoogleProfileSection> extract_section(std::string_view html) {
-    if (!shown_text(NAME_RE, html)) return std::nullopt;
+    if (!extract_name(html)) return std::nullopt;
     const OpeningHours hour_lines = extract_hour_lines(html);
     return GoogleProfileSection{.claimed = extract_claimed(html),
                                 .rating = star_number(RATING_RE, html),

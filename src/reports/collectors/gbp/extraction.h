@@ -9,6 +9,9 @@ namespace korvalune {
 bool has_panel(std::string_view html);
 bool has_about_tab(std::string_view html);
 
+/// The business that the panel is headed with.
+std::optional<std::string> extract_name(std::string_view html);
+
 /// All but `description`, `panel_url`, `collected_at` and `source`; none when the page names no business.
 std::optional<GoogleProfileSection> extract_section(std::string_view html);
 

@@ -34,9 +34,15 @@ std::string digits_of(std::string_view text) {
     return digits;
 }
 
+/// Whether the page shows the profile's phone and its address, each on its own.
+struct ProfileOnPage {
+    bool phone = false;
+    bool address = false;
+};
+
 /// Compares the phone's last ten digits, or its national number without the leading 0, and the address's
 /// first two words; none when the profile lacks those.
-std::optional<bool> nap_consistent(const GoogleProfileSection& profile, const PageFacts& page) {
+std::optional<ProfileOnPage> profile_on_page(const GoogleProfileSection& profile, const PageFacts& page) {
     constexpr size_t compared_digits = 10;
     const std::string phone = digits_of(profile.phone.value_or(""));
     const std::vector<std::string> address = lower_case_words(profile.address.value_or(""));
@@ -54,15 +60,16 @@ std::optional<bool> nap_consistent(const GoogleProfileSection& profile, const Pa
             numbers, [&](const std::string& number) { return digits_of(link).ends_with(number); });
     };
     const auto shows_it = [&](const std::string& number) { return contains(digits_of(text), number); };
-    if (std::ranges::none_of(page.tel_links, dials_it) && std::ranges::none_of(numbers, shows_it))
-        return false;
-
     const std::vector<std::string> words = lower_case_words(text);
-    return std::ranges::count(words, address[0]) > 0 && std::ranges::count(words, address[1]) > 0;
+    return ProfileOnPage{
+        .phone = std::ranges::any_of(page.tel_links, dials_it) || std::ranges::any_of(numbers, shows_it),
+        .address = std::ranges::count(words, address[0]) > 0 && std::ranges::count(words, address[1]) > 0,
+    };
 }
 
 ContentSeoSection content_of(const PageFacts& page, const GoogleProfileSection& profile,
                              const StructuredData& structured) {
+    const std::optional<ProfileOnPage> shown = profile_on_page(profile, page);
     return {
         .title = page.title,
         .meta_description = page.description.value_or(""),
@@ -73,7 +80,9 @@ ContentSeoSection content_of(const PageFacts& page, const GoogleProfileSection& 
         .has_og_title = has_text(page.og_title),
         .has_og_image = has_text(page.og_image),
         .viewport_ok = viewport_ok(page.viewport),
-        .nap_consistent = nap_consistent(profile, page),
+        .nap_consistent = shown ? std::optional(shown->phone && shown->address) : std::nullopt,
+        .phone_on_page = shown ? std::optional(shown->phone) : std::nullopt,
+        .address_on_page = shown ? std::optional(shown->address) : std::nullopt,
         .word_count = static_cast<uint32_t>(split_words(page.visible_text).size()),
     };
 }

@@ -52,6 +52,30 @@ std::string open_graph_fix(const ContentSeoSection& content) {
                        tags);
 }
 
+/// Only the profile's phone and address are looked for, so neither sentence speaks of the name, and a page
+/// may lack them without contradicting them. The one that is missing is named where the section tells which.
+Finding profile_details_on_page(const ContentSeoSection& content) {
+    const bool lacks_phone = content.phone_on_page == false;
+    const bool lacks_address = content.address_on_page == false;
+    const std::string_view missing = lacks_phone && lacks_address ? "phone and address are"
+                                     : lacks_phone                ? "phone is"
+                                     : lacks_address              ? "address is"
+                                                                  : "phone or address is";
+    const std::string_view detail = lacks_phone == lacks_address ? ""
+                                    : lacks_phone                ? "phone number"
+                                                                 : "address";
+    return binary_finding(
+        "seo_nap_inconsistent", content.nap_consistent, "The profile's phone and address are on the page.",
+        fmt::format("The profile's {} not on the page.", missing),
+        detail.empty()
+            ? std::string("Make your business name, address, and phone identical on your website, Google "
+                          "Business Profile, and local directories so search engines trust your details.")
+            : fmt::format(
+                  "Put the {} from your Google Business Profile on your website, written the same way, "
+                  "so search engines trust your details.",
+                  detail));
+}
+
 Finding text_depth(std::optional<uint32_t> word_count) {
     constexpr auto id = "seo_thin_content";
     if (!word_count) return not_assessed(id);
@@ -108,14 +132,7 @@ std::vector<Finding> judge(const ContentSeoSection& content) {
                        "Viewport tag is missing or blocks zoom.",
                        "Remove maximum-scale and user-scalable=no from your viewport tag so mobile visitors "
                        "can zoom in to read details and tap phone numbers."),
-        binary_finding(
-            // Only the profile's phone and address are looked for, so neither sentence speaks of the name,
-            // and a page may lack them without contradicting them.
-            "seo_nap_inconsistent", content.nap_consistent,
-            "The profile's phone and address are on the page.",
-            "The profile's phone or address is not on the page.",
-            "Make your business name, address, and phone identical on your website, Google "
-            "Business Profile, and local directories so search engines trust your details."),
+        profile_details_on_page(content),
         text_depth(content.word_count),
     };
 }

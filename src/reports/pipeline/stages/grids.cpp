@@ -6,11 +6,8 @@ namespace korvalune {
 namespace {
 
 ReportCaptureRequest own_capture(const Collection& collection) {
-    ReportCaptureRequest request{.place_id = collection.job.place_id};
-    if (const auto report =
-            collection.context.db.get_report(collection.job.report_id).value_or(std::nullopt)) {
-        request.business_name = report->business_name;
-    }
+    ReportCaptureRequest request{.place_id = collection.job.place_id,
+                                 .business_name = collection.business_name()};
     const GridRanks& ranks = collection.sections.map_visibility.point_ranks;
     for (size_t index = 0; index < ranks.size(); ++index) {
         if (ranks[index]) request.point_ranks.push_back({static_cast<int32_t>(index), *ranks[index]});

@@ -32,19 +32,21 @@ GoogleProfileSection merge_panel_into_feed(const GoogleProfileSection& base, Goo
     return panel;
 }
 
-std::optional<GoogleProfileSection> read_panel(const Collection& collection, Page& page) {
-    const std::string url = canonical_panel_url(collection.context.urls.maps, collection.job.place_id);
-    auto panel = collect_gbp(page, url, collection.collected_at, collection.context.clock);
-    if (panel) return std::move(*panel);
-
+void log_degraded(const Collection& collection, const std::string& url, const std::string& error) {
     const std::string& id = collection.job.report_id;
-    const std::string error = panel.error().text();
     print_diagnostic("[ReportQueue] GBP panel collection degraded for {} (tried {}): {}", id, url, error);
     collection.warn(
         "report_gbp_degraded",
         fmt::format("Google Business Profile panel collection degraded for report {} (tried {}): {}", id, url,
                     error),
         Json::object({{"error", error}, {"panel_url", url}}));
+}
+
+/// The place page, or none when it cannot be read.
+std::optional<PlacePanel> read_panel(const Collection& collection, Page& page, const std::string& url) {
+    Collected<PlacePanel> panel = collect_gbp(page, url, collection.collected_at, collection.context.clock);
+    if (panel) return std::move(*panel);
+    log_degraded(collection, url, panel.error().text());
     return std::nullopt;
 }
 
@@ -52,11 +54,22 @@ std::optional<GoogleProfileSection> read_panel(const Collection& collection, Pag
 
 void collect_profile(Collection& collection, Page* page) {
     const std::optional<GoogleProfileSection> base = feed_base_gbp(collection);
-    const std::optional<GoogleProfileSection> panel = page ? read_panel(collection, *page) : std::nullopt;
-    collection.sections.google_profile =
-        base && panel
-            ? merge_panel_into_feed(*base, *panel)
-            : panel.value_or(base.value_or(GoogleProfileSection::not_assessed(collection.collected_at)));
+    const std::string url = canonical_panel_url(collection.context.urls.maps, collection.job.place_id);
+    const std::optional<PlacePanel> panel = page ? read_panel(collection, *page, url) : std::nullopt;
+    GoogleProfileSection& profile = collection.sections.google_profile;
+    if (!panel) {
+        profile = base.value_or(GoogleProfileSection::not_assessed(collection.collected_at));
+        return;
+    }
+    // A profile of another business is worse than none: none of it is kept, and the reader learns why.
+    const ProfileSubject wanted{collection.job.place_id, collection.business_name().value_or("")};
+    if (const std::optional<std::string> other = other_business(*panel, wanted)) {
+        log_degraded(collection, url, *other);
+        collection.add_blocker(ReportCategory::GoogleProfile, "other_business", *other);
+        profile = GoogleProfileSection::not_assessed(collection.collected_at);
+        return;
+    }
+    profile = base ? merge_panel_into_feed(*base, panel->profile) : panel->profile;
 }
 
 }  // namespace korvalune
