@@ -132,6 +132,20 @@ TEST_F(ReportJobs, ASiteThatTurnsTheBrowserAwayIsProbedPlainly) {
     EXPECT_EQ(sections.website_speed.desktop_screenshot, std::nullopt);
 }
 
+TEST_F(ReportJobs, APageThatSaysLittleIsMeasuredAndFoundThin) {
+    const std::string parked = replace_all(fixture("fixtures/websites/parked.html"), "WORDS", "Próximamente");
+    const HttpStandIn site([&](const StandInRequest&) { return StandInReply::html(parked); }, public_address,
+                           80);
+    const ReportSections sections = must(collect("http://shop.test/"));
+
+    EXPECT_THAT(blockers_of(sections), IsEmpty());
+    EXPECT_THAT(sections.website_speed.source, testing::StartsWith("measured locally in Chrome"));
+    EXPECT_TRUE(asset_path(home(), id, "screenshot-mobile.jpg"));
+    const std::vector<Finding> findings = findings_for(sections);
+    const auto thin = std::ranges::find(findings, "seo_thin_content", &Finding::id);
+    EXPECT_EQ(thin->status, FindingStatus::Fail);
+}
+
 TEST_F(ReportJobs, ARedirectIntoThisMachineIsRefusedBeforeItIsSent) {
     const HttpStandIn router([](const StandInRequest&) { return home_page; });
     const HttpStandIn site(
