@@ -164,6 +164,49 @@ TEST_F(ReportJobs, ARedirectIntoThisMachineIsRefusedBeforeItIsSent) {
     EXPECT_FALSE(asset_path(home(), id, "screenshot-desktop.jpg"));
 }
 
+TEST_F(ReportJobs, APageThatMovesOnIntoThisMachineIsNotMeasuredAndTheBlockerSaysWhere) {
+    const HttpStandIn router([](const StandInRequest&) { return home_page; });
+    const std::string setup = router.url("/setup.cgi");
+    const std::string with_login = replace_all(setup, "http://", "http://admin:hunter2@");
+    StandInReply refreshed = home_page;
+    refreshed.headers.emplace_back("Refresh", "0; url=" + setup);
+    const std::map<std::string, std::pair<StandInReply, std::string>> cases = {
+        {"/moved",
+         {StandInReply::html(fmt::format(R"(<!doctype html><html lang="es"><head><meta charset="utf-8">
+            <meta http-equiv="refresh" content="0; URL='{}'"><title>Nos mudamos</title></head><body>
+            <div class="notice"><p>Nuestra web se ha mudado. Si no pasa nada, <a href="{}">pulse aquí</a>.</p>
+            </div></body></html>)",
+                                         with_login, with_login)),
+          replace_all(setup, "http://", "http://admin@")}},
+        {"/script",
+         {StandInReply::html(home_page.body + fmt::format(R"(<div id="consent-root"></div><script>
+            if (!sessionStorage.getItem("seen")) {{ location.href = "{}"; }}</script>)",
+                                                          setup)),
+          setup}},
+        {"/header", {refreshed, setup}},
+    };
+    const HttpStandIn site(
+        [&](const StandInRequest& request) {
+            return cases.contains(request.path()) ? cases.at(request.path()).first : StandInReply{404};
+        },
+        public_address, 80);
+    const ReportJobContext context{*db, *this, clock, broker, urls, home(), 1ms};
+    BrowserManager browser = must(launch_browser({}, {}));
+    for (const auto& [path, reply_and_address] : cases) {
+        Collection collection{context, {"report", project.id, "scan", "own"}, {}, "now"};
+        measure_speed(collection, "http://shop.test" + path, &browser);
+        EXPECT_EQ(collection.sections.website_speed.source, "not_assessed") << path;
+        ASSERT_EQ(collection.sections.blockers.size(), 1u) << path;
+        EXPECT_EQ(collection.sections.blockers[0].reason, "ssrf_guard");
+        EXPECT_EQ(collection.sections.blockers[0].detail,
+                  fmt::format("The website could not be measured: target blocked: the page at "
+                              "http://shop.test{} moved on to {}, which the SSRF guard refused: refusing "
+                              "private/reserved IP literal 127.0.0.1",
+                              path, reply_and_address.second));
+    }
+    EXPECT_EQ(router.connections(), 0u);
+}
+
 TEST_F(ReportJobs, WhatASitesPageAsksOfThisMachineFailsAndThePageIsStillMeasured) {
     const HttpStandIn router([](const StandInRequest&) { return home_page; });
     const StandInReply page = StandInReply::html(home_page.body + fmt::format(R"(<img src="{0}/logo.png">
@@ -193,6 +236,11 @@ TEST_F(ReportJobs, OnlyARefusedAddressIsTheGuardsBeforeTheSpeedIsMeasured) {
          R"(invalid input: scheme must be http or https, got "ftp")"},
         {"http://shop.test:99999/", "collection_failed",
          R"(invalid input: not a valid URL ("http://shop.test:99999/"): )"},
+        // A stranger's login is not sent, and not shown.
+        {"http://owner:hunter2@shop.test/", "collection_failed",
+         "invalid input: userinfo in URL is not allowed"},
+        {"http://owner:hunter2@shop.test:99999/", "collection_failed",
+         R"(invalid input: not a valid URL ("http://owner@shop.test:99999/"): )"},
     };
     for (const auto& [url, reason, error] : cases) {
         Collection collection{context, job, {}, "now"};
@@ -201,6 +249,9 @@ TEST_F(ReportJobs, OnlyARefusedAddressIsTheGuardsBeforeTheSpeedIsMeasured) {
         EXPECT_EQ(collection.sections.blockers[0].reason, reason) << url;
         EXPECT_THAT(collection.sections.blockers[0].detail,
                     testing::StartsWith("The website could not be measured: " + error));
+    }
+    for (const LogEntry& entry : must(db->get_logs({}))) {
+        EXPECT_THAT(Json(entry).dump(), testing::Not(HasSubstr("hunter2")));
     }
 }
 
