@@ -74,6 +74,8 @@ TEST(Fetch, SaysWhyAnAnswerIsNoPage) {
         {{.status = 403, .body = "no", .delivery = Endless}, "unexpected HTTP status 403"},
         {{.status = 302}, "fetch failed: redirect without Location header from http://203.0.113.10:"},
         {Reply::redirect("http://["), "fetch failed: invalid Location \"http://[\": "},
+        {Reply::redirect("http://admin:hunter2@router:99999/"),
+         "fetch failed: invalid Location \"http://admin@router:99999/\": "},
         {Reply::redirect("file:///etc/passwd"), "invalid input: scheme must be http or https, got \"file\""},
         {{.body = std::string(home_page_cap, 'a')}, "(no error)"},
         {{.body = std::string(home_page_cap + 1, 'a')}, "response body exceeded 2097152 bytes"},
