@@ -3,6 +3,7 @@
 #include "base/base64.h"
 #include "base/text.h"
 #include "embedded/browser_scripts.h"
+#include "net/url.h"
 
 namespace korvalune {
 namespace {
@@ -99,16 +100,23 @@ BrowserResult<> Page::wait_for_load(const Json& navigation, LoadState until, Dea
 
 BrowserResult<> Page::failed_navigation(std::string_view error) {
     if (!proxy_) return refusal(error);
-    // The error page stands in the frame, which remembers the address that failed, redirect or not.
-    const BrowserResult<Json> tree = call("Page.getFrameTree");
-    const auto address = tree ? (*tree)["frameTree"]["frame"]["unreachableUrl"].as_text() : std::nullopt;
-    const std::optional<GuardedProxy::Failure> failure =
-        address ? proxy_->failure_for(*address) : std::nullopt;
-    if (!failure) return refusal(error);
-    if (failure->is_refusal) {
-        return fail_with(BrowserError{Kind::Blocked, fmt::format("{}: {}", *address, failure->reason)});
+    const std::optional<FailedLoad> failed = failed_load().value_or(std::nullopt);
+    if (!failed || !failed->guard) return refusal(error);
+    if (failed->guard->is_refusal) {
+        return fail_with(BrowserError{
+            Kind::Blocked, fmt::format("{}: {}", without_password(failed->url), failed->guard->reason)});
     }
-    return refusal(fmt::format("{} ({})", error, failure->reason));
+    return refusal(fmt::format("{} ({})", error, failed->guard->reason));
+}
+
+BrowserResult<std::optional<FailedLoad>> Page::failed_load() {
+    // The error page stands in the frame, which remembers the address that failed, redirect or not.
+    const Json tree = TRY(call("Page.getFrameTree"));
+    std::optional<std::string> address = non_blank(tree["frameTree"]["frame"]["unreachableUrl"].as_text());
+    if (!address) return std::nullopt;
+    const Json error = evaluate(browser_scripts().at("error_code.js")).value_or(Json());
+    std::optional<GuardedProxy::Failure> guard = proxy_ ? proxy_->failure_for(*address) : std::nullopt;
+    return FailedLoad{std::move(*address), std::string(error.as_text().value_or("")), std::move(guard)};
 }
 
 BrowserResult<Json> Page::evaluate(std::string_view expression) {

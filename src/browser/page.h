@@ -10,6 +10,15 @@ namespace korvalune {
 /// How far a navigation must have come.
 enum class LoadState { DocumentParsed, Loaded };
 
+/// A document that could not be loaded, for which Chrome's error page stands in the frame.
+struct FailedLoad {
+    std::string url;  ///< As the page asked for it, so that it may hold a password.
+    /// Chrome's name for the error, such as "ERR_NAME_NOT_RESOLVED"; empty when its page does not show one.
+    std::string error;
+    /// Why the proxy of a confined page did not connect there, when it was asked to.
+    std::optional<GuardedProxy::Failure> guard;
+};
+
 /// One tab, closed on destruction. For one thread at a time; several pages may be used side by side.
 /// A page may outlive its browser, and then only fails. Dialogs that it opens are dismissed.
 class Page {
@@ -39,6 +48,10 @@ public:
     BrowserResult<std::string> content();
     /// The address of the document shown; none when Chrome names none.
     BrowserResult<std::optional<std::string>> url();
+    /// What the page shows in place of a document that could not be loaded, however that load began: by a
+    /// navigation or its redirect, or by the page itself (a form, a script, a refresh). None while it shows a
+    /// document. A guard's failures are those since the latest `navigate`.
+    BrowserResult<std::optional<FailedLoad>> failed_load();
     /// Scrolls the first match into view and clicks it with the mouse.
     BrowserResult<> click(std::string_view selector);
 

@@ -150,11 +150,15 @@ Addresses look_up_public(const std::string& host, Deadline deadline, const std::
 Result<CheckedTarget, TargetError> check_target(std::string_view text, Deadline deadline,
                                                 const std::stop_token& stop) {
     const Result<Url> url = Url::parse(text);
-    if (!url) return refuse(Kind::InvalidInput, "not a valid URL ({}): {}", in_quotes(text), url.error());
+    if (!url) {
+        return refuse(Kind::InvalidInput, "not a valid URL ({}): {}", in_quotes(without_password(text)),
+                      url.error());
+    }
     if (!url->is_http()) {
         return refuse(Kind::InvalidInput, "scheme must be http or https, got {}", in_quotes(url->scheme()));
     }
-    if (url->has_userinfo()) return refuse(Kind::Blocked, "userinfo in URL is not allowed");
+    // Not sent anywhere: a stranger's user name and password are no part of a public address.
+    if (url->has_userinfo()) return refuse(Kind::InvalidInput, "userinfo in URL is not allowed");
     if (is_local_name(url->host())) {
         return refuse(Kind::Blocked, "local hostname {} is not allowed", in_quotes(url->host()));
     }

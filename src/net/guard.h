@@ -17,6 +17,7 @@ struct CheckedTarget {
 };
 
 struct TargetError {
+    /// Blocked is for a private, local or reserved host; a URL with user information is InvalidInput.
     enum class Kind { InvalidInput, Blocked, LookupFailed, LookupTimedOut };
 
     Kind kind;
@@ -24,8 +25,8 @@ struct TargetError {
 };
 
 /// Admits an http or https URL without userinfo whose host is not local and has only public addresses, none
-/// of them an address of this machine's own interfaces.
-/// A deadline that has passed before the look-up is LookupFailed, "fetch budget exhausted".
+/// of them an address of this machine's own interfaces. A deadline that has passed before the look-up is
+/// LookupFailed, "fetch budget exhausted". No message shows a password.
 Result<CheckedTarget, TargetError> check_target(std::string_view url, Deadline deadline,
                                                 const std::stop_token& stop = {});
 

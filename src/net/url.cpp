@@ -193,6 +193,20 @@ std::vector<std::pair<std::string, std::string>> Url::query_pairs() const {
     return pairs;
 }
 
+std::string without_password(std::string_view url) {
+    // Read as a browser reads it, so that nothing it takes for the password stays; the URL need not parse.
+    const size_t begin =
+        std::ranges::find_if(url, [](unsigned char byte) { return byte > ' '; }) - url.begin();
+    const size_t colon = url.find(':', begin);
+    if (!scheme_of(url.substr(begin)) || colon == url.npos) return std::string(url);
+    const size_t start = std::min(url.find_first_not_of("/\\", colon + 1), url.size());
+    const std::string_view authority = url.substr(start, url.find_first_of("/\\?#", start) - start);
+    const size_t at = authority.rfind('@');
+    const size_t password = authority.substr(0, at == url.npos ? 0 : at).find(':');
+    if (password == url.npos) return std::string(url);
+    return std::string(url.substr(0, start + password)).append(url.substr(start + at));
+}
+
 std::string percent_encode(std::string_view text) {
     return escape_unless(text, [](unsigned char byte) {
         return is_ascii_letter_or_digit(byte) || byte == '-' || byte == '.' || byte == '_' || byte == '~';

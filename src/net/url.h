@@ -62,6 +62,10 @@ private:
     std::optional<std::string> fragment_;
 };
 
+/// The text of a URL, or of what was meant as one, as it may be shown or logged: without the password of
+/// its user information ("http://user:secret@host/" as "http://user@host/"). Any other text is kept.
+std::string without_password(std::string_view url);
+
 /// Escapes every byte but ASCII letters, digits and "-._~": for one path segment or one query value.
 std::string percent_encode(std::string_view text);
 /// A "%" that starts no escape stays. The bytes may not be valid UTF-8.

@@ -72,6 +72,15 @@ TEST(Guard, RefusesTheAddressesOfThisMachinesInterfacesButTheTestSites) {
     EXPECT_EQ(verdict_on("http://own.example/"), "198.51.100.7") << "no longer this machine's";
 }
 
+TEST(Guard, CallsAUserAndPasswordNoPrivateAddressAndShowsNoPassword) {
+    for (const char* url :
+         {"http://me:hunter2@a.com/", "http://me:hunter2@a.com:99999/", "http://[me:hunter2@"}) {
+        const TargetError error = check_target(url, deadline_in(std::chrono::minutes(1))).error();
+        EXPECT_EQ(error.kind, TargetError::Kind::InvalidInput) << url;
+        EXPECT_THAT(error.message, testing::Not(testing::HasSubstr("hunter2"))) << url;
+    }
+}
+
 TEST(Guard, OnePrivateAnswerRefusesAName) {
     const MountedFile hosts("/etc/hosts",
                             "203.0.113.10 good.example mixed.example\n10.0.0.7 mixed.example\n");

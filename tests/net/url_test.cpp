@@ -27,6 +27,20 @@ TEST(Url, ReadsAsABrowserDoes) {
     }
 }
 
+TEST(Url, IsShownWithoutItsPassword) {
+    for (const auto& [text, expected] : Pairs{
+             {"http://admin:hunter2@192.168.1.1/cgi-bin/", "http://admin@192.168.1.1/cgi-bin/"},
+             {" HTTPS:\\\\me:p@ss:w@rd@a.com:99999/x?y=z:w@", " HTTPS:\\\\me@a.com:99999/x?y=z:w@"},
+             {"http:/:only-a-password@a.com", "http:/@a.com"},
+             {"http://me@a.com/b:c@d", "http://me@a.com/b:c@d"},
+             {"https://a.com/?q=user:pw@x", "https://a.com/?q=user:pw@x"},
+             {"user:pw@a.com", "user:pw@a.com"},
+             {"", ""},
+         }) {
+        EXPECT_EQ(without_password(text), expected) << text;
+    }
+}
+
 TEST(Url, JoinsReferences) {
     const Url base = must(Url::parse("https://a.com:444/b/c?d#e"));
     for (const auto& [reference, expected] : Pairs{{"", "https://a.com:444/b/c?d"},

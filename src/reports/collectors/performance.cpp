@@ -1,6 +1,7 @@
 #include "reports/collectors/performance.h"
 
 #include "embedded/collector_scripts.h"
+#include "net/url.h"
 #include "reports/collectors/browser_step.h"
 #include "reports/collectors/performance/readings.h"
 
@@ -57,15 +58,16 @@ Collected<> reset_throttling(Page& page) {
 
 Collected<> load(Page& page, const std::string& url, std::chrono::seconds limit) {
     BrowserResult<> loaded = page.navigate(url, LoadState::Loaded, limit);
+    const std::string shown = without_password(url);
     if (!loaded && loaded.error().kind == BrowserError::Kind::TimedOut) {
-        return fail_as(CollectorError::Kind::TimedOut, "navigation to {} did not finish within {}s", url,
+        return fail_as(CollectorError::Kind::TimedOut, "navigation to {} did not finish within {}s", shown,
                        limit.count());
     }
     if (!loaded && loaded.error().kind == BrowserError::Kind::Blocked) {
         return fail_as(CollectorError::Kind::TargetBlocked,
-                       "navigation to {} was refused by the SSRF guard at {}", url, loaded.error().message);
+                       "navigation to {} was refused by the SSRF guard at {}", shown, loaded.error().message);
     }
-    return browser_step("navigation to " + url, std::move(loaded));
+    return browser_step("navigation to " + shown, std::move(loaded));
 }
 
 /// A page that cannot be probed is given the benefit of the doubt.
@@ -112,17 +114,38 @@ Collected<MeasuredPerformance> measure(Page& page, const std::string& url, Clock
                                        std::chrono::seconds limit) {
     TRY(load(page, url, limit));
     clock.sleep_for(settle_after_navigation, page.stop_token());
-    if (const auto refusal = classify_landing_with_retry(page, clock)) return fail_with(*refusal);
+    const std::optional<CollectorError> refusal = classify_landing_with_retry(page, clock);
+    // What the page moved on to by itself stands in place of the site, whatever it looks like.
+    if (const auto moved = failed_move(page, url)) return fail_with(*moved);
+    if (refusal) return fail_with(*refusal);
 
     MeasuredPerformance measured;
     measured.section.measurement =
         parse_metrics_json(page.evaluate(collector_scripts().at("measure_speed.js")).value_or(Json()));
     measured.images.mobile = TRY(above_fold_screenshot_mobile(page));
     measured.images.desktop = TRY(screenshot_desktop(page));
+    // Pictures of Chrome's error page would be no pictures of the site.
+    if (const auto moved = failed_move(page, url)) return fail_with(*moved);
     return measured;
 }
 
 }  // namespace
+
+std::optional<CollectorError> failed_move(Page& page, std::string_view url) {
+    const std::optional<FailedLoad> failed = page.failed_load().value_or(std::nullopt);
+    if (!failed) return std::nullopt;
+    const std::string from = without_password(url);
+    const std::string to = without_password(failed->url);
+    if (failed->guard && failed->guard->is_refusal) {
+        return CollectorError{CollectorError::Kind::TargetBlocked,
+                              fmt::format("the page at {} moved on to {}, which the SSRF guard refused: {}",
+                                          from, to, failed->guard->reason)};
+    }
+    const std::string& why = failed->guard ? failed->guard->reason : failed->error;
+    return CollectorError{CollectorError::Kind::Browser,
+                          fmt::format("the page at {} moved on to {}, which could not be loaded: {}", from,
+                                      to, why.empty() ? "no reason given" : why)};
+}
 
 Collected<MeasuredPerformance> collect_performance(Page& page, const std::string& url,
                                                    const std::string& collected_at, Clock& clock,

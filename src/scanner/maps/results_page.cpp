@@ -55,7 +55,7 @@ std::optional<std::string> domain_of(std::string_view website) {
 }  // namespace
 
 Enumeration enumeration(PageState) {
-    return {"PageState", {"unknown", "consent", "blocked", "no_results", "list"}};
+    return {"PageState", {"unknown", "consent", "blocked", "no_results", "list", "failed"}};
 }
 
 Record<ResultCard> ResultCard::record() {

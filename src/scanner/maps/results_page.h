@@ -4,7 +4,8 @@
 
 namespace korvalune {
 
-enum class PageState { Unknown, Consent, Blocked, NoResults, List };
+/// Failed: Chrome's error page stands in place of a document that could not be loaded.
+enum class PageState { Unknown, Consent, Blocked, NoResults, List, Failed };
 Enumeration enumeration(PageState);
 
 /// The texts of one listing, as the page shows them; empty where it shows none.

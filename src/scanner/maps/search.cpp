@@ -64,6 +64,23 @@ Result<void, SearchError> advance(Page& page, PageState state) {
     return {};
 }
 
+/// Names the address that the page could not load, and why; after the consent page, that is the answer to it,
+/// which could not be sent.
+auto failed_load_of(Page& page, PageState advanced_from) {
+    const FailedLoad failed = page.failed_load().value_or(std::nullopt).value_or(FailedLoad{});
+    const Result<Url> address = Url::parse(failed.url);
+    const std::string why = failed.error.empty() ? "" : " (" + failed.error + ")";
+    if (advanced_from == PageState::Consent) {
+        return failure(Kind::Other,
+                       fmt::format("Google's consent page could not be answered: {} could not be "
+                                   "reached{}",
+                                   address ? address->host() : "its host", why));
+    }
+    return failure(Kind::Other,
+                   fmt::format("The search page could not be loaded: {} could not be reached{}",
+                               address ? without_password(failed.url) : "the page it went to", why));
+}
+
 SearchResult settle_for(PageState state, std::vector<BusinessResult> businesses) {
     if (!businesses.empty()) {
         std::string note = fmt::format("The results list stopped loading after {} of {} results",
@@ -83,8 +100,11 @@ SearchResult search_maps(Page& page, const BrowserScan& scan, const GridPoint& p
         return browser_failure(opened.error());
 
     Deadline deadline = deadline_in(scan.patience.first_results);
+    // What the page was last moved on from, which a page that then fails to load was answering.
+    PageState advanced_from = PageState::Unknown;
     for (size_t cards_seen = 0;;) {
         const ResultsPage seen = TRY(look_at(page));
+        if (seen.state == PageState::Failed) return failed_load_of(page, advanced_from);
         if (seen.state == PageState::Blocked || seen.status == 429) {
             return failure(Kind::Blocked, "Google blocked this search (unusual traffic)");
         }
@@ -101,6 +121,7 @@ SearchResult search_maps(Page& page, const BrowserScan& scan, const GridPoint& p
         if (has_passed(deadline) || cards_seen > max_cards)
             return settle_for(seen.state, std::move(list.businesses));
         TRY(advance(page, seen.state));
+        if (seen.state != PageState::Unknown) advanced_from = seen.state;
     }
 }
 

@@ -27,10 +27,12 @@ TEST(Fetch, NeverReachesAPrivateAddressDirectlyOrByRedirect) {
     for (const std::string host : {"127.0.0.1", "2130706433", "0x7f.1", "0177.0.0.1", "127.1", "0", "[::1]",
                                    "[::ffff:7f00:1]", "%31%32%37.0.0.1", "①②⑦.0.0.1", "LOCALHOST",
                                    "printer.local", "inner.test", "mixed.test", "user@203.0.113.10"}) {
-        EXPECT_THAT(error_of(fetch("http://" + host)), StartsWith("target blocked: ")) << host;
+        // A login in the address is refused for what it is, wherever it leads.
+        const std::string refusal =
+            host.starts_with("user@") ? "invalid input: userinfo in URL is not allowed" : "target blocked: ";
+        EXPECT_THAT(error_of(fetch("http://" + host)), StartsWith(refusal)) << host;
         EXPECT_THAT(error_of(fetch_reply(Reply::redirect("//" + host))),
-                    StartsWith(host.starts_with("①") ? "fetch failed: redirect without Location"
-                                                     : "target blocked: "))
+                    StartsWith(host.starts_with("①") ? "fetch failed: redirect without Location" : refusal))
             << host;
     }
     EXPECT_THAT(inner.requests(), testing::IsEmpty());
@@ -72,6 +74,8 @@ TEST(Fetch, SaysWhyAnAnswerIsNoPage) {
         {{.status = 403, .body = "no", .delivery = Endless}, "unexpected HTTP status 403"},
         {{.status = 302}, "fetch failed: redirect without Location header from http://203.0.113.10:"},
         {Reply::redirect("http://["), "fetch failed: invalid Location \"http://[\": "},
+        {Reply::redirect("http://admin:hunter2@router:99999/"),
+         "fetch failed: invalid Location \"http://admin@router:99999/\": "},
         {Reply::redirect("file:///etc/passwd"), "invalid input: scheme must be http or https, got \"file\""},
         {{.body = std::string(home_page_cap, 'a')}, "(no error)"},
         {{.body = std::string(home_page_cap + 1, 'a')}, "response body exceeded 2097152 bytes"},

@@ -3,7 +3,9 @@
 #include <atomic>
 
 #include "base/base64.h"
+#include "base/text.h"
 #include "browser/browser_manager.h"
+#include "net/url.h"
 #include "reports/collectors/outcomes.h"
 #include "reports/collectors/performance/readings.h"
 #include "support/http_stand_in.h"
@@ -79,9 +81,6 @@ TEST_F(SpeedMeasuring, RefusesWhatIsNotTheSitesOwnPage) {
     const std::string text = "Enough words to count as a readable page.";
     const std::map<std::string, std::pair<StandInReply, std::string>> cases = {
         {"/forbidden", {{403, text}, "unexpected HTTP status 403"}},
-        {"/empty",
-         {StandInReply::html("<p>Nineteen characters"),
-          "blocked by the site: the page rendered no readable content"}},
         {"/wall",
          {StandInReply::html("<title>Just a moment...</title>" + text),
           "blocked by the site: the page title reads \"Just a moment...\" (just a moment)"}},
@@ -105,12 +104,15 @@ TEST_F(SpeedMeasuring, RefusesWhatIsNotTheSitesOwnPage) {
         EXPECT_EQ(collect_performance(page, site.url(path), "", clock).error().text(), expected.second);
     }
     // Each page of few words is looked at once more.
-    EXPECT_THAT(clock.pauses(), testing::Contains(2s).Times(3));
+    EXPECT_THAT(clock.pauses(), testing::Contains(2s).Times(2));
 }
 
-TEST_F(SpeedMeasuring, MeasuresASmallPageOfAFewWordsAndAPicture) {
-    // A logo, a phone number and little else: what many a small business puts up.
-    const std::map<std::string, std::string> pages = {
+TEST_F(SpeedMeasuring, MeasuresAPageThatSaysLittle) {
+    // A parked domain, a logo and a phone number, a frame around another site: what many a small business
+    // puts up. Only a page that shows nothing at all is taken for a wall.
+    std::map<std::string, std::string> pages = {
+        {"/framed", R"(<html><head><title>Café Ana</title></head><frameset rows="100%,*" border="0">
+            <frame src="/parked/Welcome" name="main" noresize></frameset></html>)"},
         {"/logo", R"(<body style="margin:0"><header class="site-header"><img src="/logo.png" width="180"
             height="60" alt=""></header><main><a href="tel:+15125550142">512-555-0142</a></main></body>)"},
         {"/drawn", R"(<div class="wp-block-group"><svg width="120" height="40" viewBox="0 0 120 40">
@@ -118,6 +120,11 @@ TEST_F(SpeedMeasuring, MeasuresASmallPageOfAFewWordsAndAPicture) {
         {"/hero", R"html(<section style="height:400px;background-image:url('/hero.jpg')"></section>
             <form class="contact"><div class="g-recaptcha" data-sitekey="k"></div><button>Send</button></form>)html"},
     };
+    for (const std::string words :
+         {"Coming soon", "Próximamente", "近日公開", "Welcome", "Café Ana · Évora"}) {
+        pages.emplace("/parked/" + percent_encode(words),
+                      replace_all(fixture("fixtures/websites/parked.html"), "WORDS", words));
+    }
     const HttpStandIn site([&](const StandInRequest& request) {
         return pages.contains(request.target) ? StandInReply::html(pages.at(request.target))
                                               : StandInReply{.status = 404};

@@ -159,6 +159,20 @@ TEST_F(ReportJobs, ASiteThatTurnsTheBrowserAwayIsProbedPlainly) {
     EXPECT_EQ(sections.website_speed.desktop_screenshot, std::nullopt);
 }
 
+TEST_F(ReportJobs, APageThatSaysLittleIsMeasuredAndFoundThin) {
+    const std::string parked = replace_all(fixture("fixtures/websites/parked.html"), "WORDS", "Próximamente");
+    const HttpStandIn site([&](const StandInRequest&) { return StandInReply::html(parked); }, public_address,
+                           80);
+    const ReportSections sections = must(collect("http://shop.test/"));
+
+    EXPECT_THAT(blockers_of(sections), IsEmpty());
+    EXPECT_THAT(sections.website_speed.source, testing::StartsWith("measured locally in Chrome"));
+    EXPECT_TRUE(asset_path(home(), id, "screenshot-mobile.jpg"));
+    const std::vector<Finding> findings = findings_for(sections);
+    const auto thin = std::ranges::find(findings, "seo_thin_content", &Finding::id);
+    EXPECT_EQ(thin->status, FindingStatus::Fail);
+}
+
 TEST_F(ReportJobs, ARedirectIntoThisMachineIsRefusedBeforeItIsSent) {
     const HttpStandIn router([](const StandInRequest&) { return home_page; });
     const HttpStandIn site(
@@ -175,6 +189,49 @@ TEST_F(ReportJobs, ARedirectIntoThisMachineIsRefusedBeforeItIsSent) {
             router.url("/admin") + ": refusing private/reserved IP literal 127.0.0.1");
     EXPECT_EQ(sections.website_speed.source, "not_assessed");
     EXPECT_FALSE(asset_path(home(), id, "screenshot-desktop.jpg"));
+}
+
+TEST_F(ReportJobs, APageThatMovesOnIntoThisMachineIsNotMeasuredAndTheBlockerSaysWhere) {
+    const HttpStandIn router([](const StandInRequest&) { return home_page; });
+    const std::string setup = router.url("/setup.cgi");
+    const std::string with_login = replace_all(setup, "http://", "http://admin:hunter2@");
+    StandInReply refreshed = home_page;
+    refreshed.headers.emplace_back("Refresh", "0; url=" + setup);
+    const std::map<std::string, std::pair<StandInReply, std::string>> cases = {
+        {"/moved",
+         {StandInReply::html(fmt::format(R"(<!doctype html><html lang="es"><head><meta charset="utf-8">
+            <meta http-equiv="refresh" content="0; URL='{}'"><title>Nos mudamos</title></head><body>
+            <div class="notice"><p>Nuestra web se ha mudado. Si no pasa nada, <a href="{}">pulse aquí</a>.</p>
+            </div></body></html>)",
+                                         with_login, with_login)),
+          replace_all(setup, "http://", "http://admin@")}},
+        {"/script",
+         {StandInReply::html(home_page.body + fmt::format(R"(<div id="consent-root"></div><script>
+            if (!sessionStorage.getItem("seen")) {{ location.href = "{}"; }}</script>)",
+                                                          setup)),
+          setup}},
+        {"/header", {refreshed, setup}},
+    };
+    const HttpStandIn site(
+        [&](const StandInRequest& request) {
+            return cases.contains(request.path()) ? cases.at(request.path()).first : StandInReply{404};
+        },
+        public_address, 80);
+    const ReportJobContext context{*db, *this, clock, broker, urls, home(), 1ms};
+    BrowserManager browser = must(launch_browser({}, {}));
+    for (const auto& [path, reply_and_address] : cases) {
+        Collection collection{context, {"report", project.id, "scan", "own"}, {}, "now"};
+        measure_speed(collection, "http://shop.test" + path, &browser);
+        EXPECT_EQ(collection.sections.website_speed.source, "not_assessed") << path;
+        ASSERT_EQ(collection.sections.blockers.size(), 1u) << path;
+        EXPECT_EQ(collection.sections.blockers[0].reason, "ssrf_guard");
+        EXPECT_EQ(collection.sections.blockers[0].detail,
+                  fmt::format("The website could not be measured: target blocked: the page at "
+                              "http://shop.test{} moved on to {}, which the SSRF guard refused: refusing "
+                              "private/reserved IP literal 127.0.0.1",
+                              path, reply_and_address.second));
+    }
+    EXPECT_EQ(router.connections(), 0u);
 }
 
 TEST_F(ReportJobs, WhatASitesPageAsksOfThisMachineFailsAndThePageIsStillMeasured) {
@@ -206,6 +263,11 @@ TEST_F(ReportJobs, OnlyARefusedAddressIsTheGuardsBeforeTheSpeedIsMeasured) {
          R"(invalid input: scheme must be http or https, got "ftp")"},
         {"http://shop.test:99999/", "collection_failed",
          R"(invalid input: not a valid URL ("http://shop.test:99999/"): )"},
+        // A stranger's login is not sent, and not shown.
+        {"http://owner:hunter2@shop.test/", "collection_failed",
+         "invalid input: userinfo in URL is not allowed"},
+        {"http://owner:hunter2@shop.test:99999/", "collection_failed",
+         R"(invalid input: not a valid URL ("http://owner@shop.test:99999/"): )"},
     };
     for (const auto& [url, reason, error] : cases) {
         Collection collection{context, job, {}, "now"};
@@ -214,6 +276,9 @@ TEST_F(ReportJobs, OnlyARefusedAddressIsTheGuardsBeforeTheSpeedIsMeasured) {
         EXPECT_EQ(collection.sections.blockers[0].reason, reason) << url;
         EXPECT_THAT(collection.sections.blockers[0].detail,
                     testing::StartsWith("The website could not be measured: " + error));
+    }
+    for (const LogEntry& entry : must(db->get_logs({}))) {
+        EXPECT_THAT(Json(entry).dump(), testing::Not(HasSubstr("hunter2")));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/browser_leftovers.h"
 #include "support/maps_stand_in.h"
+#include "support/mounted_file.h"
 #include "support/paths.h"
 #include "support/results.h"
 #include "support/skipping_clock.h"
@@ -124,6 +125,23 @@ TEST_F(BrowserScanTest, GetsThroughConsentAndReadsASingleMatchAndNoMatch) {
                                               "only.example", "12 Hay St, Perth", 0, 0, "Plumber"}));
     EXPECT_THAT(only.place_id.value(), testing::StartsWith("ChIJ"));
     EXPECT_THAT(names_at(2), testing::IsEmpty());
+}
+
+TEST_F(BrowserScanTest, AConsentPageWhoseAnswerCannotBeSentSaysWhyAndNotThatTheLayoutChanged) {
+    scan.patience.first_results = 5s;
+    const std::pair<std::string, std::string> hosts[] = {
+        // Nothing here answers for the name.
+        {"", "consent.google.com could not be reached (ERR_"},
+        // The host is there, and nothing takes the connection.
+        {"203.0.113.10 consent.google.com\n",
+         "consent.google.com could not be reached (ERR_CONNECTION_REFUSED)"},
+    };
+    for (const auto& [lines, reason] : hosts) {
+        const MountedFile file("/etc/hosts", "127.0.0.1 localhost\n" + lines);
+        must(run(1, [](size_t) { return json(R"({"view": "consent", "posts": true, "businesses": []})"); }));
+        EXPECT_THAT(error_of(points.at(0)),
+                    testing::StartsWith("Google's consent page could not be answered: " + reason));
+    }
 }
 
 TEST_F(BrowserScanTest, AStalledListSaysSo) {

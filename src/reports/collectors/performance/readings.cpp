@@ -33,6 +33,10 @@ bool Landing::has_readable_text() const {
     return count_characters(trim(text)) >= min_readable_characters;
 }
 
+bool Landing::is_empty() const {
+    return trim(text).empty() && images == 0;
+}
+
 Landing parse_landing(const Json& probe) {
     return {static_cast<uint16_t>(std::min<uint64_t>(probe["status"].as_unsigned().value_or(0), UINT16_MAX)),
             std::string(probe["title"].as_text().value_or("")),
@@ -46,9 +50,8 @@ std::optional<CollectorError> classify_landing(const Landing& landing) {
     if (auto block = block_signature(landing.title, landing.text)) return block;
     if (landing.challenge)
         return CollectorError{Kind::BlockedBySite, "the page shows a captcha or challenge"};
-    if (!landing.has_readable_text() && landing.images == 0) {
+    if (landing.is_empty())
         return CollectorError{Kind::BlockedBySite, "the page rendered no readable content"};
-    }
     return std::nullopt;
 }
 

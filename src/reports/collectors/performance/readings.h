@@ -11,16 +11,20 @@ struct Landing {
     uint16_t status = 0;  ///< 0 when the page does not report one.
     std::string title;
     std::string text;
-    uint32_t images = 0;     ///< Pictures that are shown, a logo among them.
+    uint32_t images = 0;     ///< Pictures and frames that are shown, a logo among them.
     bool challenge = false;  ///< The page shows a captcha or a challenge form of its own.
 
+    /// A page of few words may still be drawing them.
     bool has_readable_text() const;
+    /// No text at all, and no picture.
+    bool is_empty() const;
 };
 
 Landing parse_landing(const Json& probe);
 
-/// Why that is not the site's own page; none when it is. A page of few words is the site's own unless it
-/// shows a sign of a challenge, or nothing at all.
+/// Why that is not the site's own page; none when it is. A page of few words ("Coming soon") is the site's
+/// own unless it shows a sign of an error or a challenge; only one that shows nothing at all is taken for a
+/// wall without one.
 std::optional<CollectorError> classify_landing(const Landing& landing);
 
 /// A figure that is missing or makes no sense is absent.

@@ -5,8 +5,13 @@
     const box = element.getBoundingClientRect();
     return box.width > 0 && box.height > 0;
   };
-  // A logo or a photo is content, even on a page of few words; so is a picture painted as a background.
-  const pictures = [...document.querySelectorAll("img, svg, picture, video, canvas, input[type=image]")];
+  // A logo or a photo is content, even on a page of few words; so is a picture painted as a background, and
+  // a frame that shows another page, as a domain forwarded with masking does.
+  const pictures = [
+    ...document.querySelectorAll(
+      "img, svg, picture, video, canvas, input[type=image], iframe, frame, embed, object",
+    ),
+  ];
   const backgrounds = [...(document.body?.querySelectorAll("*") ?? [])]
     .slice(0, 2000)
     .filter((element) => getComputedStyle(element).backgroundImage.includes("url("));

@@ -28,7 +28,10 @@ Collected<Url> redirect_target(const HttpResponse& response, const Url& from) {
     const std::optional<std::string> location = response.location();
     if (!location) return fail_as(FetchFailed, "redirect without Location header from {}", from.text());
     Result<Url> next = from.join(*location);
-    if (!next) return fail_as(FetchFailed, "invalid Location {}: {}", Json(*location).dump(), next.error());
+    if (!next) {
+        return fail_as(FetchFailed, "invalid Location {}: {}", Json(without_password(*location)).dump(),
+                       next.error());
+    }
     return std::move(*next);
 }
 

@@ -1,6 +1,7 @@
 #include "base/log.h"
 #include "browser/browser_manager.h"
 #include "net/guard.h"
+#include "net/url.h"
 #include "reports/collectors/speed_fallback.h"
 #include "reports/collectors/website/fetch.h"
 #include "reports/pipeline/collection.h"
@@ -21,13 +22,14 @@ Collected<MeasuredPerformance> collect_performance_with_navigation_retry(const C
     };
     auto first = attempt();
     if (!has_timed_out(first)) return first;
-    print_diagnostic("[ReportQueue] Performance navigation timed out for {} ({}); retrying once", url,
-                     first.error().detail);
+    print_diagnostic("[ReportQueue] Performance navigation timed out for {} ({}); retrying once",
+                     without_password(url), first.error().detail);
     auto second = attempt();
     if (!has_timed_out(second)) return second;
     return fail_as(
         Kind::TimedOut,
-        "navigation to {} did not finish within two attempts; the site may block automated browsers", url);
+        "navigation to {} did not finish within two attempts; the site may block automated browsers",
+        without_password(url));
 }
 
 /// Only a refusal is the guard's: a name that does not resolve, or a URL that is no web address, is what it
@@ -37,7 +39,7 @@ Collected<> check_before_navigating(const Collection& collection, const std::str
     if (target) return {};
     if (target.error().kind != Kind::TargetBlocked) return fail_with(target.error());
     return fail_as(Kind::TargetBlocked, "performance navigation target {} rejected by the SSRF guard: {}",
-                   url, target.error().detail);
+                   without_password(url), target.error().detail);
 }
 
 /// In a page of its own, which only public addresses can be reached from, and which stays open for a look at
@@ -51,34 +53,41 @@ Collected<MeasuredPerformance> measure_in_browser(const Collection& collection, 
     return collect_performance_with_navigation_retry(collection, *page, url);
 }
 
-/// Its own scripts may have taken the page elsewhere after it had loaded.
-bool has_ended_in_public(const Collection& collection, Page& page) {
+/// Its own scripts may have taken the page elsewhere after it had been measured: the blocker's detail, naming
+/// where, when that was not a public address. Where they could not take it, nothing was reached.
+std::optional<std::string> why_not_in_public(const Collection& collection, Page& page,
+                                             const std::string& url) {
+    if (const auto moved = failed_move(page, url)) {
+        if (moved->kind != Kind::TargetBlocked) return std::nullopt;
+        return "The website could not be measured: " + moved->text();
+    }
     const std::string& id = collection.job.report_id;
-    const auto url = page.url();
-    if (url && *url) return !final_url_host_is_private_or_local_resolved(**url, collection.quitting);
-    if (url) {
+    const auto address = page.url();
+    if (address && *address) {
+        if (!final_url_host_is_private_or_local_resolved(**address, collection.quitting)) return std::nullopt;
+        return fmt::format(
+            "Chrome's final page URL {} pointed at a private or local host; the measurement and screenshots "
+            "were discarded.",
+            without_password(**address));
+    }
+    if (address) {
         print_diagnostic("[ReportQueue] Performance final URL unreadable for {}; treating as blocked", id);
     } else {
         print_diagnostic("[ReportQueue] Performance final URL read failed for {}: {}; treating as blocked",
-                         id, url.error().message);
+                         id, address.error().message);
     }
-    return false;
+    return "Chrome's final page URL could not be read; the measurement and screenshots were discarded.";
 }
 
-void discard_measurement(Collection& collection) {
+void discard_measurement(Collection& collection, const std::string& detail) {
     const std::string& id = collection.job.report_id;
-    collection.add_blocker(ReportCategory::WebsiteSpeed, "ssrf_guard",
-                           "Chrome's final page URL pointed at a private or local host; the measurement and "
-                           "screenshots were discarded.");
+    collection.add_blocker(ReportCategory::WebsiteSpeed, "ssrf_guard", detail);
     print_diagnostic(
         "[ReportQueue] Performance final URL failed the SSRF host check for {}: "
         "discarding the measurement and screenshots",
         id);
-    collection.warn(
-        "report_performance_blocked",
-        fmt::format("Website speed measurement for report {} was discarded: Chrome's final page URL "
-                    "pointed at a private or local host.",
-                    id));
+    collection.warn("report_performance_blocked",
+                    fmt::format("Website speed measurement for report {} was discarded: {}", id, detail));
 }
 
 void fall_back_to_probe(Collection& collection, const std::string& url, const CollectorError& error) {
@@ -88,7 +97,11 @@ void fall_back_to_probe(Collection& collection, const std::string& url, const Co
                     fmt::format("Website speed collection degraded for report {}: {}", id, error.text()),
                     Json::object({{"error", error.text()}}));
 
-    const auto probed = http_speed_probe(url, collection.collected_at, collection.quitting);
+    // What the guard refused, a plain fetch may not reach either; and a page that leads into this machine
+    // is nobody's to measure, though its first answer came from a public address.
+    const auto probed = error.kind == Kind::TargetBlocked
+                            ? Collected<WebsiteSpeedSection>(fail_with(error))
+                            : http_speed_probe(url, collection.collected_at, collection.quitting);
     const std::string detail =
         probed ? fmt::format(
                      "The browser test failed ({}); speed numbers come from a plain HTTP check and "
@@ -122,7 +135,8 @@ void measure_speed(Collection& collection, const std::optional<std::string>& url
     std::optional<Page> page;
     auto measured = measure_in_browser(collection, *browser, *url, page);
     if (!measured) return fall_back_to_probe(collection, *url, measured.error());
-    if (!has_ended_in_public(collection, *page)) return discard_measurement(collection);
+    if (const auto refusal = why_not_in_public(collection, *page, *url))
+        return discard_measurement(collection, *refusal);
     collection.sections.website_speed = std::move(measured->section);
     collection.screenshots = std::move(measured->images);
 }

@@ -65,7 +65,8 @@ std::optional<std::string> resolve_website_url(const GoogleProfileSection& profi
 }
 
 void audit_website(Collection& collection, const std::optional<std::string>& url) {
-    collection.emit_stage("website", url.value_or("skipped: no website URL from the profile or the scan"));
+    collection.emit_stage(
+        "website", url ? without_password(*url) : "skipped: no website URL from the profile or the scan");
     ReportSections& sections = collection.sections;
     sections.content_seo = ContentSeoSection::not_assessed(collection.collected_at);
     sections.conversion_tracking = ConversionTrackingSection::not_assessed(collection.collected_at);

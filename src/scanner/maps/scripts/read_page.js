@@ -28,6 +28,7 @@
     };
   };
 
+  if (location.protocol === "chrome-error:") return { state: "failed" };
   if (document.querySelector("form#captcha-form")) return { state: "blocked" };
 
   // A list and a place panel can share a document, and then the list is the answer.
