@@ -45,20 +45,34 @@ Result<Leaderboard> leaderboard(Database& db, const Project& project, const Scan
     return aggregate_scan_competitors(scan.scan_id, places, project.business_name).competitors;
 }
 
-/// A business may have had a place id in one scan and none in the other, so its key alone will not do.
-const CompetitorSummary* find_same(const CompetitorSummary& business, const Leaderboard& earlier) {
-    auto found = std::ranges::find(earlier, business.key, &CompetitorSummary::key);
-    if (found == earlier.end() && business.is_target)
-        found = std::ranges::find_if(earlier, &CompetitorSummary::is_target);
-    if (found == earlier.end()) {
-        found = std::ranges::find_if(earlier, [&](const CompetitorSummary& other) {
-            return !other.is_target && names_match(other.name, business.name);
-        });
+/// The businesses of the baseline scan, found as the same as one of the latest. A business may have had a
+/// place id in one scan and none in the other, so its key alone will not do: the first rival of the same name
+/// is taken then.
+class Baseline {
+public:
+    explicit Baseline(const Leaderboard& businesses) : businesses_(businesses) {
+        for (const CompetitorSummary& business : businesses) {
+            if (business.is_target) continue;
+            if (std::string name = name_key(business.name); !name.empty())
+                by_name_.try_emplace(std::move(name), &business);
+        }
     }
-    return found == earlier.end() ? nullptr : &*found;
-}
 
-CompetitorMovement movement_of(const CompetitorSummary& business, const Leaderboard& earlier) {
+    const CompetitorSummary* find_same(const CompetitorSummary& business) const {
+        auto found = std::ranges::find(businesses_, business.key, &CompetitorSummary::key);
+        if (found == businesses_.end() && business.is_target)
+            found = std::ranges::find_if(businesses_, &CompetitorSummary::is_target);
+        if (found != businesses_.end()) return &*found;
+        const auto named = by_name_.find(name_key(business.name));
+        return named == by_name_.end() ? nullptr : named->second;
+    }
+
+private:
+    const Leaderboard& businesses_;
+    std::map<std::string, const CompetitorSummary*, std::less<>> by_name_;
+};
+
+CompetitorMovement movement_of(const CompetitorSummary& business, const Baseline& earlier) {
     CompetitorMovement movement{
         .name = business.name,
         .key = business.key,
@@ -68,7 +82,7 @@ CompetitorMovement movement_of(const CompetitorSummary& business, const Leaderbo
         .avg_rating_after = business.avg_rating,
         .avg_review_count_after = business.avg_review_count,
     };
-    if (const CompetitorSummary* before = find_same(business, earlier)) {
+    if (const CompetitorSummary* before = earlier.find_same(business)) {
         movement.presence_pct_before = round_to(before->presence_pct, 2);
         movement.avg_rank_before = round_to(before->avg_rank, 2);
     }
@@ -76,7 +90,8 @@ CompetitorMovement movement_of(const CompetitorSummary& business, const Leaderbo
 }
 
 /// The project's own business first, wherever it stands, and then its leading rivals.
-std::vector<CompetitorMovement> movements(const Leaderboard& earlier, const Leaderboard& later) {
+std::vector<CompetitorMovement> movements(const Leaderboard& baseline, const Leaderboard& later) {
+    const Baseline earlier(baseline);
     std::vector<CompetitorMovement> chosen;
     for (const CompetitorSummary& business : later) {
         if (!business.is_target && chosen.size() < rivals_shown)
