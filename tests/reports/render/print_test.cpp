@@ -42,9 +42,17 @@ std::string scan_qr_code(std::string_view pdf) {
 
 class Printing : public testing::Test {
 protected:
-    SettledSheets settle(const RenderInput& input) {
-        return must(
-            settle_sheets(browser, input, leave_behind, must(render_report_with(input, leave_behind))));
+    /// The leave-behind's sheets settled, and printed from the page in which they were.
+    std::pair<SettledSheets, std::string> settle_and_print(const RenderInput& input) {
+        const std::string html = must(render_report_with(input, leave_behind));
+        OfflinePage report = must(load_report(browser, html));
+        SettledSheets settled = must(settle_sheets(report, input, leave_behind, html));
+        return {std::move(settled), must(print_pdf(report))};
+    }
+
+    std::string print(std::string_view html) {
+        OfflinePage report = must(load_report(browser, html));
+        return must(print_pdf(report));
     }
 
     BrowserManager browser = must(BrowserManager::launch(print_role, std::nullopt, {}));
@@ -53,35 +61,35 @@ protected:
 TEST_F(Printing, LeaveBehindIsFourLetterPagesWithTextAndAQrCode) {
     RenderInput input = test::complete_render_input();
     input.meta.business_name = "Harbour <b>Dental</b> & Co";
-    const SettledSheets settled = settle(input);
+    const auto [settled, pdf] = settle_and_print(input);
     EXPECT_THAT(settled.compacted, IsEmpty());
     EXPECT_THAT(settled.overflow, IsEmpty());
 
-    const std::string pdf = must(print_pdf(browser, settled.html));
     EXPECT_EQ(count_pdf_pages(pdf), 4U);
     EXPECT_THAT(run_tool("pdfinfo", {"-"}, pdf), HasSubstr("612 x 792 pts"));
     EXPECT_THAT(page_text(pdf, 1), HasSubstr("Harbour <b>Dental</b> & Co"));
     EXPECT_THAT(page_text(pdf, 3), HasSubstr("Browsers stop warning your visitors."));
     EXPECT_EQ(scan_qr_code(pdf), "https://northlight.example/review");
 
-    EXPECT_EQ(count_pdf_pages(must(print_pdf(browser, settle(test::empty_render_input()).html))), 3U);
+    EXPECT_EQ(count_pdf_pages(settle_and_print(test::empty_render_input()).second), 3U);
 }
 
 TEST_F(Printing, TheLongestTextsAllowedFitOnceCompacted) {
     const RenderInput input = test::wordiest_render_input();
-    const SettledSheets settled = settle(input);
+    const auto [settled, pdf] = settle_and_print(input);
     EXPECT_THAT(settled.compacted, testing::IsSupersetOf({1, 3}));
     EXPECT_EQ(to_json_text(settled.overflow), "[]");
 
-    const std::string pdf = must(print_pdf(browser, settled.html));
     EXPECT_THAT(page_text(pdf, 3), HasSubstr("(SIL Open Font License 1.1)"));
     EXPECT_EQ(scan_qr_code(pdf), input.contact_url);
+    // Compacted in the page, the sheets print as the settled HTML does when it is loaded afresh.
+    EXPECT_EQ(page_text(print(settled.html), 3), page_text(pdf, 3));
 }
 
 TEST_F(Printing, WhatCompactingCannotFitIsReported) {
     RenderInput input = test::complete_render_input();
     input.extras.ai->summary = join(std::vector<std::string>(60, "A line."), "\n");
-    const SettledSheets settled = settle(input);
+    const SettledSheets settled = settle_and_print(input).first;
     EXPECT_THAT(settled.compacted, ElementsAre(1));
     EXPECT_THAT(error_of(check_footers(settled.overflow, ExportFormat::Pdf, "x.pdf")),
                 StartsWith("Sheet 1 runs "));
@@ -96,18 +104,24 @@ TEST_F(Printing, AnUnsoundMeasurementFailsAndLeavesNoFile) {
         {"<script>Array.from = null</script>", "sheet measurement JS threw: "},
     };
     for (const auto& [html, reason] : cases) {
-        EXPECT_THAT(error_of(measure_sheets(browser, folder, html)),
-                    StartsWith(std::string("report chrome print params invalid: ") + reason));
+        {
+            OfflinePage report = must(load_offline_page(browser, folder, html));
+            EXPECT_THAT(error_of(measure_sheets(report.page, html)),
+                        StartsWith(std::string("report chrome print params invalid: ") + reason));
+        }
         EXPECT_TRUE(fs::is_empty(folder));
     }
-    EXPECT_THAT(error_of(measure_sheets(browser, "/dev/null/folder", "")),
+    EXPECT_THAT(error_of(load_offline_page(browser, "/dev/null/folder", "")),
                 StartsWith("report render io error: "));
 
-    browser.shutdown("test");
-    EXPECT_THAT(error_of(measure_sheets(browser, folder, "")), StartsWith("report chrome print error: "));
+    {
+        OfflinePage report = must(load_offline_page(browser, folder, ""));
+        browser.shutdown("test");
+        EXPECT_THAT(error_of(print_pdf(report)),
+                    StartsWith("report PDF print failed: report chrome print error: "));
+    }
+    EXPECT_THAT(error_of(load_offline_page(browser, folder, "")), StartsWith("report chrome print error: "));
     EXPECT_TRUE(fs::is_empty(folder));
-    EXPECT_THAT(error_of(print_pdf(browser, "")),
-                StartsWith("report PDF print failed: report chrome print error: "));
 }
 
 TEST_F(Printing, AReportLoadsNothingFromTheNetwork) {
@@ -116,8 +130,9 @@ TEST_F(Printing, AReportLoadsNothingFromTheNetwork) {
         <link rel="stylesheet" href="{0}/style.css"><div class="sheet" data-sheet="1"><img src="{0}/logo.png">
         <script>new WebSocket('{1}/socket')</script></div>)",
                                          host.url(), replace_all(host.url(), "http:", "ws:"));
-    must(measure_sheets(browser, test::temporary(), html));
-    EXPECT_THAT(must(print_pdf(browser, html)), StartsWith("%PDF"));
+    OfflinePage report = must(load_report(browser, html));
+    must(measure_sheets(report.page, html));
+    EXPECT_THAT(must(print_pdf(report)), StartsWith("%PDF"));
     EXPECT_EQ(host.connections(), 0u);
 }
 
