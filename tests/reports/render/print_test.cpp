@@ -7,6 +7,7 @@
 #include "reports/render/offline_page.h"
 #include "support/http_stand_in.h"
 #include "support/paths.h"
+#include "support/pictures.h"
 #include "support/results.h"
 #include "support/sample_render_input.h"
 
@@ -32,6 +33,23 @@ std::string run_tool(std::string_view name, std::vector<std::string> arguments, 
 std::string page_text(std::string_view pdf, int page) {
     const std::string number = std::to_string(page);
     return join(split_words(run_tool("pdftotext", {"-f", number, "-l", number, "-", "-"}, pdf)), " ");
+}
+
+/// The numbers of the pages whose text holds the words.
+std::vector<int> pages_with(std::string_view pdf, std::string_view words) {
+    std::vector<int> pages;
+    for (int page = 1; page <= static_cast<int>(count_pdf_pages(pdf).value_or(0)); ++page) {
+        if (contains(page_text(pdf, page), words)) pages.push_back(page);
+    }
+    return pages;
+}
+
+/// A report as collection stores it: its grid pictures as wide as they are put into the page, 4:3.
+RenderInput with_pictures(RenderInput input) {
+    input.assets = {test::plain_picture(".png", 1200, 900, {30, 150, 80}),
+                    test::plain_picture(".png", 1200, 900, {150, 30, 60}),
+                    test::plain_picture(".jpg", 1280, 800), test::plain_picture(".jpg", 390, 844)};
+    return input;
 }
 
 std::string scan_qr_code(std::string_view pdf) {
@@ -134,6 +152,71 @@ TEST_F(Printing, AReportLoadsNothingFromTheNetwork) {
     must(measure_sheets(report.page, html));
     EXPECT_THAT(must(print_pdf(report)), StartsWith("%PDF"));
     EXPECT_EQ(host.connections(), 0u);
+}
+
+TEST_F(Printing, AFullReportKeepsEachHeadingWithWhatItHeadsAndLeavesNoSheetToItsEnding) {
+    const auto without_contact = [](RenderInput input) {
+        input.contact_name = input.contact_phone = input.contact_url = std::nullopt;
+        return input;
+    };
+    RenderInput planned = without_contact(test::complete_render_input());
+    planned.extras.ai->fix_plan =
+        std::vector(5, FixItem{"A gap to close", "Close it this way", "More calls"});
+    planned.extras.market.reset();
+    planned.extras.money.reset();
+    RenderInput only_the_map = without_contact(test::measured_render_input());
+    only_the_map.sections = {.map_visibility = only_the_map.sections.map_visibility,
+                             .google_profile = only_the_map.sections.google_profile};
+    test::rescore(only_the_map);
+
+    const std::pair<const char*, RenderInput> reports[] = {
+        {"every extra and a contact", test::complete_render_input()},
+        {"a fix plan of five and no contact", planned},
+        {"the map and the profile alone", only_the_map},
+    };
+    for (const auto& [name, input] : reports) {
+        SCOPED_TRACE(name);
+        const std::string pdf = print(must(render_report_with(with_pictures(input), {})));
+        // Both maps under their heading.
+        const std::vector<int> maps = pages_with(pdf, "You — ");
+        ASSERT_THAT(maps, ElementsAre(testing::Gt(1)));
+        EXPECT_THAT(page_text(pdf, maps[0]), StartsWith("34 /100 Map Visibility"));
+        EXPECT_EQ(pages_with(pdf, "Coastline Family Dentistry — "), maps);
+        // The methodology is printed whole, on the page that ends the report, and not by itself.
+        const std::vector<int> closing = pages_with(pdf, "Methodology: the overall score");
+        ASSERT_THAT(closing, ElementsAre(count_pdf_pages(pdf)));
+        EXPECT_EQ(pages_with(pdf, "can change as listings and the website change."), closing);
+        const std::string_view before = split(page_text(pdf, closing[0]), "Methodology:").front();
+        EXPECT_GE(split_words(before).size(), 5U);
+    }
+}
+
+TEST_F(Printing, OnAScreenEachMapOfTheFullReportTakesTheColumnsWidth) {
+    constexpr std::string_view measuring = R"js((() => {
+      const column = document.querySelector("main.sheet");
+      const padding = getComputedStyle(column);
+      return {
+        column: column.clientWidth - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight),
+        maps: Array.from(document.querySelectorAll("#you-vs-leader img"), (map) => {
+          const { width, top, bottom } = map.getBoundingClientRect();
+          return { width, top, bottom };
+        }),
+      };
+    })())js";
+    const RenderInput input = with_pictures(test::complete_render_input());
+    OfflinePage report = must(load_report(browser, must(render_report_with(input, {}))));
+    must(report.page.call("Emulation.setEmulatedMedia", Json::object({{"media", "screen"}})));
+    const Json measured = must(report.page.evaluate(measuring));
+
+    const double column = measured["column"].as_number().value();
+    EXPECT_GE(column, 780);
+    const Json::Array& maps = measured["maps"].items();
+    ASSERT_EQ(maps.size(), 2U);
+    for (const Json& map : maps) {
+        // All but the padding and border of its card.
+        EXPECT_GE(map["width"].as_number().value(), column - 20);
+    }
+    EXPECT_GT(maps[1]["top"].as_number().value(), maps[0]["bottom"].as_number().value());
 }
 
 TEST(Settling, CountsOnlyWhatIsBeyondTheTolerance) {
