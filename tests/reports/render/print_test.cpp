@@ -186,8 +186,8 @@ TEST_F(Printing, AFullReportKeepsEachHeadingWithWhatItHeadsAndLeavesNoSheetToIts
         const std::vector<int> closing = pages_with(pdf, "Methodology: the overall score");
         ASSERT_THAT(closing, ElementsAre(count_pdf_pages(pdf)));
         EXPECT_EQ(pages_with(pdf, "can change as listings and the website change."), closing);
-        const std::string_view before = split(page_text(pdf, closing[0]), "Methodology:").front();
-        EXPECT_GE(split_words(before).size(), 5U);
+        const std::string last_page = page_text(pdf, closing[0]);
+        EXPECT_GE(split_words(split(last_page, "Methodology:").front()).size(), 5U);
     }
 }
 
