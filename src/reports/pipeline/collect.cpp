@@ -8,6 +8,7 @@
 #include "reports/model/scoring.h"
 #include "reports/pipeline/assets.h"
 #include "reports/pipeline/collection.h"
+#include "reports/pipeline/images.h"
 #include "reports/pipeline/listings.h"
 
 namespace korvalune {
@@ -89,6 +90,10 @@ void store_pictures(Collection& collection) {
     if (const auto& grid = collection.competitor_grid) {
         sections.map_visibility.competitor_grid_asset =
             store("Competitor grid asset", "grid-competitor.png", grid->png);
+    }
+    // Shrunk now for the report's pages, they are at hand when the assistant first renders it.
+    for (const std::optional<CapturedGrid>* grid : {&collection.grid, &collection.competitor_grid}) {
+        if (*grid) downscale_png_for_inline((*grid)->png, inline_grid_width);
     }
     if (const auto& images = collection.screenshots) {
         sections.website_speed.mobile_screenshot =

@@ -42,12 +42,13 @@ public:
         const AppSettings settings = TRY(explain(db_.get_settings(), "database error loading settings: {}"));
         std::string pdf;
         TRY(with_print_browser(settings.chrome_path, {}, stop_, [&](BrowserManager& browser) -> Result<> {
+            OfflinePage report = TRY(explain(load_report(browser, html_), "report PDF print failed: {}"));
             if (options_.leave_behind) {
-                TRY(settle(browser));
+                TRY(settle(report));
                 note_left_out_fixes();
             }
             TRY(check_footers(outcome_.overflow, ExportFormat::Pdf, outcome_.path));
-            pdf = TRY(print_pdf(browser, html_));
+            pdf = TRY(print_pdf(report));
             return {};
         }));
         TRY(explain(write_file(outcome_.path, pdf, FileAccess::Usual, stop_),
@@ -57,8 +58,8 @@ public:
     }
 
 private:
-    Result<> settle(BrowserManager& browser) {
-        SettledSheets settled = TRY(settle_sheets(browser, input_, options_, html_));
+    Result<> settle(OfflinePage& report) {
+        SettledSheets settled = TRY(settle_sheets(report, input_, options_, html_));
         html_ = std::move(settled.html);
         outcome_.overflow = std::move(settled.overflow);
         outcome_.compacted = std::move(settled.compacted);
@@ -73,8 +74,12 @@ private:
 
     void settle_if_possible() {
         const auto chrome_path = db_.get_settings().value_or(AppSettings()).chrome_path;
-        const Result<> settled = with_print_browser(
-            chrome_path, {}, stop_, [this](BrowserManager& browser) { return settle(browser); });
+        const Result<> settled =
+            with_print_browser(chrome_path, {}, stop_, [this](BrowserManager& browser) -> Result<> {
+                OfflinePage report =
+                    TRY(explain(load_report(browser, html_), "report sheet measurement failed: {}"));
+                return settle(report);
+            });
         if (settled) return;
         print_diagnostic("[ReportExport] leave-behind overflow check degraded to unchecked: {}",
                          settled.error());

@@ -17,7 +17,11 @@ inline constexpr std::chrono::seconds image_time_limit{60};
 /// follow the file's name: "is 9000x10px; each side must be at most 8000px".
 Result<std::string> decode_downscale_jpeg(std::string_view bytes);
 
-/// A PNG no wider than `max_width`. Whatever cannot be shrunk comes back as it was.
+/// How wide a grid picture is put into a report's page.
+inline constexpr int inline_grid_width = 1200;
+
+/// A PNG no wider than `max_width`. Whatever cannot be shrunk comes back as it was. The last few pictures
+/// shrunk are kept, and asked again come back at once.
 std::string downscale_png_for_inline(std::string bytes, int max_width);
 
 }  // namespace korvalune

@@ -10,8 +10,6 @@
 namespace korvalune {
 namespace {
 
-constexpr int inline_grid_width = 1200;
-
 /// The town of "street, town, region", or an address's only part.
 std::optional<std::string> location_of(std::string_view address) {
     const std::vector<std::string_view> parts = address_parts(address);

@@ -5,6 +5,16 @@
 #include "net/url.h"
 
 namespace korvalune {
+namespace {
+
+/// Fonts can still be decoding after the load event, and pictures are decoded only once they are drawn.
+constexpr std::string_view until_drawable = R"js((async () => {
+  await document.fonts.ready;
+  await Promise.all([...document.images].map((image) => image.decode().catch(() => {})));
+  return true;
+})())js";
+
+}  // namespace
 
 Result<OfflinePage> load_offline_page(BrowserManager& browser, const fs::path& folder,
                                       std::string_view html) {
@@ -14,7 +24,9 @@ Result<OfflinePage> load_offline_page(BrowserManager& browser, const fs::path& f
 
     Page page = TRY(as_print_result(browser.new_confined_page(GuardedProxy::Reach::Nothing)));
     TRY(as_print_result(page.go_offline()));
+    TRY(as_print_result(page.emulate_print_media()));
     TRY(as_print_result(page.navigate(file_url(file.path()))));
+    TRY(as_print_result(page.evaluate(until_drawable)));
     return OfflinePage{std::move(file), std::move(page)};
 }
 

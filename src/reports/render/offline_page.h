@@ -8,13 +8,15 @@
 
 namespace korvalune {
 
-/// A document open in a page that cannot reach the network. Destruction closes the page and removes the file.
+/// A document open in a page that cannot reach the network, laid out as it prints. Destruction closes the
+/// page and removes the file.
 struct OfflinePage {
     TemporaryPath file;
     Page page;
 };
 
-/// Writes the document to a new file in `folder`, and waits until it has loaded.
+/// Writes the document to a new file in `folder`, and waits until it has loaded, with its fonts and pictures
+/// decoded. The page is in print media from the start, so what is measured in it is what it prints.
 Result<OfflinePage> load_offline_page(BrowserManager& browser, const fs::path& folder, std::string_view html);
 
 std::string file_url(const fs::path& path);

@@ -6,7 +6,6 @@
 #include "base/text.h"
 #include "reports/render/findings_order.h"
 #include "reports/render/fixes.h"
-#include "reports/render/offline_page.h"
 
 namespace korvalune {
 namespace {
@@ -16,9 +15,26 @@ constexpr uint32_t width_tolerance_px = 8;
 /// A sheet's bottom padding and the spacer above it absorb this much.
 constexpr uint32_t harmless_overflow_px = 48;
 
-Result<std::vector<SheetMeasure>> measure(BrowserManager& browser, std::string_view html) {
-    return explain(measure_sheets(browser, browser.profile_folder(), html),
-                   "report sheet measurement failed: {}");
+/// The same as rendering them compact gives: the template marks a compact sheet with this attribute alone.
+constexpr std::string_view compacting_script = R"js((sheets) => {
+  for (const sheet of document.querySelectorAll(".sheet[data-sheet]")) {
+    if (sheets.includes(Number(sheet.dataset.sheet))) sheet.setAttribute("data-compact", "");
+  }
+  return true;
+})js";
+
+Result<std::vector<SheetMeasure>> measure(OfflinePage& report, std::string_view html) {
+    return explain(measure_sheets(report.page, html), "report sheet measurement failed: {}");
+}
+
+Result<> compact_in_page(OfflinePage& report, std::span<const uint8_t> sheets) {
+    Json numbers = Json::array();
+    for (const uint8_t sheet : sheets) {
+        numbers.push_back(sheet);
+    }
+    TRY(explain(as_print_result(report.page.apply(compacting_script, numbers)),
+                "report sheet measurement failed: {}"));
+    return {};
 }
 
 std::string clipped_footer_error(const SheetOverflow& overflow, ExportFormat format,
@@ -40,13 +56,6 @@ std::string clipped_footer_error(const SheetOverflow& overflow, ExportFormat for
                        earlier_file, advice);
 }
 
-Result<std::string> load_and_print(BrowserManager& browser, std::string_view html) {
-    OfflinePage loaded = TRY(load_offline_page(browser, browser.profile_folder(), html));
-    // Fonts can still be decoding after the load event, and the sheets were measured with them.
-    TRY(as_print_result(loaded.page.evaluate("document.fonts.ready.then(() => true)")));
-    return as_print_result(loaded.page.print_to_pdf());
-}
-
 }  // namespace
 
 Record<SheetOverflow> SheetOverflow::record() {
@@ -58,14 +67,19 @@ Record<SheetOverflow> SheetOverflow::record() {
             }};
 }
 
-Result<SettledSheets> settle_sheets(BrowserManager& browser, const RenderInput& input,
+Result<OfflinePage> load_report(BrowserManager& browser, std::string_view html) {
+    return load_offline_page(browser, browser.profile_folder(), html);
+}
+
+Result<SettledSheets> settle_sheets(OfflinePage& report, const RenderInput& input,
                                     const RenderOptions& options, std::string html) {
-    std::vector<SheetMeasure> measures = TRY(measure(browser, html));
+    std::vector<SheetMeasure> measures = TRY(measure(report, html));
     RenderOptions tightened = options;
     tightened.compact = decide_compact(measures);
     if (!tightened.compact.empty()) {
         html = TRY(explain(render_report_with(input, tightened), "report render failed: {}"));
-        measures = TRY(measure(browser, html));
+        TRY(compact_in_page(report, tightened.compact));
+        measures = TRY(measure(report, html));
     }
     return SettledSheets{std::move(html), overflow_warnings(measures), tightened.compact};
 }
@@ -128,8 +142,8 @@ Result<> check_footers(std::span<const SheetOverflow> overflow, ExportFormat for
     return {};
 }
 
-Result<std::string> print_pdf(BrowserManager& browser, std::string_view html) {
-    return explain(load_and_print(browser, html), "report PDF print failed: {}");
+Result<std::string> print_pdf(OfflinePage& report) {
+    return explain(as_print_result(report.page.print_to_pdf()), "report PDF print failed: {}");
 }
 
 std::optional<uint64_t> count_pdf_pages(std::string_view pdf) {

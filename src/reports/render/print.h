@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/render/offline_page.h"
 #include "reports/render/render.h"
 #include "reports/render/sheet_measure.h"
 
-/// Fitting a rendered report to paper, and printing it. Call these inside `with_print_browser`; their
-/// temporary files go into the browser's profile folder and are gone when they return.
+/// Fitting a rendered report to paper, and printing it. Call these inside `with_print_browser`. A report is
+/// loaded once, and measured, compacted and printed in that one page.
 namespace korvalune {
 
 /// A warning about a sheet whose content still runs past its edge.
@@ -29,9 +30,14 @@ struct SettledSheets {
     std::vector<uint8_t> compacted;       ///< Ascending.
 };
 
-/// `html` is the leave-behind as `render_report_with` made it from the same input and options. Sheets that
-/// run over are rendered again in their compact form, once; what then still runs over becomes a warning.
-Result<SettledSheets> settle_sheets(BrowserManager& browser, const RenderInput& input,
+/// A rendered report in a new page of the print browser; its temporary file goes into the browser's profile
+/// folder and is gone with the page.
+Result<OfflinePage> load_report(BrowserManager& browser, std::string_view html);
+
+/// `html` is the leave-behind as `render_report_with` made it from the same input and options, and `report`
+/// shows it. Sheets that run over are rendered again in their compact form, once, and take that form in the
+/// page too; what then still runs over becomes a warning.
+Result<SettledSheets> settle_sheets(OfflinePage& report, const RenderInput& input,
                                     const RenderOptions& options, std::string html);
 
 std::vector<uint8_t> decide_compact(std::span<const SheetMeasure> measures);
@@ -49,8 +55,8 @@ enum class ExportFormat { Html, Pdf };
 Result<> check_footers(std::span<const SheetOverflow> overflow, ExportFormat format,
                        const fs::path& destination);
 
-/// The bytes of the PDF file.
-Result<std::string> print_pdf(BrowserManager& browser, std::string_view html);
+/// The bytes of the PDF file, printed from the page as it stands.
+Result<std::string> print_pdf(OfflinePage& report);
 
 /// None when no page object can be found.
 std::optional<uint64_t> count_pdf_pages(std::string_view pdf);

@@ -6,19 +6,14 @@
 namespace korvalune {
 namespace {
 
-constexpr std::string_view measuring_script = R"js((async () => {
-  await new Promise((resolve) =>
-    document.readyState === "complete" ? resolve() : window.addEventListener("load", resolve, { once: true }));
-  await document.fonts.ready;
-  await Promise.all(Array.from(document.images, (image) => image.decode().catch(() => {})));
-  return Array.from(document.querySelectorAll(".sheet"), (sheet) => ({
-    sheet: Number(sheet.dataset.sheet),
-    scroll: sheet.scrollHeight,
-    client: sheet.clientHeight,
-    sw: sheet.scrollWidth,
-    cw: sheet.clientWidth,
-  }));
-})())js";
+constexpr std::string_view measuring_script =
+    R"js(Array.from(document.querySelectorAll(".sheet"), (sheet) => ({
+  sheet: Number(sheet.dataset.sheet),
+  scroll: sheet.scrollHeight,
+  client: sheet.clientHeight,
+  sw: sheet.scrollWidth,
+  cw: sheet.clientWidth,
+})))js";
 
 auto unusable(const std::string& reason) {
     return fail("report chrome print params invalid: {}", reason);
@@ -73,11 +68,8 @@ Record<SheetMeasure> SheetMeasure::record() {
             }};
 }
 
-Result<std::vector<SheetMeasure>> measure_sheets(BrowserManager& browser, const fs::path& folder,
-                                                 std::string_view html) {
-    OfflinePage loaded = TRY(load_offline_page(browser, folder, html));
-    TRY(as_print_result(loaded.page.emulate_print_media()));
-    const Json value = TRY(run_measuring_script(loaded.page));
+Result<std::vector<SheetMeasure>> measure_sheets(Page& page, std::string_view html) {
+    const Json value = TRY(run_measuring_script(page));
     std::vector<SheetMeasure> measures = TRY(parse_sheet_measures(value));
     TRY(verify_sheet_measures_complete(html, measures));
     return measures;

@@ -28,10 +28,9 @@ struct SheetExcess {
     bool operator==(const SheetExcess&) const = default;
 };
 
-/// Every sheet of a leave-behind as it would print, in document order. Leaves no page open and no file in
-/// `folder`, whatever the outcome.
-Result<std::vector<SheetMeasure>> measure_sheets(BrowserManager& browser, const fs::path& folder,
-                                                 std::string_view html);
+/// Every sheet of a leave-behind as it would print, in document order. `page` shows `html`, as
+/// `load_offline_page` loaded it.
+Result<std::vector<SheetMeasure>> measure_sheets(Page& page, std::string_view html);
 
 /// How many sheets a rendered document has. Its texts cannot forge one, as their quotation marks are escaped.
 size_t count_sheets(std::string_view html);

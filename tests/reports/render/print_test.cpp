@@ -7,6 +7,7 @@
 #include "reports/render/offline_page.h"
 #include "support/http_stand_in.h"
 #include "support/paths.h"
+#include "support/pictures.h"
 #include "support/results.h"
 #include "support/sample_render_input.h"
 
@@ -34,6 +35,23 @@ std::string page_text(std::string_view pdf, int page) {
     return join(split_words(run_tool("pdftotext", {"-f", number, "-l", number, "-", "-"}, pdf)), " ");
 }
 
+/// The numbers of the pages whose text holds the words.
+std::vector<int> pages_with(std::string_view pdf, std::string_view words) {
+    std::vector<int> pages;
+    for (int page = 1; page <= static_cast<int>(count_pdf_pages(pdf).value_or(0)); ++page) {
+        if (contains(page_text(pdf, page), words)) pages.push_back(page);
+    }
+    return pages;
+}
+
+/// A report as collection stores it: its grid pictures as wide as they are put into the page, 4:3.
+RenderInput with_pictures(RenderInput input) {
+    input.assets = {test::plain_picture(".png", 1200, 900, {30, 150, 80}),
+                    test::plain_picture(".png", 1200, 900, {150, 30, 60}),
+                    test::plain_picture(".jpg", 1280, 800), test::plain_picture(".jpg", 390, 844)};
+    return input;
+}
+
 std::string scan_qr_code(std::string_view pdf) {
     const fs::path picture = test::temporary() / "page.png";
     must(write_file(picture, run_tool("pdftoppm", {"-png", "-f", "4", "-r", "120", "-"}, pdf)));
@@ -42,9 +60,17 @@ std::string scan_qr_code(std::string_view pdf) {
 
 class Printing : public testing::Test {
 protected:
-    SettledSheets settle(const RenderInput& input) {
-        return must(
-            settle_sheets(browser, input, leave_behind, must(render_report_with(input, leave_behind))));
+    /// The leave-behind's sheets settled, and printed from the page in which they were.
+    std::pair<SettledSheets, std::string> settle_and_print(const RenderInput& input) {
+        const std::string html = must(render_report_with(input, leave_behind));
+        OfflinePage report = must(load_report(browser, html));
+        SettledSheets settled = must(settle_sheets(report, input, leave_behind, html));
+        return {std::move(settled), must(print_pdf(report))};
+    }
+
+    std::string print(std::string_view html) {
+        OfflinePage report = must(load_report(browser, html));
+        return must(print_pdf(report));
     }
 
     BrowserManager browser = must(BrowserManager::launch(print_role, std::nullopt, {}));
@@ -53,35 +79,35 @@ protected:
 TEST_F(Printing, LeaveBehindIsFourLetterPagesWithTextAndAQrCode) {
     RenderInput input = test::complete_render_input();
     input.meta.business_name = "Harbour <b>Dental</b> & Co";
-    const SettledSheets settled = settle(input);
+    const auto [settled, pdf] = settle_and_print(input);
     EXPECT_THAT(settled.compacted, IsEmpty());
     EXPECT_THAT(settled.overflow, IsEmpty());
 
-    const std::string pdf = must(print_pdf(browser, settled.html));
     EXPECT_EQ(count_pdf_pages(pdf), 4U);
     EXPECT_THAT(run_tool("pdfinfo", {"-"}, pdf), HasSubstr("612 x 792 pts"));
     EXPECT_THAT(page_text(pdf, 1), HasSubstr("Harbour <b>Dental</b> & Co"));
     EXPECT_THAT(page_text(pdf, 3), HasSubstr("Browsers stop warning your visitors."));
     EXPECT_EQ(scan_qr_code(pdf), "https://northlight.example/review");
 
-    EXPECT_EQ(count_pdf_pages(must(print_pdf(browser, settle(test::empty_render_input()).html))), 3U);
+    EXPECT_EQ(count_pdf_pages(settle_and_print(test::empty_render_input()).second), 3U);
 }
 
 TEST_F(Printing, TheLongestTextsAllowedFitOnceCompacted) {
     const RenderInput input = test::wordiest_render_input();
-    const SettledSheets settled = settle(input);
+    const auto [settled, pdf] = settle_and_print(input);
     EXPECT_THAT(settled.compacted, testing::IsSupersetOf({1, 3}));
     EXPECT_EQ(to_json_text(settled.overflow), "[]");
 
-    const std::string pdf = must(print_pdf(browser, settled.html));
     EXPECT_THAT(page_text(pdf, 3), HasSubstr("(SIL Open Font License 1.1)"));
     EXPECT_EQ(scan_qr_code(pdf), input.contact_url);
+    // Compacted in the page, the sheets print as the settled HTML does when it is loaded afresh.
+    EXPECT_EQ(page_text(print(settled.html), 3), page_text(pdf, 3));
 }
 
 TEST_F(Printing, WhatCompactingCannotFitIsReported) {
     RenderInput input = test::complete_render_input();
     input.extras.ai->summary = join(std::vector<std::string>(60, "A line."), "\n");
-    const SettledSheets settled = settle(input);
+    const SettledSheets settled = settle_and_print(input).first;
     EXPECT_THAT(settled.compacted, ElementsAre(1));
     EXPECT_THAT(error_of(check_footers(settled.overflow, ExportFormat::Pdf, "x.pdf")),
                 StartsWith("Sheet 1 runs "));
@@ -96,18 +122,24 @@ TEST_F(Printing, AnUnsoundMeasurementFailsAndLeavesNoFile) {
         {"<script>Array.from = null</script>", "sheet measurement JS threw: "},
     };
     for (const auto& [html, reason] : cases) {
-        EXPECT_THAT(error_of(measure_sheets(browser, folder, html)),
-                    StartsWith(std::string("report chrome print params invalid: ") + reason));
+        {
+            OfflinePage report = must(load_offline_page(browser, folder, html));
+            EXPECT_THAT(error_of(measure_sheets(report.page, html)),
+                        StartsWith(std::string("report chrome print params invalid: ") + reason));
+        }
         EXPECT_TRUE(fs::is_empty(folder));
     }
-    EXPECT_THAT(error_of(measure_sheets(browser, "/dev/null/folder", "")),
+    EXPECT_THAT(error_of(load_offline_page(browser, "/dev/null/folder", "")),
                 StartsWith("report render io error: "));
 
-    browser.shutdown("test");
-    EXPECT_THAT(error_of(measure_sheets(browser, folder, "")), StartsWith("report chrome print error: "));
+    {
+        OfflinePage report = must(load_offline_page(browser, folder, ""));
+        browser.shutdown("test");
+        EXPECT_THAT(error_of(print_pdf(report)),
+                    StartsWith("report PDF print failed: report chrome print error: "));
+    }
+    EXPECT_THAT(error_of(load_offline_page(browser, folder, "")), StartsWith("report chrome print error: "));
     EXPECT_TRUE(fs::is_empty(folder));
-    EXPECT_THAT(error_of(print_pdf(browser, "")),
-                StartsWith("report PDF print failed: report chrome print error: "));
 }
 
 TEST_F(Printing, AReportLoadsNothingFromTheNetwork) {
@@ -116,9 +148,75 @@ TEST_F(Printing, AReportLoadsNothingFromTheNetwork) {
         <link rel="stylesheet" href="{0}/style.css"><div class="sheet" data-sheet="1"><img src="{0}/logo.png">
         <script>new WebSocket('{1}/socket')</script></div>)",
                                          host.url(), replace_all(host.url(), "http:", "ws:"));
-    must(measure_sheets(browser, test::temporary(), html));
-    EXPECT_THAT(must(print_pdf(browser, html)), StartsWith("%PDF"));
+    OfflinePage report = must(load_report(browser, html));
+    must(measure_sheets(report.page, html));
+    EXPECT_THAT(must(print_pdf(report)), StartsWith("%PDF"));
     EXPECT_EQ(host.connections(), 0u);
+}
+
+TEST_F(Printing, AFullReportKeepsEachHeadingWithWhatItHeadsAndLeavesNoSheetToItsEnding) {
+    const auto without_contact = [](RenderInput input) {
+        input.contact_name = input.contact_phone = input.contact_url = std::nullopt;
+        return input;
+    };
+    RenderInput planned = without_contact(test::complete_render_input());
+    planned.extras.ai->fix_plan =
+        std::vector(5, FixItem{"A gap to close", "Close it this way", "More calls"});
+    planned.extras.market.reset();
+    planned.extras.money.reset();
+    RenderInput only_the_map = without_contact(test::measured_render_input());
+    only_the_map.sections = {.map_visibility = only_the_map.sections.map_visibility,
+                             .google_profile = only_the_map.sections.google_profile};
+    test::rescore(only_the_map);
+
+    const std::pair<const char*, RenderInput> reports[] = {
+        {"every extra and a contact", test::complete_render_input()},
+        {"a fix plan of five and no contact", planned},
+        {"the map and the profile alone", only_the_map},
+    };
+    for (const auto& [name, input] : reports) {
+        SCOPED_TRACE(name);
+        const std::string pdf = print(must(render_report_with(with_pictures(input), {})));
+        // Both maps under their heading.
+        const std::vector<int> maps = pages_with(pdf, "You — ");
+        ASSERT_THAT(maps, ElementsAre(testing::Gt(1)));
+        EXPECT_THAT(page_text(pdf, maps[0]), StartsWith("34 /100 Map Visibility"));
+        EXPECT_EQ(pages_with(pdf, "Coastline Family Dentistry — "), maps);
+        // The methodology is printed whole, on the page that ends the report, and not by itself.
+        const std::vector<int> closing = pages_with(pdf, "Methodology: the overall score");
+        ASSERT_THAT(closing, ElementsAre(count_pdf_pages(pdf)));
+        EXPECT_EQ(pages_with(pdf, "can change as listings and the website change."), closing);
+        const std::string last_page = page_text(pdf, closing[0]);
+        EXPECT_GE(split_words(split(last_page, "Methodology:").front()).size(), 5U);
+    }
+}
+
+TEST_F(Printing, OnAScreenEachMapOfTheFullReportTakesTheColumnsWidth) {
+    constexpr std::string_view measuring = R"js((() => {
+      const column = document.querySelector("main.sheet");
+      const padding = getComputedStyle(column);
+      return {
+        column: column.clientWidth - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight),
+        maps: Array.from(document.querySelectorAll("#you-vs-leader img"), (map) => {
+          const { width, top, bottom } = map.getBoundingClientRect();
+          return { width, top, bottom };
+        }),
+      };
+    })())js";
+    const RenderInput input = with_pictures(test::complete_render_input());
+    OfflinePage report = must(load_report(browser, must(render_report_with(input, {}))));
+    must(report.page.call("Emulation.setEmulatedMedia", Json::object({{"media", "screen"}})));
+    const Json measured = must(report.page.evaluate(measuring));
+
+    const double column = measured["column"].as_number().value();
+    EXPECT_GE(column, 780);
+    const Json::Array& maps = measured["maps"].items();
+    ASSERT_EQ(maps.size(), 2U);
+    for (const Json& map : maps) {
+        // All but the padding and border of its card.
+        EXPECT_GE(map["width"].as_number().value(), column - 20);
+    }
+    EXPECT_GT(maps[1]["top"].as_number().value(), maps[0]["bottom"].as_number().value());
 }
 
 TEST(Settling, CountsOnlyWhatIsBeyondTheTolerance) {
