@@ -15,6 +15,7 @@
 namespace korvalune::test {
 namespace {
 
+using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
@@ -117,7 +118,10 @@ TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
         {"GET /other", {{"Authorization", ""}}, 401},
         {"GET /mcpx", {}, 404},
         {"PUT /mcp", {}, 405},
-        {"POST /mcp", {{"Authorization", "bearer token"}}, 401},
+        {"POST /mcp", {{"Authorization", "bearer token"}, {"Host", ""}}, 200},
+        {"POST /mcp", {{"Authorization", "BEARER token"}}, 200},
+        {"POST /mcp", {{"Authorization", "Bearertoken"}}, 401},
+        {"POST /mcp", {{"Authorization", "Basic token"}}, 401},
         {"POST /mcp", {{"Authorization", "Bearer tokem"}}, 401},
         {"POST /mcp", {{"Authorization", "Bearer token1"}}, 401},
         {"POST /mcp", {{"Authorization", "Bearer token\u00A0"}}, 401},
@@ -139,6 +143,14 @@ TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
     }
     for (const std::string& body : {std::string("{"), fmt::format("[{}]", ping), std::string(100'000, '[')}) {
         EXPECT_THAT(send("POST /mcp", {}, body), StartsWith("HTTP/1.1 400"));
+    }
+    for (const char* version : {"1.1", "1.0"}) {
+        RawConnection bare(status().port);
+        bare.send(fmt::format("GET / HTTP/{}\r\n\r\n", version));
+        EXPECT_THAT(bare.read_to_end(),
+                    AllOf(StartsWith("HTTP/1.1 200"),
+                          EndsWith("\r\n\r\nKorvalune MCP server. Connect your MCP client to /mcp")))
+            << version;
     }
 }
 
@@ -178,11 +190,52 @@ TEST_F(Endpoint, RefusesAKeyGivenTwiceWhereverItStands) {
         {R"({"jsonrpc":"2.0","id":1,"method":"prompts/get","params":{"name":"korvalune-client-report",)"
          R"("arguments":{"project_id":"a","project_id":"b"}}})",
          "duplicate field `project_id`"},
+        {call(R"({"name":"get_projects","_meta":{"progressToken":1,"progressToken":2}})"),
+         R"("error":{"code":-32602,"message":"duplicate field `progressToken`"})"},
+        {R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":1,"requestId":2}})",
+         "Bad Request: duplicate field `requestId`"},
     };
     for (const auto& [body, refusal] : cases) {
         EXPECT_THAT(send("POST /mcp", {}, body), HasSubstr(refusal)) << body;
     }
     EXPECT_TRUE(must(app.db().get_schedules()).empty());
+}
+
+TEST_F(Endpoint, EchoesEveryIdAsItCame) {
+    initialize();
+    for (const char* id :
+         {"9007199254740993", "18446744073709551615", "-9223372036854775808", R"("9007199254740993")"}) {
+        EXPECT_THAT(send("POST /mcp", {}, fmt::format(R"({{"jsonrpc":"2.0","id":{},"method":"ping"}})", id)),
+                    HasSubstr(fmt::format(R"(data: {{"id":{},"jsonrpc")", id)));
+    }
+    // Beyond 64 bits it could not be echoed exactly.
+    EXPECT_THAT(send("POST /mcp", {}, R"({"jsonrpc":"2.0","id":18446744073709551616,"method":"ping"})"),
+                StartsWith("HTTP/1.1 400"));
+}
+
+TEST_F(Endpoint, TakesBatchesOnlyFromClientsOfVersionsThatHaveThem) {
+    const std::string batch =
+        R"([{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_projects"}},)"
+        R"({"jsonrpc":"2.0","method":"notifications/initialized"},{"jsonrpc":"2.0","id":"b","method":"ping"}])";
+    const std::string notifications =
+        R"([{"jsonrpc":"2.0","method":"notifications/initialized"},)"
+        R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":9}}])";
+    for (const char* version : {"2024-11-05", "2025-03-26"}) {
+        initialize(version);
+        const std::string answers = send("POST /mcp", {}, batch);
+        EXPECT_THAT(answers, HasSubstr(R"(data: {"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"[]")"))
+            << version;
+        EXPECT_THAT(answers, HasSubstr("\r\ndata: {\"id\":\"b\",\"jsonrpc\":\"2.0\",\"result\":{}}\n\n"));
+        EXPECT_LT(answers.find(R"("id":1)"), answers.find(R"("id":"b")"));
+        EXPECT_THAT(send("POST /mcp", {}, notifications), StartsWith("HTTP/1.1 202"));
+        EXPECT_THAT(send("POST /mcp", {}, "[]"), StartsWith("HTTP/1.1 400"));
+        EXPECT_THAT(send("POST /mcp", {}, R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"id":2}])"),
+                    StartsWith("HTTP/1.1 400"));
+    }
+    for (const char* version : {"2025-06-18", "2025-11-25", "2026-07-28"}) {
+        initialize(version);
+        EXPECT_THAT(send("POST /mcp", {}, batch), EndsWith("expected one JSON-RPC 2.0 message")) << version;
+    }
 }
 
 TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
@@ -274,12 +327,23 @@ TEST_F(Endpoint, AClientThatHangsUpOrCancelsMidWaitFreesItsThreadAtOnce) {
     }
     EXPECT_LT(Clock::now() - hung_up, 1s);
 
+    // Ids and tokens beyond a double's exact integers are still told apart.
     RawConnection cancelled(status().port);
-    cancelled.send(keep_alive_request(waiting_call(2)));
-    EXPECT_THAT(cancelled.read_until("notifications/progress"), HasSubstr(R"("progressToken":"t2")"));
+    cancelled.send(keep_alive_request(
+        R"({"jsonrpc":"2.0","id":18446744073709551615,"method":"tools/call","params":{"name":"get_scan",)"
+        R"("arguments":{"id":"endless","wait_seconds":90},"_meta":{"progressToken":9007199254740993}}})"));
+    EXPECT_THAT(cancelled.read_until("notifications/progress"),
+                HasSubstr(R"("progressToken":9007199254740993)"));
     const Clock::time_point cancelling = Clock::now();
+    for (const char* other : {"18446744073709551614", "\"18446744073709551615\""}) {
+        send("POST /mcp", {},
+             fmt::format(
+                 R"({{"jsonrpc":"2.0","method":"notifications/cancelled","params":{{"requestId":{}}}}})",
+                 other));
+    }
     EXPECT_THAT(send("POST /mcp", {},
-                     R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":2}})"),
+                     R"({"jsonrpc":"2.0","method":"notifications/cancelled",)"
+                     R"("params":{"requestId":18446744073709551615}})"),
                 StartsWith("HTTP/1.1 202"));
     const std::string stream = cancelled.read_to_end();
     EXPECT_LT(Clock::now() - cancelling, 1s);
@@ -289,11 +353,11 @@ TEST_F(Endpoint, AClientThatHangsUpOrCancelsMidWaitFreesItsThreadAtOnce) {
 
 TEST(Sessions, TheOneUnusedForLongestMakesRoom) {
     mcp::Sessions sessions;
-    const std::string busy = sessions.open();
-    const std::string idle = sessions.open();
+    const std::string busy = sessions.open("2025-06-18");
+    const std::string idle = sessions.open("2025-06-18");
     for (size_t count = 0; count < mcp::Sessions::limit; ++count) {
         EXPECT_TRUE(sessions.use(busy));
-        sessions.open();
+        sessions.open("2025-06-18");
     }
     EXPECT_FALSE(sessions.use(idle));
 }
