@@ -267,7 +267,7 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
 TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {
     // On a busy machine a caller can take a while to send its request once connected, which among so many
     // gets it turned away as silent. Turning the silent away is checked above; here every caller has time.
-    const auto patient = mcp::start(app.state(), 0, {.proof = 60s});
+    const auto patient = mcp::start(app.state(), 0, {.grace = 500ms, .proof = 60s});
     initialize();
     store_endless_scan();
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call",)"
@@ -296,7 +296,12 @@ TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) 
     }
     EXPECT_GE(answered, 256);
 
-    // Their connections are still open, and idle: a new one is let in at once.
+    // Their connections are still open, and idle, but may be about to be used again: a new one is told to
+    // retry, and let in once they have been idle for a while.
+    const std::string too_soon = send("POST /mcp");
+    EXPECT_THAT(too_soon, StartsWith("HTTP/1.1 503"));
+    EXPECT_THAT(too_soon, HasSubstr("Retry-After: 1\r\n"));
+    std::this_thread::sleep_for(500ms);
     EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
 }
 

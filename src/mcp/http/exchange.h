@@ -21,8 +21,12 @@ struct Reply {
 };
 
 struct HttpLimits {
-    /// Of clients that have shown the token. When all are taken, an idle one is closed to make room.
+    /// Of clients that have shown the token. When all are taken, the one idle for longest is closed to make
+    /// room, if it has been idle for `grace`; if none has, the request that asks for room is told to retry.
     size_t connections = 256;
+    /// So that a client never loses a request that it sends on an idle connection just as that is closed.
+    /// Answers tell clients to reuse a connection only within a second less (`Keep-Alive: timeout`).
+    std::chrono::milliseconds grace = std::chrono::seconds(6);
     /// Of connections that have not shown the token yet, and have been silent for a quarter of `proof`: the
     /// oldest beyond these are told to come back, and closed. New ones are told so at once only when this
     /// many again are unknown.

@@ -40,6 +40,7 @@ public:
         const std::scoped_lock lock(server_.mutex_);
         if (standing == Standing::Closed) return false;
         standing = is_idle ? Standing::Idle : Standing::Busy;
+        idle_since = std::chrono::steady_clock::now();
         return true;
     }
 
@@ -61,6 +62,7 @@ public:
     ClientSocket socket;
     const Deadline accepted_at = std::chrono::steady_clock::now();
     Standing standing = Standing::Unproven;
+    Deadline idle_since;  ///< While it is idle.
     std::atomic<bool> is_done = false;
 
 private:
@@ -158,9 +160,17 @@ bool HttpServer::prove(Client& client) {
     if (client.standing != Standing::Unproven && client.standing != Standing::Checked)
         return client.is_proven();
     if (std::ranges::count_if(clients_, &Client::is_proven) >= static_cast<ptrdiff_t>(limits_.connections)) {
-        const auto idle = std::ranges::find(clients_, Standing::Idle, &Client::standing);
-        if (idle == clients_.end()) return false;
-        idle->close();
+        // One that has just answered is likely to be reused at once.
+        const Deadline idle_before = std::chrono::steady_clock::now() - limits_.grace;
+        Client* longest_idle = nullptr;
+        for (Client& other : clients_) {
+            if (other.standing == Standing::Idle && other.idle_since <= idle_before &&
+                (longest_idle == nullptr || other.idle_since < longest_idle->idle_since)) {
+                longest_idle = &other;
+            }
+        }
+        if (longest_idle == nullptr) return false;
+        longest_idle->close();
     }
     client.standing = Standing::Busy;
     return true;
