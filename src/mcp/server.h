@@ -25,6 +25,7 @@ public:
     bool wants_progress() const override { return false; }
     void report_progress(double, double) override {}
     bool pause(std::chrono::milliseconds duration) override;
+    std::stop_token stop_token() const override { return app_.quitting; }
 
 private:
     AppState& app_;

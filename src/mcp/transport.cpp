@@ -81,14 +81,15 @@ std::string call_key(std::string_view session, const Json& id) {
 }
 
 /// A tool call as its client follows it: over an event stream, which carries progress if the client gave a
-/// token for it, and which ends the call's waits when the client hangs up.
+/// token for it, and which ends the call's waits as soon as the client hangs up or cancels it.
 class ClientCall final : public CallContext {
 public:
     ClientCall(AppState& app, HttpExchange& request, const Json& params)
         : app_(app),
           request_(request),
           progress_token_(params["_meta"]["progressToken"]),
-          on_quitting_(app.quitting, [this] { stop_.request_stop(); }) {}
+          on_quitting_(app.quitting, [this] { stop_.request_stop(); }),
+          on_leaving_(request.client_left(), [this] { stop_.request_stop(); }) {}
 
     bool wants_progress() const override { return progress_token_.as_text() || progress_token_.as_number(); }
 
@@ -102,17 +103,10 @@ public:
     }
 
     bool pause(std::chrono::milliseconds duration) override {
-        // Short steps, so that a client that hangs up frees its thread at once.
-        constexpr std::chrono::milliseconds step(250);
-        Clock& clock = app_.desktop.clock;
-        const Deadline end = clock.monotonic_now() + duration;
-        for (Deadline now = clock.monotonic_now(); now < end; now = clock.monotonic_now()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
-            if (!clock.sleep_for(std::min(left, step), stop_.get_token()) || request_.client_has_left())
-                return false;
-        }
-        return true;
+        return app_.desktop.clock.sleep_for(duration, stop_.get_token());
     }
+
+    std::stop_token stop_token() const override { return stop_.get_token(); }
 
     /// For any thread.
     void cancel() {
@@ -129,6 +123,7 @@ private:
     std::stop_source stop_;
     std::atomic<bool> is_cancelled_ = false;
     const std::stop_callback<std::function<void()>> on_quitting_;
+    const std::stop_callback<std::function<void()>> on_leaving_;
 };
 
 std::string response_to(const Json& id, const RpcResult& outcome) {
@@ -194,9 +189,8 @@ Transport::Outcome Transport::receive_message(HttpExchange& request) {
     // The answers of a batch go out one event each, in the order of its requests.
     request.begin_events(headers);
     for (const Json* message : requests) {
+        // A cancelled request gets no answer; its stream still ends, so its connection serves on.
         const std::optional<std::string> response = answer(request, session, *message);
-        // A cancelled request gets no answer, and its connection is not kept for another.
-        if (!response) request.close_after_answer();
         if (message != requests.back()) {
             if (response) request.send_event(*response);
         } else {

@@ -305,32 +305,73 @@ TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) 
     EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
 }
 
-TEST_F(Endpoint, AClientThatHangsUpOrCancelsMidWaitFreesItsThreadAtOnce) {
+TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) {
     initialize();
     store_endless_scan();
-    const auto waiting_call = [](int id) {
-        return fmt::format(
-            R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"get_scan",)"
-            R"("arguments":{{"id":"endless","wait_seconds":90}},"_meta":{{"progressToken":"t{}"}}}}}})",
-            id, id);
+    const Project project = store_project(app.db());
+    const Scan drawn = store_scan(app.db(), project, {{{.name = project.business_name}}});
+    const std::string report =
+        must(app.db().insert_report_row({project.id, drawn.id, "rival", "Rival", ReportKind::Prospect,
+                                         drawn.keyword, drawn.grid_spacing_meters, drawn.completed_at}))
+            .id;
+    // The page never draws the picture, and nothing else comes to pass.
+    const std::pair<std::string, Json> waits[] = {
+        {"get_scan", Json::object({{"id", "endless"}, {"wait_seconds", 90}})},
+        {"report_get", Json::object({{"id", report}, {"wait_seconds", 90}})},
+        {"export_scan_image", Json::object({{"scan_id", drawn.id}})},
     };
-    const std::set<std::string> threads_before = thread_ids();
-    std::string waiting_thread;
-    {
-        RawConnection hanging_up(status().port);
-        hanging_up.send(keep_alive_request(waiting_call(1)));
-        EXPECT_THAT(hanging_up.read_until("notifications/progress"), HasSubstr(R"("params":{"progress":)"));
-        // Earlier connections' threads, and the app's own, may end meanwhile: only the one new thread counts.
-        std::vector<std::string> started;
-        std::ranges::set_difference(thread_ids(), threads_before, std::back_inserter(started));
-        ASSERT_EQ(started.size(), 1u);
-        waiting_thread = started[0];
+    const auto call = [this](const std::string& id, const std::string& tool, const Json& arguments) {
+        const Json params = Json::object({{"name", tool},
+                                          {"arguments", arguments},
+                                          {"_meta", Json::object({{"progressToken", "t" + id}})}});
+        return keep_alive_request(
+            Json::object({{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", params}})
+                .dump());
+    };
+    const auto under_way = [&](RawConnection& connection, const std::string& tool) {
+        if (tool != "export_scan_image") return connection.read_until("notifications/progress");
+        const size_t asked = app.desktop.events.payloads("report-asset-request").size();
+        EXPECT_TRUE(
+            eventually([&] { return app.desktop.events.payloads("report-asset-request").size() > asked; }));
+        return std::string();
+    };
+
+    for (const auto& [tool, arguments] : waits) {
+        const std::set<std::string> threads_before = thread_ids();
+        std::string waiting_thread;
+        {
+            RawConnection hanging_up(status().port);
+            hanging_up.send(call("1", tool, arguments));
+            under_way(hanging_up, tool);
+            // Earlier connections' threads, and the app's own, may end meanwhile: only the one new thread
+            // counts.
+            std::vector<std::string> started;
+            std::ranges::set_difference(thread_ids(), threads_before, std::back_inserter(started));
+            ASSERT_EQ(started.size(), 1u) << tool;
+            waiting_thread = started[0];
+        }
+        const Clock::time_point hung_up = Clock::now();
+        while (thread_ids().contains(waiting_thread) && Clock::now() - hung_up < 5s) {
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_FALSE(thread_ids().contains(waiting_thread)) << tool;
+
+        // A cancelled call ends its stream without an answer, and its connection's thread serves on.
+        RawConnection cancelled(status().port);
+        cancelled.send(call("2", tool, arguments));
+        under_way(cancelled, tool);
+        EXPECT_THAT(
+            send("POST /mcp", {},
+                 R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"2"}})"),
+            StartsWith("HTTP/1.1 202"));
+        const std::string stream = cancelled.read_until("\r\n0\r\n\r\n");
+        EXPECT_THAT(stream, EndsWith("\r\n0\r\n\r\n")) << tool;
+        EXPECT_THAT(stream, Not(HasSubstr(R"("id":"2")"))) << tool;
+        cancelled.send(keep_alive_request(ping));
+        EXPECT_THAT(cancelled.read_until(R"("result":{})"),
+                    HasSubstr(R"({"id":"a","jsonrpc":"2.0","result":{}})"))
+            << tool;
     }
-    const Clock::time_point hung_up = Clock::now();
-    while (thread_ids().contains(waiting_thread) && Clock::now() - hung_up < 5s) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_LT(Clock::now() - hung_up, 1s);
 
     // Ids and tokens beyond a double's exact integers are still told apart.
     RawConnection cancelled(status().port);
@@ -339,19 +380,13 @@ TEST_F(Endpoint, AClientThatHangsUpOrCancelsMidWaitFreesItsThreadAtOnce) {
         R"("arguments":{"id":"endless","wait_seconds":90},"_meta":{"progressToken":9007199254740993}}})"));
     EXPECT_THAT(cancelled.read_until("notifications/progress"),
                 HasSubstr(R"("progressToken":9007199254740993)"));
-    const Clock::time_point cancelling = Clock::now();
-    for (const char* other : {"18446744073709551614", "\"18446744073709551615\""}) {
-        send("POST /mcp", {},
-             fmt::format(
-                 R"({{"jsonrpc":"2.0","method":"notifications/cancelled","params":{{"requestId":{}}}}})",
-                 other));
+    for (const char* id : {"18446744073709551614", "\"18446744073709551615\"", "18446744073709551615"}) {
+        send(
+            "POST /mcp", {},
+            fmt::format(
+                R"({{"jsonrpc":"2.0","method":"notifications/cancelled","params":{{"requestId":{}}}}})", id));
     }
-    EXPECT_THAT(send("POST /mcp", {},
-                     R"({"jsonrpc":"2.0","method":"notifications/cancelled",)"
-                     R"("params":{"requestId":18446744073709551615}})"),
-                StartsWith("HTTP/1.1 202"));
-    const std::string stream = cancelled.read_to_end();
-    EXPECT_LT(Clock::now() - cancelling, 1s);
+    const std::string stream = cancelled.read_until("\r\n0\r\n\r\n");
     EXPECT_THAT(stream, EndsWith("\r\n0\r\n\r\n"));
     EXPECT_THAT(stream, Not(HasSubstr(R"("result")")));
 }

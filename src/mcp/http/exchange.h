@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,9 @@ public:
     virtual bool admit() = 0;
     /// The connection closes after this answer, whatever the request was.
     virtual void close_after_answer() = 0;
-    /// Whether the client has closed its side. Never waits.
-    virtual bool client_has_left() const = 0;
+    /// Stopped once the client has closed its side while its request is answered, which the server notices
+    /// within a quarter of a second.
+    virtual std::stop_token client_left() const = 0;
 
     virtual void reply(const Reply& reply) = 0;
 

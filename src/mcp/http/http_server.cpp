@@ -20,6 +20,9 @@ enum class Standing { Unproven, Checked, Busy, Idle, TurnedAway, Closed };
 
 const Reply too_many_connections = {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}};
 
+/// How often the connections that are answering a request are checked for a client that has gone.
+constexpr std::chrono::milliseconds hang_up_watch = 250ms;
+
 }  // namespace
 
 class HttpServer::Client final : public ConnectionStanding {
@@ -35,6 +38,8 @@ public:
         if (standing == Standing::Unproven) standing = Standing::Checked;
         return standing != Standing::TurnedAway;
     }
+
+    std::stop_token client_left() const override { return left.get_token(); }
 
     bool set_idle(bool is_idle) override {
         const std::scoped_lock lock(server_.mutex_);
@@ -63,6 +68,8 @@ public:
     const Deadline accepted_at = std::chrono::steady_clock::now();
     Standing standing = Standing::Unproven;
     Deadline idle_since;  ///< While it is idle.
+    /// A client that has gone never sends another request, so one for the whole connection.
+    std::stop_source left;
     std::atomic<bool> is_done = false;
 
 private:
@@ -90,9 +97,11 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
 
     Result<> outcome;
     Deadline next_keep_alive = deadline_in(limits_.keep_alive);
+    Deadline next_watch = deadline_in(hang_up_watch);
     for (Deadline next_sweep = deadline_in(limits_.proof / 4); outcome && !stop.stop_requested();) {
         pollfd wanted[] = {{listener_.socket.get(), POLLIN, 0}, {wake_up.theirs.get(), POLLIN, 0}};
-        const auto patience = std::min(time_left(next_keep_alive), time_left(next_sweep));
+        const auto patience =
+            std::min({time_left(next_keep_alive), time_left(next_sweep), time_left(next_watch)});
         if (::poll(wanted, 2, static_cast<int>(patience.count())) < 0 && errno != EINTR) {
             outcome = fail(last_system_error());
         }
@@ -101,6 +110,10 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
         if (has_passed(next_sweep)) {
             turn_away_long_silent();
             next_sweep = deadline_in(limits_.proof / 4);
+        }
+        if (has_passed(next_watch)) {
+            notice_hang_ups();
+            next_watch = deadline_in(hang_up_watch);
         }
 
         if (FileDescriptor socket = listener_.accept()) {
@@ -130,6 +143,13 @@ void HttpServer::turn_away_long_silent() {
     size_t kept = 0;
     for (auto client = clients_.rbegin(); client != clients_.rend(); ++client) {
         if (is_long_silent(*client, now) && ++kept > limits_.unproven_connections) client->turn_away();
+    }
+}
+
+void HttpServer::notice_hang_ups() {
+    const std::scoped_lock lock(mutex_);
+    for (Client& client : clients_) {
+        if (client.standing == Standing::Busy && client.socket.has_hung_up()) client.left.request_stop();
     }
 }
 

@@ -41,6 +41,8 @@ private:
     bool is_long_silent(const Client& client, Deadline now) const;
     /// Keeps the newest few of those, and turns the others away.
     void turn_away_long_silent();
+    /// Tells the requests whose clients have gone.
+    void notice_hang_ups();
     /// The clients that are done, or all of them, taken out of the list.
     Clients take_clients(bool only_done);
 

@@ -77,7 +77,7 @@ public:
 
     void close_after_answer() override { must_close_ = true; }
 
-    bool client_has_left() const override { return socket_.has_hung_up(); }
+    std::stop_token client_left() const override { return standing_.client_left(); }
 
     std::string_view method() const override { return view_of(parser_.get().method_string()); }
 
