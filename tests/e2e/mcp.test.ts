@@ -1,11 +1,11 @@
-import { once } from "node:events";
+import { defaultMaxListeners, once, setMaxListeners } from "node:events";
 import { readFileSync } from "node:fs";
 import { request } from "node:http";
 import { connect } from "node:net";
 import { join } from "node:path";
 import { Ajv2020 } from "ajv/dist/2020.js";
 import { parse } from "csv-parse/sync";
-import { expect, test } from "vitest";
+import { expect, onTestFinished, test } from "vitest";
 
 import type { Project, Scan, ScanCompetitors, ScanResult, Schedule } from "../../ui/api/records";
 import { startApp, type App } from "./support/app";
@@ -216,6 +216,10 @@ test("tokenless connections leave the door open, and bursts of one client's para
   await Promise.all(held.map((socket) => once(socket, "connect")));
   const opened = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 600));
+  // Each of the client's thousands of calls listens for the end of its transport.
+  const usualListeners = defaultMaxListeners;
+  setMaxListeners(10_000);
+  onTestFinished(() => setMaxListeners(usualListeners));
   const assistant = await connectAssistant(app);
   expect(await assistant.call("get_projects")).toEqual([]);
   expect(Date.now() - opened).toBeLessThan(2_000);
