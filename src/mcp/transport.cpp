@@ -52,7 +52,7 @@ Result<void, Reply> check_message(const Json& message) {
     if (const auto key = message.repeated_key())
         return plain(400, fmt::format("Bad Request: duplicate field `{}`", *key));
     if (!is_json_rpc(message)) return plain(400, std::string(one_message));
-    // A notification has no answer that could refuse it.
+    // A notification gets no answer that could refuse a repeat in its parameters, so it is refused here.
     if (const auto key = repeated_key_of_params(message["params"]); key && !is_request(message))
         return plain(400, fmt::format("Bad Request: duplicate field `{}`", *key));
     return {};
