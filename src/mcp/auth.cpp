@@ -26,10 +26,14 @@ bool is_loopback_origin(std::string_view origin) {
     return halves.size() == 2 && is_loopback_authority(halves[1]);
 }
 
+/// The name of the scheme is case-insensitive, as every HTTP authentication scheme's is.
 std::string_view presented_token(std::string_view authorization) {
     constexpr std::string_view scheme = "Bearer ";
     const auto is_printable = [](char byte) { return byte == '\t' || (byte >= ' ' && byte <= '~'); };
-    if (!authorization.starts_with(scheme) || !std::ranges::all_of(authorization, is_printable)) return {};
+    if (!equals_ignoring_ascii_case(authorization.substr(0, scheme.size()), scheme) ||
+        !std::ranges::all_of(authorization, is_printable)) {
+        return {};
+    }
     return trim(authorization.substr(scheme.size()));
 }
 
@@ -46,7 +50,8 @@ Result<void, Reply> require_loopback_names(const HttpExchange& request) {
             return fail_with(Reply{400, fmt::format("Bad Request: repeated {} header", name)});
         }
     }
-    if (!is_loopback_authority(request.header("Host").value_or(""))) {
+    // Every browser names the host that it asks, so a request without a name is no page's.
+    if (const auto host = request.header("Host"); host && !is_loopback_authority(*host)) {
         return fail_with(Reply{403, "Forbidden: Host header is not allowed"});
     }
     if (const auto origin = request.header("Origin"); origin && !is_loopback_origin(*origin)) {

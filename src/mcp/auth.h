@@ -9,8 +9,8 @@ class Database;
 /// Who may speak to the endpoint. Each check fails with the answer that refuses the request.
 namespace korvalune::mcp {
 
-/// Host, and Origin when there is one, must name this machine: that keeps out web pages, also those whose own
-/// name has been pointed at 127.0.0.1.
+/// Host and Origin, when they are sent, must name this machine: that keeps out web pages, also those whose
+/// own name has been pointed at 127.0.0.1.
 Result<void, Reply> require_loopback_names(const HttpExchange& request);
 
 /// Reads the stored token for every request, so a rotation counts at once.

@@ -40,11 +40,10 @@ Result<NamedCall, RpcError> read_call(const Json& params) {
 }
 
 Json get_info(std::string_view requested_protocol) {
-    const bool is_supported = is_supported_protocol(requested_protocol);
-    if (!is_supported)
+    if (!is_supported_protocol(requested_protocol))
         log_warning("[MCP] client requested unsupported protocol version; falling back to server default");
     return Json::object({
-        {"protocolVersion", is_supported ? requested_protocol : own_protocol},
+        {"protocolVersion", negotiated_protocol(requested_protocol)},
         {"capabilities", Json::object({{"tools", Json::object()}, {"prompts", Json::object()}})},
         {"serverInfo", Json::object({{"name", product_name}, {"version", product_version}})},
         {"instructions", instructions},
@@ -94,7 +93,7 @@ RpcResult dispatch(AppState& app, std::string_view method, const Json& params, C
         {"resources/templates/list", Json::object({{"resourceTemplates", Json::array()}})},
     };
     // The message was read with its repeated keys, so that readers of its parts can refuse them.
-    if (const auto key = params.repeated_key())
+    if (const auto key = repeated_key_of_params(params))
         return invalid_params(fmt::format("duplicate field `{}`", *key));
     if (method == "initialize") return get_info(params["protocolVersion"].as_text().value_or(""));
     if (method == "tools/call") return call_tool(app, params, call);
@@ -114,6 +113,20 @@ bool UnwatchedCall::pause(std::chrono::milliseconds duration) {
 
 bool is_supported_protocol(std::string_view version) {
     return std::ranges::count(protocols, version) > 0;
+}
+
+std::string_view negotiated_protocol(std::string_view requested) {
+    const auto found = std::ranges::find(protocols, requested);
+    return found != std::end(protocols) ? *found : own_protocol;
+}
+
+bool allows_batches(std::string_view protocol) {
+    return protocol == protocols[0] || protocol == protocols[1];
+}
+
+std::optional<std::string_view> repeated_key_of_params(const Json& params) {
+    if (const auto key = params.repeated_key()) return key;
+    return params["_meta"].repeated_key();
 }
 
 RpcResult KorvaluneMcpServer::answer(std::string_view method, const Json& params) const {

@@ -6,26 +6,26 @@
 
 namespace korvalune::mcp {
 
-std::string Sessions::open() {
+std::string Sessions::open(std::string_view protocol) {
     const std::scoped_lock lock(mutex_);
-    if (last_use_.size() >= limit) {
-        last_use_.erase(
-            std::ranges::min_element(last_use_, {}, [](const auto& session) { return session.second; }));
+    if (sessions_.size() >= limit) {
+        sessions_.erase(std::ranges::min_element(
+            sessions_, {}, [](const auto& session) { return session.second.last_use; }));
     }
-    return last_use_.emplace(new_uuid(), ++uses_).first->first;
+    return sessions_.emplace(new_uuid(), Session{protocol, ++uses_}).first->first;
 }
 
-bool Sessions::use(const std::string& id) {
+std::optional<std::string_view> Sessions::use(const std::string& id) {
     const std::scoped_lock lock(mutex_);
-    const auto found = last_use_.find(id);
-    if (found == last_use_.end()) return false;
-    found->second = ++uses_;
-    return true;
+    const auto found = sessions_.find(id);
+    if (found == sessions_.end()) return std::nullopt;
+    found->second.last_use = ++uses_;
+    return found->second.protocol;
 }
 
 void Sessions::close(const std::string& id) {
     const std::scoped_lock lock(mutex_);
-    last_use_.erase(id);
+    sessions_.erase(id);
 }
 
 }  // namespace korvalune::mcp

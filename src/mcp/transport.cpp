@@ -1,6 +1,7 @@
 #include "mcp/transport.h"
 
 #include <atomic>
+#include <span>
 
 #include "base/text.h"
 #include "mcp/auth.h"
@@ -19,31 +20,59 @@ bool accepts(const HttpExchange& request, std::string_view media_type) {
     return contains(to_ascii_lower(request.header("Accept").value_or("")), media_type);
 }
 
+constexpr std::string_view one_message = "Bad Request: expected one JSON-RPC 2.0 message";
+
 bool is_request(const Json& message) {
     return message["method"].as_text() && message.find("id") != nullptr;
+}
+
+std::string_view method_of(const Json& message) {
+    return message["method"].as_text().value_or("");
+}
+
+/// A text or a whole number, which is echoed as it came: a number beyond what 64 bits hold could not be.
+bool is_request_id(const Json& id) {
+    return id.as_text() || id.as_integer() || id.as_unsigned();
 }
 
 /// A request, a notification, or a response to a request of ours.
 bool is_json_rpc(const Json& message) {
     if (message["jsonrpc"].as_text() != "2.0") return false;
-    if (is_request(message)) return message["id"].as_text() || message["id"].as_integer();
+    if (is_request(message)) return is_request_id(message["id"]);
     return message["method"].as_text() || message.find("result") != nullptr ||
            message.find("error") != nullptr;
 }
 
-Result<Json, Reply> read_message(HttpExchange& request) {
+/// The messages of a body: the one that it is, or those of a batch.
+std::span<const Json> messages_of(const Json& body) {
+    return body.is_array() ? std::span(body.items()) : std::span(&body, 1);
+}
+
+Result<void, Reply> check_message(const Json& message) {
+    if (const auto key = message.repeated_key())
+        return plain(400, fmt::format("Bad Request: duplicate field `{}`", *key));
+    if (!is_json_rpc(message)) return plain(400, std::string(one_message));
+    // A notification gets no answer that could refuse a repeat in its parameters, so it is refused here.
+    if (const auto key = repeated_key_of_params(message["params"]); key && !is_request(message))
+        return plain(400, fmt::format("Bad Request: duplicate field `{}`", *key));
+    return {};
+}
+
+/// One message or a batch of them, each checked; whether a batch may come is for the session to say.
+Result<Json, Reply> read_body(HttpExchange& request) {
     if (!accepts(request, "application/json") || !accepts(request, "text/event-stream")) {
         return plain(406, "Not Acceptable: Client must accept both application/json and text/event-stream");
     }
     if (!to_ascii_lower(request.header("Content-Type").value_or("")).starts_with("application/json")) {
         return plain(415, "Unsupported Media Type: Content-Type must be application/json");
     }
-    Result<Json> message = Json::parse(TRY(request.read_body()), RepeatedKeys::Keep);
-    if (!message) return plain(400, "Bad Request: " + message.error());
-    if (const auto key = message->repeated_key())
-        return plain(400, fmt::format("Bad Request: duplicate field `{}`", *key));
-    if (!is_json_rpc(*message)) return plain(400, "Bad Request: expected one JSON-RPC 2.0 message");
-    return std::move(*message);
+    Result<Json> body = Json::parse(TRY(request.read_body()), RepeatedKeys::Keep);
+    if (!body) return plain(400, "Bad Request: " + body.error());
+    if (body->is_array() && body->items().empty()) return plain(400, std::string(one_message));
+    for (const Json& message : messages_of(*body)) {
+        TRY(check_message(message));
+    }
+    return std::move(*body);
 }
 
 /// A request's key among the calls under way.
@@ -52,14 +81,15 @@ std::string call_key(std::string_view session, const Json& id) {
 }
 
 /// A tool call as its client follows it: over an event stream, which carries progress if the client gave a
-/// token for it, and which ends the call's waits when the client hangs up.
+/// token for it, and which ends the call's waits as soon as the client hangs up or cancels it.
 class ClientCall final : public CallContext {
 public:
     ClientCall(AppState& app, HttpExchange& request, const Json& params)
         : app_(app),
           request_(request),
           progress_token_(params["_meta"]["progressToken"]),
-          on_quitting_(app.quitting, [this] { stop_.request_stop(); }) {}
+          on_quitting_(app.quitting, [this] { stop_.request_stop(); }),
+          on_leaving_(request.client_left(), [this] { stop_.request_stop(); }) {}
 
     bool wants_progress() const override { return progress_token_.as_text() || progress_token_.as_number(); }
 
@@ -73,17 +103,10 @@ public:
     }
 
     bool pause(std::chrono::milliseconds duration) override {
-        // Short steps, so that a client that hangs up frees its thread at once.
-        constexpr std::chrono::milliseconds step(250);
-        Clock& clock = app_.desktop.clock;
-        const Deadline end = clock.monotonic_now() + duration;
-        for (Deadline now = clock.monotonic_now(); now < end; now = clock.monotonic_now()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
-            if (!clock.sleep_for(std::min(left, step), stop_.get_token()) || request_.client_has_left())
-                return false;
-        }
-        return true;
+        return app_.desktop.clock.sleep_for(duration, stop_.get_token());
     }
+
+    std::stop_token stop_token() const override { return stop_.get_token(); }
 
     /// For any thread.
     void cancel() {
@@ -100,6 +123,7 @@ private:
     std::stop_source stop_;
     std::atomic<bool> is_cancelled_ = false;
     const std::stop_callback<std::function<void()>> on_quitting_;
+    const std::stop_callback<std::function<void()>> on_leaving_;
 };
 
 std::string response_to(const Json& id, const RpcResult& outcome) {
@@ -132,36 +156,58 @@ Transport::Outcome Transport::route(HttpExchange& request) {
     if (method == "POST") return receive_message(request);
     if (method == "GET") return open_event_stream(request);
     if (method != "DELETE") return plain(405, "Method Not Allowed", {{"Allow", "GET, POST, DELETE"}});
-    sessions_.close(TRY(session_of(request)));
+    sessions_.close(TRY(session_of(request)).id);
     return plain(202);
 }
 
 Transport::Outcome Transport::receive_message(HttpExchange& request) {
-    const Json message = TRY(read_message(request));
-    const std::string_view method = message["method"].as_text().value_or("");
+    const Json body = TRY(read_body(request));
+    const Json& first = body.is_array() ? body[0] : body;
     Headers headers;
     std::string session;
-    if (method == "initialize" && is_request(message) && !request.header(session_header)) {
-        session = sessions_.open();
+    if (!body.is_array() && method_of(first) == "initialize" && is_request(first) &&
+        !request.header(session_header)) {
+        session =
+            sessions_.open(negotiated_protocol(first["params"]["protocolVersion"].as_text().value_or("")));
         headers.emplace_back(session_header, session);
     } else {
-        session = TRY(session_of(request));
-    }
-    if (!is_request(message)) {
-        if (method == "notifications/cancelled") cancel(call_key(session, message["params"]["requestId"]));
-        return plain(202);
+        const OpenSession open = TRY(session_of(request));
+        if (body.is_array() && !allows_batches(open.protocol)) return plain(400, std::string(one_message));
+        session = open.id;
     }
 
+    std::vector<const Json*> requests;
+    for (const Json& message : messages_of(body)) {
+        if (is_request(message)) {
+            requests.push_back(&message);
+        } else if (method_of(message) == "notifications/cancelled") {
+            cancel(call_key(session, message["params"]["requestId"]));
+        }
+    }
+    if (requests.empty()) return plain(202);
+
+    // The answers of a batch go out one event each, in the order of its requests.
     request.begin_events(headers);
+    for (const Json* message : requests) {
+        // A cancelled request gets no answer; its stream still ends, so its connection serves on.
+        const std::optional<std::string> response = answer(request, session, *message);
+        if (message != requests.back()) {
+            if (response) request.send_event(*response);
+        } else {
+            request.end_events(response);
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> Transport::answer(HttpExchange& request, const std::string& session,
+                                             const Json& message) {
     ClientCall call(app_, request, message["params"]);
     const auto enrolment = enrol(call_key(session, message["id"]), [&call] { call.cancel(); });
-    const RpcResult outcome = KorvaluneMcpServer(app_).answer(method, message["params"], call);
+    const RpcResult outcome = KorvaluneMcpServer(app_).answer(method_of(message), message["params"], call);
     withdraw(enrolment);
-    // A cancelled request gets no answer, and its connection is not kept for another.
-    if (call.is_cancelled()) request.close_after_answer();
-    request.end_events(call.is_cancelled() ? std::nullopt
-                                           : std::optional(response_to(message["id"], outcome)));
-    return {};
+    if (call.is_cancelled()) return std::nullopt;
+    return response_to(message["id"], outcome);
 }
 
 Transport::Enrolment Transport::enrol(std::string key, std::function<void()> cancel) {
@@ -186,22 +232,23 @@ void Transport::cancel(const std::string& key) {
 Transport::Outcome Transport::open_event_stream(HttpExchange& request) {
     if (!accepts(request, "text/event-stream"))
         return plain(406, "Not Acceptable: Client must accept text/event-stream");
-    const std::string session = TRY(session_of(request));
+    const std::string session = TRY(session_of(request)).id;
     request.begin_events({});
     request.hold_events([&] { return !sessions_.use(session); });
     request.end_events(std::nullopt);
     return {};
 }
 
-Result<std::string, Reply> Transport::session_of(const HttpExchange& request) {
-    const std::string id(request.header(session_header).value_or(""));
+Result<Transport::OpenSession, Reply> Transport::session_of(const HttpExchange& request) {
+    std::string id(request.header(session_header).value_or(""));
     if (id.empty()) return plain(400, "Bad Request: Session ID is required");
-    if (!sessions_.use(id)) return plain(404, "Not Found: Session not found");
+    const std::optional<std::string_view> protocol = sessions_.use(id);
+    if (!protocol) return plain(404, "Not Found: Session not found");
     if (const auto version = request.header("MCP-Protocol-Version");
         version && !is_supported_protocol(*version)) {
         return plain(400, "Bad Request: Unsupported MCP-Protocol-Version");
     }
-    return id;
+    return OpenSession{std::move(id), *protocol};
 }
 
 }  // namespace korvalune::mcp

@@ -21,10 +21,17 @@ private:
     /// Either answers with an event stream, or fails with the plain answer to send.
     using Outcome = Result<void, Reply>;
 
+    struct OpenSession {
+        std::string id;
+        std::string_view protocol;
+    };
+
     Outcome route(HttpExchange& request);
     Outcome receive_message(HttpExchange& request);
+    /// The response to one request; none when it was cancelled.
+    std::optional<std::string> answer(HttpExchange& request, const std::string& session, const Json& message);
     Outcome open_event_stream(HttpExchange& request);
-    Result<std::string, Reply> session_of(const HttpExchange& request);
+    Result<OpenSession, Reply> session_of(const HttpExchange& request);
 
     using Enrolment = std::multimap<std::string, std::function<void()>>::iterator;
     Enrolment enrol(std::string key, std::function<void()> cancel);

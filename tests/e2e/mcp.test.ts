@@ -1,10 +1,11 @@
-import { once } from "node:events";
+import { defaultMaxListeners, once, setMaxListeners } from "node:events";
 import { readFileSync } from "node:fs";
+import { request } from "node:http";
 import { connect } from "node:net";
 import { join } from "node:path";
 import { Ajv2020 } from "ajv/dist/2020.js";
 import { parse } from "csv-parse/sync";
-import { expect, test } from "vitest";
+import { expect, onTestFinished, test } from "vitest";
 
 import type { Project, Scan, ScanCompetitors, ScanResult, Schedule } from "../../ui/api/records";
 import { startApp, type App } from "./support/app";
@@ -177,27 +178,65 @@ test("a long wait outlasts the client's patience only while the client hears how
   expect(progress).toEqual([...progress].sort((left, right) => left - right));
 });
 
-test("tokenless connections leave the door open, and one client's 300 parallel calls are served or told to retry", async () => {
+/** Whether a call was answered or told to retry; anything else, such as a cut connection, is thrown. */
+async function answeredOrToldToRetry(call: Promise<unknown>): Promise<"answered" | "retry"> {
+  try {
+    await call;
+    return "answered";
+  } catch (error) {
+    if (/Service Unavailable: too many connections/.test(String(error))) return "retry";
+    throw error;
+  }
+}
+
+/** Another client, which keeps asking on new connections that each need a place, until it is stopped. */
+function keepAsking(app: App, token: string): () => Promise<void> {
+  let isAsking = true;
+  const ask = () =>
+    new Promise<void>((resolve) => {
+      const headers = { Authorization: `Bearer ${token}` };
+      request({ host: "127.0.0.1", port: app.mcpPort, path: "/mcp/elsewhere", agent: false, headers })
+        .on("response", (response) => response.resume().on("end", resolve))
+        .on("error", () => resolve())
+        .end();
+    });
+  const askers = Array.from({ length: 4 }, async () => {
+    while (isAsking) await ask();
+  });
+  return async () => {
+    isAsking = false;
+    await Promise.all(askers);
+  };
+}
+
+test("tokenless connections leave the door open, and bursts of one client's parallel calls are served or told to retry", async () => {
   const app = await startApp();
   const held = Array.from({ length: 300 }, () => connect(app.mcpPort, "127.0.0.1").resume());
   const closedAt = held.map((socket) => once(socket, "close").then(() => Date.now()));
   await Promise.all(held.map((socket) => once(socket, "connect")));
   const opened = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 600));
+  // Each of the client's thousands of calls listens for the end of its transport.
+  const usualListeners = defaultMaxListeners;
+  setMaxListeners(10_000);
+  onTestFinished(() => setMaxListeners(usualListeners));
   const assistant = await connectAssistant(app);
   expect(await assistant.call("get_projects")).toEqual([]);
   expect(Date.now() - opened).toBeLessThan(2_000);
   expect(Math.max(...(await Promise.all(closedAt))) - opened).toBeLessThan(3_000);
 
-  const outcomes = await Promise.allSettled(
-    Array.from({ length: 300 }, () => assistant.call("get_projects")),
-  );
-  const refusals = outcomes.flatMap((outcome) =>
-    outcome.status === "rejected" ? [String(outcome.reason)] : [],
-  );
-  for (const refusal of refusals) expect(refusal).toMatch(/Service Unavailable: too many connections/);
-  expect(refusals.length).toBeLessThan(300);
-
-  const another = await connectAssistant(app);
-  expect(await another.call("get_projects")).toEqual([]);
+  // Among the calls of another client that keeps the door busy.
+  const stopAsking = keepAsking(app, assistant.token);
+  for (const count of [300, 1000, 300, 1000]) {
+    const outcomes = await Promise.all(
+      Array.from({ length: count }, () => answeredOrToldToRetry(assistant.call("get_projects"))),
+    );
+    expect(outcomes.filter((outcome) => outcome === "answered").length).toBeGreaterThan(100);
+    // The same client's next sessions go out on the connections that the burst left open.
+    for (let session = 0; session < 15; session++) {
+      const another = connectAssistant(app, assistant.token);
+      await answeredOrToldToRetry(another.then((client) => client.call("get_projects")));
+    }
+  }
+  await stopAsking();
 });

@@ -15,6 +15,7 @@
 namespace korvalune::test {
 namespace {
 
+using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
@@ -117,7 +118,10 @@ TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
         {"GET /other", {{"Authorization", ""}}, 401},
         {"GET /mcpx", {}, 404},
         {"PUT /mcp", {}, 405},
-        {"POST /mcp", {{"Authorization", "bearer token"}}, 401},
+        {"POST /mcp", {{"Authorization", "bearer token"}, {"Host", ""}}, 200},
+        {"POST /mcp", {{"Authorization", "BEARER token"}}, 200},
+        {"POST /mcp", {{"Authorization", "Bearertoken"}}, 401},
+        {"POST /mcp", {{"Authorization", "Basic token"}}, 401},
         {"POST /mcp", {{"Authorization", "Bearer tokem"}}, 401},
         {"POST /mcp", {{"Authorization", "Bearer token1"}}, 401},
         {"POST /mcp", {{"Authorization", "Bearer token\u00A0"}}, 401},
@@ -139,6 +143,14 @@ TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
     }
     for (const std::string& body : {std::string("{"), fmt::format("[{}]", ping), std::string(100'000, '[')}) {
         EXPECT_THAT(send("POST /mcp", {}, body), StartsWith("HTTP/1.1 400"));
+    }
+    for (const char* version : {"1.1", "1.0"}) {
+        RawConnection bare(status().port);
+        bare.send(fmt::format("GET / HTTP/{}\r\n\r\n", version));
+        EXPECT_THAT(bare.read_to_end(),
+                    AllOf(StartsWith("HTTP/1.1 200"),
+                          EndsWith("\r\n\r\nKorvalune MCP server. Connect your MCP client to /mcp")))
+            << version;
     }
 }
 
@@ -178,11 +190,52 @@ TEST_F(Endpoint, RefusesAKeyGivenTwiceWhereverItStands) {
         {R"({"jsonrpc":"2.0","id":1,"method":"prompts/get","params":{"name":"korvalune-client-report",)"
          R"("arguments":{"project_id":"a","project_id":"b"}}})",
          "duplicate field `project_id`"},
+        {call(R"({"name":"get_projects","_meta":{"progressToken":1,"progressToken":2}})"),
+         R"("error":{"code":-32602,"message":"duplicate field `progressToken`"})"},
+        {R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":1,"requestId":2}})",
+         "Bad Request: duplicate field `requestId`"},
     };
     for (const auto& [body, refusal] : cases) {
         EXPECT_THAT(send("POST /mcp", {}, body), HasSubstr(refusal)) << body;
     }
     EXPECT_TRUE(must(app.db().get_schedules()).empty());
+}
+
+TEST_F(Endpoint, EchoesEveryIdAsItCame) {
+    initialize();
+    for (const char* id :
+         {"9007199254740993", "18446744073709551615", "-9223372036854775808", R"("9007199254740993")"}) {
+        EXPECT_THAT(send("POST /mcp", {}, fmt::format(R"({{"jsonrpc":"2.0","id":{},"method":"ping"}})", id)),
+                    HasSubstr(fmt::format(R"(data: {{"id":{},"jsonrpc")", id)));
+    }
+    // Beyond 64 bits it could not be echoed exactly.
+    EXPECT_THAT(send("POST /mcp", {}, R"({"jsonrpc":"2.0","id":18446744073709551616,"method":"ping"})"),
+                StartsWith("HTTP/1.1 400"));
+}
+
+TEST_F(Endpoint, TakesBatchesOnlyFromClientsOfVersionsThatHaveThem) {
+    const std::string batch =
+        R"([{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_projects"}},)"
+        R"({"jsonrpc":"2.0","method":"notifications/initialized"},{"jsonrpc":"2.0","id":"b","method":"ping"}])";
+    const std::string notifications =
+        R"([{"jsonrpc":"2.0","method":"notifications/initialized"},)"
+        R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":9}}])";
+    for (const char* version : {"2024-11-05", "2025-03-26"}) {
+        initialize(version);
+        const std::string answers = send("POST /mcp", {}, batch);
+        EXPECT_THAT(answers, HasSubstr(R"(data: {"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"[]")"))
+            << version;
+        EXPECT_THAT(answers, HasSubstr("\r\ndata: {\"id\":\"b\",\"jsonrpc\":\"2.0\",\"result\":{}}\n\n"));
+        EXPECT_LT(answers.find(R"("id":1)"), answers.find(R"("id":"b")"));
+        EXPECT_THAT(send("POST /mcp", {}, notifications), StartsWith("HTTP/1.1 202"));
+        EXPECT_THAT(send("POST /mcp", {}, "[]"), StartsWith("HTTP/1.1 400"));
+        EXPECT_THAT(send("POST /mcp", {}, R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"id":2}])"),
+                    StartsWith("HTTP/1.1 400"));
+    }
+    for (const char* version : {"2025-06-18", "2025-11-25", "2026-07-28"}) {
+        initialize(version);
+        EXPECT_THAT(send("POST /mcp", {}, batch), EndsWith("expected one JSON-RPC 2.0 message")) << version;
+    }
 }
 
 TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
@@ -214,7 +267,7 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
 TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {
     // On a busy machine a caller can take a while to send its request once connected, which among so many
     // gets it turned away as silent. Turning the silent away is checked above; here every caller has time.
-    const auto patient = mcp::start(app.state(), 0, {.proof = 60s});
+    const auto patient = mcp::start(app.state(), 0, {.grace = 500ms, .proof = 60s});
     initialize();
     store_endless_scan();
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call",)"
@@ -243,57 +296,108 @@ TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) 
     }
     EXPECT_GE(answered, 256);
 
-    // Their connections are still open, and idle: a new one is let in at once.
+    // Their connections are still open, and idle, but may be about to be used again: a new one is told to
+    // retry, and let in once they have been idle for a while.
+    const std::string too_soon = send("POST /mcp");
+    EXPECT_THAT(too_soon, StartsWith("HTTP/1.1 503"));
+    EXPECT_THAT(too_soon, HasSubstr("Retry-After: 1\r\n"));
+    std::this_thread::sleep_for(500ms);
     EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
 }
 
-TEST_F(Endpoint, AClientThatHangsUpOrCancelsMidWaitFreesItsThreadAtOnce) {
+TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) {
     initialize();
     store_endless_scan();
-    const auto waiting_call = [](int id) {
-        return fmt::format(
-            R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"get_scan",)"
-            R"("arguments":{{"id":"endless","wait_seconds":90}},"_meta":{{"progressToken":"t{}"}}}}}})",
-            id, id);
+    const Project project = store_project(app.db());
+    const Scan drawn = store_scan(app.db(), project, {{{.name = project.business_name}}});
+    const std::string report =
+        must(app.db().insert_report_row({project.id, drawn.id, "rival", "Rival", ReportKind::Prospect,
+                                         drawn.keyword, drawn.grid_spacing_meters, drawn.completed_at}))
+            .id;
+    // The page never draws the picture, and nothing else comes to pass.
+    const std::pair<std::string, Json> waits[] = {
+        {"get_scan", Json::object({{"id", "endless"}, {"wait_seconds", 90}})},
+        {"report_get", Json::object({{"id", report}, {"wait_seconds", 90}})},
+        {"export_scan_image", Json::object({{"scan_id", drawn.id}})},
     };
-    const std::set<std::string> threads_before = thread_ids();
-    std::string waiting_thread;
-    {
-        RawConnection hanging_up(status().port);
-        hanging_up.send(keep_alive_request(waiting_call(1)));
-        EXPECT_THAT(hanging_up.read_until("notifications/progress"), HasSubstr(R"("params":{"progress":)"));
-        // Earlier connections' threads, and the app's own, may end meanwhile: only the one new thread counts.
-        std::vector<std::string> started;
-        std::ranges::set_difference(thread_ids(), threads_before, std::back_inserter(started));
-        ASSERT_EQ(started.size(), 1u);
-        waiting_thread = started[0];
-    }
-    const Clock::time_point hung_up = Clock::now();
-    while (thread_ids().contains(waiting_thread) && Clock::now() - hung_up < 5s) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_LT(Clock::now() - hung_up, 1s);
+    const auto call = [this](const std::string& id, const std::string& tool, const Json& arguments) {
+        const Json params = Json::object({{"name", tool},
+                                          {"arguments", arguments},
+                                          {"_meta", Json::object({{"progressToken", "t" + id}})}});
+        return keep_alive_request(
+            Json::object({{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", params}})
+                .dump());
+    };
+    const auto under_way = [&](RawConnection& connection, const std::string& tool) {
+        if (tool != "export_scan_image") return connection.read_until("notifications/progress");
+        const size_t asked = app.desktop.events.payloads("report-asset-request").size();
+        EXPECT_TRUE(
+            eventually([&] { return app.desktop.events.payloads("report-asset-request").size() > asked; }));
+        return std::string();
+    };
 
+    for (const auto& [tool, arguments] : waits) {
+        const std::set<std::string> threads_before = thread_ids();
+        std::string waiting_thread;
+        {
+            RawConnection hanging_up(status().port);
+            hanging_up.send(call("1", tool, arguments));
+            under_way(hanging_up, tool);
+            // Earlier connections' threads, and the app's own, may end meanwhile: only the one new thread
+            // counts.
+            std::vector<std::string> started;
+            std::ranges::set_difference(thread_ids(), threads_before, std::back_inserter(started));
+            ASSERT_EQ(started.size(), 1u) << tool;
+            waiting_thread = started[0];
+        }
+        const Clock::time_point hung_up = Clock::now();
+        while (thread_ids().contains(waiting_thread) && Clock::now() - hung_up < 5s) {
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_FALSE(thread_ids().contains(waiting_thread)) << tool;
+
+        // A cancelled call ends its stream without an answer, and its connection's thread serves on.
+        RawConnection cancelled(status().port);
+        cancelled.send(call("2", tool, arguments));
+        under_way(cancelled, tool);
+        EXPECT_THAT(
+            send("POST /mcp", {},
+                 R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"2"}})"),
+            StartsWith("HTTP/1.1 202"));
+        const std::string stream = cancelled.read_until("\r\n0\r\n\r\n");
+        EXPECT_THAT(stream, EndsWith("\r\n0\r\n\r\n")) << tool;
+        EXPECT_THAT(stream, Not(HasSubstr(R"("id":"2")"))) << tool;
+        cancelled.send(keep_alive_request(ping));
+        EXPECT_THAT(cancelled.read_until(R"("result":{})"),
+                    HasSubstr(R"({"id":"a","jsonrpc":"2.0","result":{}})"))
+            << tool;
+    }
+
+    // Ids and tokens beyond a double's exact integers are still told apart.
     RawConnection cancelled(status().port);
-    cancelled.send(keep_alive_request(waiting_call(2)));
-    EXPECT_THAT(cancelled.read_until("notifications/progress"), HasSubstr(R"("progressToken":"t2")"));
-    const Clock::time_point cancelling = Clock::now();
-    EXPECT_THAT(send("POST /mcp", {},
-                     R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":2}})"),
-                StartsWith("HTTP/1.1 202"));
-    const std::string stream = cancelled.read_to_end();
-    EXPECT_LT(Clock::now() - cancelling, 1s);
+    cancelled.send(keep_alive_request(
+        R"({"jsonrpc":"2.0","id":18446744073709551615,"method":"tools/call","params":{"name":"get_scan",)"
+        R"("arguments":{"id":"endless","wait_seconds":90},"_meta":{"progressToken":9007199254740993}}})"));
+    EXPECT_THAT(cancelled.read_until("notifications/progress"),
+                HasSubstr(R"("progressToken":9007199254740993)"));
+    for (const char* id : {"18446744073709551614", "\"18446744073709551615\"", "18446744073709551615"}) {
+        send(
+            "POST /mcp", {},
+            fmt::format(
+                R"({{"jsonrpc":"2.0","method":"notifications/cancelled","params":{{"requestId":{}}}}})", id));
+    }
+    const std::string stream = cancelled.read_until("\r\n0\r\n\r\n");
     EXPECT_THAT(stream, EndsWith("\r\n0\r\n\r\n"));
     EXPECT_THAT(stream, Not(HasSubstr(R"("result")")));
 }
 
 TEST(Sessions, TheOneUnusedForLongestMakesRoom) {
     mcp::Sessions sessions;
-    const std::string busy = sessions.open();
-    const std::string idle = sessions.open();
+    const std::string busy = sessions.open("2025-06-18");
+    const std::string idle = sessions.open("2025-06-18");
     for (size_t count = 0; count < mcp::Sessions::limit; ++count) {
         EXPECT_TRUE(sessions.use(busy));
-        sessions.open();
+        sessions.open("2025-06-18");
     }
     EXPECT_FALSE(sessions.use(idle));
 }

@@ -17,6 +17,10 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
+size_t admitted_in(std::string_view answers) {
+    return split(answers, "admitted").size() - 1;
+}
+
 /// Refuses /other unread. Admits the rest: echoes the body at /echo, answers /slow once released, holds /hold
 /// open, and answers anything else at once.
 class Http : public testing::Test {
@@ -117,7 +121,7 @@ TEST_F(Http, GivesANewConnectionLittleTimeForItsWholeFirstHead) {
 }
 
 TEST_F(Http, TurnsAwayTheOldestSilentConnectionAndClosesAnIdleKnownOneToMakeRoom) {
-    serve({.connections = 1, .unproven_connections = 2, .proof = 400ms});
+    serve({.connections = 1, .grace = 0ms, .unproven_connections = 2, .proof = 400ms});
     RawConnection idle = send("GET /echo HTTP/1.1\r\n\r\n");
     const std::string first_answer = idle.read_until("\r\n\r\n");
     EXPECT_THAT(first_answer, StartsWith("HTTP/1.1 200"));
@@ -142,6 +146,28 @@ TEST_F(Http, TurnsAwayTheOldestSilentConnectionAndClosesAnIdleKnownOneToMakeRoom
                 StartsWith("HTTP/1.1 200"));
     EXPECT_EQ(idle.read_to_end(), first_answer);
     EXPECT_THAT(send("GET /other HTTP/1.1\r\n\r\n").read_to_end(), StartsWith("HTTP/1.1 401"));
+}
+
+TEST_F(Http, MakesRoomOnlyByClosingTheConnectionIdleForLongestOnceItsGraceIsOver) {
+    serve({.connections = 2, .grace = 300ms});
+    const std::string request = "GET /any HTTP/1.1\r\n\r\n";
+    RawConnection first = send(request);
+    const std::string first_answer = first.read_until("admitted");
+    EXPECT_THAT(first_answer, HasSubstr("\r\nKeep-Alive: timeout=1\r\n"));
+    RawConnection second = send(request);
+    second.read_until("admitted");
+    // Both have only just answered, and their clients may be about to send on them again.
+    EXPECT_THAT(send(request).read_to_end(),
+                AllOf(StartsWith("HTTP/1.1 503"), HasSubstr("Connection: close")));
+    std::this_thread::sleep_for(300ms);
+    second.send(request);
+    second.read_until("admittedHTTP/1.1 200");
+
+    EXPECT_THAT(send("GET /any HTTP/1.1\r\nConnection: close\r\n\r\n").read_to_end(),
+                StartsWith("HTTP/1.1 200"));
+    EXPECT_EQ(first.read_to_end(), first_answer);
+    second.send("GET /any HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(admitted_in(second.read_to_end()), 3);
 }
 
 TEST_F(Http, KeepsASlowAnswerAliveAndServesOthersMeanwhile) {

@@ -15,6 +15,7 @@ public:
     bool wants_progress() const override { return wants_progress_; }
     void report_progress(double done, double total) override { reports.emplace_back(done, total); }
     bool pause(std::chrono::milliseconds duration) override { return clock_.sleep_for(duration, {}); }
+    std::stop_token stop_token() const override { return {}; }
 
     std::vector<std::pair<double, double>> reports;
 
@@ -54,6 +55,7 @@ TEST(Wait, EndsAsSoonAsItsCallIsToEnd) {
         bool wants_progress() const override { return true; }
         void report_progress(double, double) override {}
         bool pause(std::chrono::milliseconds) override { return false; }
+        std::stop_token stop_token() const override { return {}; }
     } ended;
     mcp::Wait wait(clock, ended, 120);
     EXPECT_FALSE(wait.keep_waiting());

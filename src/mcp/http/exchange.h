@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,12 @@ struct Reply {
 };
 
 struct HttpLimits {
-    /// Of clients that have shown the token. When all are taken, an idle one is closed to make room.
+    /// Of clients that have shown the token. When all are taken, the one idle for longest is closed to make
+    /// room, if it has been idle for `grace`; if none has, the request that asks for room is told to retry.
     size_t connections = 256;
+    /// So that a client never loses a request that it sends on an idle connection just as that is closed.
+    /// Answers tell clients to reuse a connection only within a second less (`Keep-Alive: timeout`).
+    std::chrono::milliseconds grace = std::chrono::seconds(6);
     /// Of connections that have not shown the token yet, and have been silent for a quarter of `proof`: the
     /// oldest beyond these are told to come back, and closed. New ones are told so at once only when this
     /// many again are unknown.
@@ -58,8 +63,9 @@ public:
     virtual bool admit() = 0;
     /// The connection closes after this answer, whatever the request was.
     virtual void close_after_answer() = 0;
-    /// Whether the client has closed its side. Never waits.
-    virtual bool client_has_left() const = 0;
+    /// Stopped once the client has closed its side while its request is answered, which the server notices
+    /// within a quarter of a second.
+    virtual std::stop_token client_left() const = 0;
 
     virtual void reply(const Reply& reply) = 0;
 

@@ -20,6 +20,9 @@ enum class Standing { Unproven, Checked, Busy, Idle, TurnedAway, Closed };
 
 const Reply too_many_connections = {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}};
 
+/// How often the connections that are answering a request are checked for a client that has gone.
+constexpr std::chrono::milliseconds hang_up_watch = 250ms;
+
 }  // namespace
 
 class HttpServer::Client final : public ConnectionStanding {
@@ -36,10 +39,13 @@ public:
         return standing != Standing::TurnedAway;
     }
 
+    std::stop_token client_left() const override { return left.get_token(); }
+
     bool set_idle(bool is_idle) override {
         const std::scoped_lock lock(server_.mutex_);
         if (standing == Standing::Closed) return false;
         standing = is_idle ? Standing::Idle : Standing::Busy;
+        idle_since = std::chrono::steady_clock::now();
         return true;
     }
 
@@ -61,6 +67,9 @@ public:
     ClientSocket socket;
     const Deadline accepted_at = std::chrono::steady_clock::now();
     Standing standing = Standing::Unproven;
+    Deadline idle_since;  ///< While it is idle.
+    /// A client that has gone never sends another request, so one for the whole connection.
+    std::stop_source left;
     std::atomic<bool> is_done = false;
 
 private:
@@ -88,9 +97,11 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
 
     Result<> outcome;
     Deadline next_keep_alive = deadline_in(limits_.keep_alive);
+    Deadline next_watch = deadline_in(hang_up_watch);
     for (Deadline next_sweep = deadline_in(limits_.proof / 4); outcome && !stop.stop_requested();) {
         pollfd wanted[] = {{listener_.socket.get(), POLLIN, 0}, {wake_up.theirs.get(), POLLIN, 0}};
-        const auto patience = std::min(time_left(next_keep_alive), time_left(next_sweep));
+        const auto patience =
+            std::min({time_left(next_keep_alive), time_left(next_sweep), time_left(next_watch)});
         if (::poll(wanted, 2, static_cast<int>(patience.count())) < 0 && errno != EINTR) {
             outcome = fail(last_system_error());
         }
@@ -99,6 +110,10 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
         if (has_passed(next_sweep)) {
             turn_away_long_silent();
             next_sweep = deadline_in(limits_.proof / 4);
+        }
+        if (has_passed(next_watch)) {
+            notice_hang_ups();
+            next_watch = deadline_in(hang_up_watch);
         }
 
         if (FileDescriptor socket = listener_.accept()) {
@@ -131,6 +146,13 @@ void HttpServer::turn_away_long_silent() {
     }
 }
 
+void HttpServer::notice_hang_ups() {
+    const std::scoped_lock lock(mutex_);
+    for (Client& client : clients_) {
+        if (client.standing == Standing::Busy && client.socket.has_hung_up()) client.left.request_stop();
+    }
+}
+
 void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
     const std::scoped_lock lock(mutex_);
     const auto is_unproven = [](const Client& client) { return client.standing == Standing::Unproven; };
@@ -158,9 +180,17 @@ bool HttpServer::prove(Client& client) {
     if (client.standing != Standing::Unproven && client.standing != Standing::Checked)
         return client.is_proven();
     if (std::ranges::count_if(clients_, &Client::is_proven) >= static_cast<ptrdiff_t>(limits_.connections)) {
-        const auto idle = std::ranges::find(clients_, Standing::Idle, &Client::standing);
-        if (idle == clients_.end()) return false;
-        idle->close();
+        // One that has just answered is likely to be reused at once.
+        const Deadline idle_before = std::chrono::steady_clock::now() - limits_.grace;
+        Client* longest_idle = nullptr;
+        for (Client& other : clients_) {
+            if (other.standing == Standing::Idle && other.idle_since <= idle_before &&
+                (longest_idle == nullptr || other.idle_since < longest_idle->idle_since)) {
+                longest_idle = &other;
+            }
+        }
+        if (longest_idle == nullptr) return false;
+        longest_idle->close();
     }
     client.standing = Standing::Busy;
     return true;

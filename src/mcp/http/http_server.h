@@ -17,8 +17,10 @@ namespace korvalune::mcp {
 /// been silent for a while without doing so, only the newest few are kept, and the others are told to come
 /// back, since a slow client cannot be told from a silent one; only when there are still very many unknown
 /// connections is a new one told so at once. Only admitted ones stay open between requests,
-/// and when they take all places, an idle one is closed to make room, so that a client that has shown the
-/// token is never kept out for long by idle or unknown ones.
+/// and when they take all places, the one idle for longest is closed to make room, once it has been idle
+/// longer than its client was told to reuse it, so that a client that has shown the token is never kept out
+/// for long by idle or unknown ones, and none loses a request to it. Until then, a request that asks for
+/// room is told to retry.
 class HttpServer {
 public:
     /// The handler runs on the connections' threads. `on_failure` runs on the server's own, if serving breaks
@@ -39,6 +41,8 @@ private:
     bool is_long_silent(const Client& client, Deadline now) const;
     /// Keeps the newest few of those, and turns the others away.
     void turn_away_long_silent();
+    /// Tells the requests whose clients have gone.
+    void notice_hang_ups();
     /// The clients that are done, or all of them, taken out of the list.
     Clients take_clients(bool only_done);
 

@@ -17,20 +17,23 @@ std::string_view view_of(boost::beast::string_view text) {
     return {text.data(), text.size()};
 }
 
-std::string response_head(int status, const Headers& headers, bool closes) {
+constexpr std::string_view closing = "Connection: close\r\n";
+
+/// `connection` says how the connection goes on afterwards, unless the answer is an interim one.
+std::string response_head(int status, const Headers& headers, std::string_view connection = {}) {
     std::string head = fmt::format("HTTP/1.1 {} {}\r\n", status,
                                    view_of(http::obsolete_reason(http::int_to_status(status))));
     for (const auto& [name, value] : headers) {
         head += fmt::format("{}: {}\r\n", name, value);
     }
-    return head + (closes ? "Connection: close\r\n\r\n" : "\r\n");
+    return head.append(connection).append("\r\n");
 }
 
-std::string head_of(const Reply& reply, bool closes) {
+std::string head_of(const Reply& reply, std::string_view connection) {
     Headers headers = reply.headers;
     headers.emplace_back("Content-Length", std::to_string(reply.text.size()));
     if (!reply.text.empty()) headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
-    return response_head(reply.status, headers, closes);
+    return response_head(reply.status, headers, connection);
 }
 
 std::string chunk(std::string_view bytes) {
@@ -60,6 +63,13 @@ public:
         return is_admitted_ && !must_close_ && parser_.is_done() && parser_.keep_alive();
     }
 
+    /// A client that reuses its connection within the time said here never finds it closed to make room.
+    std::string connection_header() const {
+        if (!can_go_on()) return std::string(closing);
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(limits_.grace) - 1s;
+        return fmt::format("Keep-Alive: timeout={}\r\n", std::max<int64_t>(seconds.count(), 1));
+    }
+
     bool admit() override {
         is_admitted_ = is_admitted_ || standing_.prove();
         return is_admitted_;
@@ -67,7 +77,7 @@ public:
 
     void close_after_answer() override { must_close_ = true; }
 
-    bool client_has_left() const override { return socket_.has_hung_up(); }
+    std::stop_token client_left() const override { return standing_.client_left(); }
 
     std::string_view method() const override { return view_of(parser_.get().method_string()); }
 
@@ -88,14 +98,14 @@ public:
 
     Result<std::string, Reply> read_body() override {
         if (equals_ignoring_ascii_case(header("Expect").value_or(""), "100-continue")) {
-            socket_.send(response_head(100, {}, false));
+            socket_.send(response_head(100, {}));
         }
         TRY(parse_until([&] { return parser_.is_done(); }, deadline_in(limits_.stall)));
         return std::move(parser_.get().body());
     }
 
     void reply(const Reply& reply) override {
-        socket_.send(head_of(reply, !can_go_on()) + (method() == "HEAD" ? "" : reply.text));
+        socket_.send(head_of(reply, connection_header()) + (method() == "HEAD" ? "" : reply.text));
     }
 
     void begin_events(const Headers& own_headers) override {
@@ -103,7 +113,8 @@ public:
                            {"Cache-Control", "no-cache"},
                            {"Transfer-Encoding", "chunked"}};
         headers.insert(headers.end(), own_headers.begin(), own_headers.end());
-        socket_.defer(response_head(200, headers, !can_go_on()) + chunk("retry: 3000\n"), chunk(":\n\n"));
+        socket_.defer(response_head(200, headers, connection_header()) + chunk("retry: 3000\n"),
+                      chunk(":\n\n"));
     }
 
     void hold_events(const std::function<bool()>& is_over) override {
@@ -188,7 +199,7 @@ void turn_away(ClientSocket& socket, const Reply& reply) {
 }
 
 std::string reply_text(const Reply& reply) {
-    return head_of(reply, true) + reply.text;
+    return head_of(reply, closing) + reply.text;
 }
 
 }  // namespace korvalune::mcp

@@ -17,6 +17,8 @@ public:
     /// Between requests the connection is idle, and may be closed to make room for another. False when it
     /// was.
     virtual bool set_idle(bool is_idle) = 0;
+    /// Stopped once the client has closed its side during a request.
+    virtual std::stop_token client_left() const = 0;
 
 protected:
     ~ConnectionStanding() = default;

@@ -92,7 +92,7 @@ Result<ReportCaptureRequest> capture_request(Database& db, const Scan& scan,
     return request;
 }
 
-ToolResult export_scan_image(AppState& app, const ExportScanImageParam& arguments) {
+ToolResult export_scan_image(AppState& app, const ExportScanImageParam& arguments, CallContext& call) {
     const int32_t zoom_offset = TRY(zoom_offset_of(arguments.zoom));
     const Scan scan = TRY(require_scan(app.db, arguments.scan_id));
     ReportCaptureRequest request = TRY(capture_request(app.db, scan, non_blank(arguments.place_id)));
@@ -104,8 +104,8 @@ ToolResult export_scan_image(AppState& app, const ExportScanImageParam& argument
     const fs::path path =
         TRY(validate_export_path(folders, arguments.output_path.value_or(usual_path), "png"));
 
-    const auto picture =
-        app.asset_broker.request_capture(request, deadline_in(ReportAssetBroker::usual_wait), app.quitting);
+    const auto picture = app.asset_broker.request_capture(request, deadline_in(ReportAssetBroker::usual_wait),
+                                                          call.stop_token());
     if (!picture)
         return fail("image export timed out — is Korvalune running, and does the scan have results?");
     TRY(explain(write_file(path, picture->png, FileAccess::Usual, app.quitting),

@@ -58,6 +58,8 @@ public:
     /// Sleeps on the program's clock; false as soon as the call is to end early: the client has gone or
     /// cancelled it, or the program is quitting.
     virtual bool pause(std::chrono::milliseconds duration) = 0;
+    /// Stopped as soon as the call is to end early, for a wait on something else than the clock.
+    virtual std::stop_token stop_token() const = 0;
 
 protected:
     ~CallContext() = default;

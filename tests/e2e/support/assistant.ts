@@ -20,9 +20,9 @@ export class Assistant {
   }
 }
 
-/** Makes a new token, as the user would, and connects with it until the test ends. */
-export async function connectAssistant(app: App): Promise<Assistant> {
-  const token = await app.invoke<string>("rotate_mcp_token");
+/** Makes a new token, as the user would, unless given one, and connects with it until the test ends. */
+export async function connectAssistant(app: App, given?: string): Promise<Assistant> {
+  const token = given ?? (await app.invoke<string>("rotate_mcp_token"));
   const client = new Client({ name: "test-assistant", version: "1" });
   await client.connect(
     new StreamableHTTPClientTransport(new URL(`http://127.0.0.1:${app.mcpPort}/mcp`), {
