@@ -18,11 +18,11 @@ function KeywordSwitcher({ scans, shownScan, onOpenScan }: ScanChoiceProps) {
   const keywords = latest.map((scan) => scan.keyword);
   if (!keywords.includes(keyword)) keywords.unshift(keyword);
   return (
-    <div className="min-w-0 max-w-xs">
+    <div className="max-w-xs shrink-0">
       <Select
         aria-label="Keyword"
         title="Switch to another keyword's latest scan"
-        className="!py-1.5 !pl-3 font-semibold"
+        className="!w-auto max-w-full !py-1.5 !pl-3 font-semibold"
         options={keywords.map((value) => ({ value, label: value }))}
         value={keyword}
         onChange={(chosen) => {
@@ -90,7 +90,8 @@ interface ScanToolbarProps extends ScanChoiceProps {
 
 export function ScanToolbar({ pointCount, exporting, onExport, ...choice }: ScanToolbarProps) {
   return (
-    <div className="flex h-10 shrink-0 items-center gap-3 pt-1">
+    // Where the controls do not fit on one line, the last of them moves to a second rather than losing its text.
+    <div className="flex min-h-10 shrink-0 flex-wrap items-center gap-x-3 gap-y-1.5 pt-1">
       <KeywordSwitcher {...choice} />
       <ScanStepper {...choice} />
       {pointCount > 0 && (
