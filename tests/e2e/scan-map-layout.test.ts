@@ -226,10 +226,14 @@ test.each(["square", "circle"] as const)(
   },
 );
 
-/** Runs in the page: the toolbar's controls whose text is cut, each with the width that it has and needs. */
+/** Runs in the page: the controls of the page's header and of the row above the map whose text is cut. */
 function cutControls() {
-  const toolbar = document.querySelector('select[aria-label="Keyword"]')!.closest(".flex.shrink-0")!;
-  return [...toolbar.querySelectorAll<HTMLElement>("select, button")].flatMap((control) => {
+  const row = document.querySelector('select[aria-label="Keyword"]')!.closest(".flex-wrap")!;
+  const controls = [
+    ...document.querySelectorAll<HTMLElement>("header button"),
+    ...row.querySelectorAll<HTMLElement>("select, button"),
+  ];
+  return controls.flatMap((control) => {
     const whole = control.cloneNode(true) as HTMLElement;
     Object.assign(whole.style, { position: "fixed", width: "auto", maxWidth: "none" });
     document.body.append(whole);
@@ -297,7 +301,7 @@ test.each([
         cut: await app.page.evaluate(cutControls),
       });
     }
-    expect(seen.filter(({ missing, cut }) => missing > 1 || cut.length > 0)).toEqual([]);
+    expect(seen.filter(({ missing, cut }) => missing > 0 || cut.length > 0)).toEqual([]);
     expect(app.consoleErrors).toEqual([]);
   },
 );

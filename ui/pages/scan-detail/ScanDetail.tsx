@@ -13,7 +13,7 @@ import { EditProjectButton } from "../project-form/EditProjectButton";
 import { businessLine, Centered, ProjectGate, type ProjectPageProps } from "../ProjectGate";
 import { useSettings } from "../useSettings";
 import { ScanSidePanel } from "./ScanSidePanel";
-import { ScanToolbar } from "./ScanToolbar";
+import { ExportImageButton, ScanToolbar } from "./ScanToolbar";
 import { TopCompetitorsPanel } from "./TopCompetitorsPanel";
 import { useScanEnds } from "./useScanEnds";
 import { useScanImageExport } from "./useScanImageExport";
@@ -133,6 +133,12 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
         actions={
           <>
             {average !== null && <AverageRank value={average} />}
+            {shownScan && (
+              <ExportImageButton
+                exporting={exporting}
+                onExport={exportSubject ? handleExportImage : undefined}
+              />
+            )}
             <EditProjectButton project={project} onSaved={reloadProject} />
           </>
         }
@@ -163,9 +169,7 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
               scans={route.scans}
               shownScan={shownScan}
               pointCount={results.length}
-              exporting={exporting}
               onOpenScan={openScan}
-              onExport={exportSubject ? handleExportImage : undefined}
             />
           )}
           <div className="flex min-h-0 flex-1 pt-2">
