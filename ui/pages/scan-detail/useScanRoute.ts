@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
-import type { ScanStatus } from "../../api";
 import { useLocation, useNavigate, useParams } from "react-router";
 import { toast } from "sonner";
+import type { ScanStatus } from "../../api";
 import { useLatest, useProjectScansLoader, useScanContext } from "../../state";
 import { liveScanId, projectPath, scanPath, type ScanPageState } from "../paths";
 import { newestCompleted } from "./scanNavigation";
