@@ -5,7 +5,7 @@ import { expect, test } from "vitest";
 
 import type { Project, Scan } from "../../ui/api/records";
 import { windowSizes, type App } from "./support/app";
-import type { Dataforseo } from "./support/dataforseo";
+import { holdSearchesAfter } from "./support/dataforseo";
 import { startGeocoder } from "./support/geocoder";
 import { business, competitors, listingsWithRank } from "./support/market";
 import { Picture, startAppWithMaps } from "./support/pictures";
@@ -38,15 +38,6 @@ function visibleMarkers({ page }: App): Promise<string[]> {
 function exportsIn(app: App, ...folders: string[]): string[] {
   const folder = join(app.home.downloads, "Korvalune Scans", ...folders);
   return existsSync(folder) ? readdirSync(folder).map((name) => join(folder, name)) : [];
-}
-
-/** Answers that many searches and holds the others back until the returned function is called. */
-function holdSearchesAfter(service: Dataforseo, count: number): () => void {
-  let release!: (fault: undefined) => void;
-  const released = new Promise<undefined>((resolve) => (release = resolve));
-  let searches = 0;
-  service.fault = ({ endpoint }) => (endpoint === "live" && ++searches > count ? released : undefined);
-  return () => release(undefined);
 }
 
 /** The rows of the keyword table whose cells do not stand in the columns of its headings. */
@@ -175,7 +166,7 @@ test("a scan fills the map, a point and a competitor are opened, and the picture
   const rival = competitors[2]?.name ?? "";
   await app.page.click(`button [title="${rival}"]`);
   await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("3"));
-  await user.sees(`Map shows ${rival}`);
+  await user.sees(`Company ${rival} Competitor of ${business.name}`);
   await user.click("Export Image");
   await user.sees("Map exported");
   const [path = "", ...more] = exportsIn(app, "Perth", "blocked drains");

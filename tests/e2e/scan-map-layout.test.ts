@@ -7,6 +7,7 @@ import { startDesktop } from "./support/desktop";
 import { createHome } from "./support/home";
 import { business, competitors, type Listing } from "./support/market";
 import { startAppWithMaps } from "./support/pictures";
+import { freeBoxes } from "../../ui/map/coverings";
 import { createProject, runScan } from "./support/scans";
 import { User } from "./support/user";
 
@@ -38,16 +39,21 @@ function listingsAt(lower: number, shown: Listing = rival) {
 const centerMarker = (rank: number) => `[aria-label="Rank: ${rank} at -31.92000, 115.80550"]`;
 
 /** A real window with a 7 x 7 grid's scans: two of one keyword and one of another. */
-async function windowWithScans(shape: GridShape, shown: Listing = rival) {
+async function windowWithScans(shape: GridShape, shown: Listing = rival, spacing = 500, keyword = "plumber") {
   const home = createHome();
   const desktop = await startDesktop(home);
   const { app, service } = await startAppWithMaps({ home });
-  const project = await createProject(app, { grid_size: 7, grid_spacing_meters: 500, grid_shape: shape });
+  const project = await createProject(app, {
+    grid_size: 7,
+    grid_spacing_meters: spacing,
+    grid_shape: shape,
+    keywords: [keyword, "blocked drains"],
+  });
   const scans: Scan[] = [];
   for (const [lower, keyword] of [
     [2, "blocked drains"],
-    [1, "plumber"],
-    [0, "plumber"],
+    [1, project.keywords[0]!],
+    [0, project.keywords[0]!],
   ] as const) {
     service.listings = listingsAt(lower, shown);
     scans.push(await runScan(app, project, keyword));
@@ -220,27 +226,115 @@ test.each(["square", "circle"] as const)(
   },
 );
 
-test("the company card gives the figures of the business whose ranks the map shows, also in a picture", async () => {
+/** Runs in the page: the controls of the page's header and of the row above the map whose text is cut. */
+function cutControls() {
+  const row = document.querySelector('select[aria-label="Keyword"]')!.closest(".flex-wrap")!;
+  const controls = [
+    ...document.querySelectorAll<HTMLElement>("header button"),
+    ...row.querySelectorAll<HTMLElement>("select, button"),
+  ];
+  return controls.flatMap((control) => {
+    const whole = control.cloneNode(true) as HTMLElement;
+    Object.assign(whole.style, { position: "fixed", width: "auto", maxWidth: "none" });
+    document.body.append(whole);
+    const [has, needs] = [control.getBoundingClientRect().width, whole.getBoundingClientRect().width];
+    whole.remove();
+    return has < needs - 0.5 ? [`${control.innerText.split("\n")[0]}: ${has} of ${needs} px`] : [];
+  });
+}
+
+/**
+ * The size that markers can have in the room that the map leaves free: the size that their spacing asks for, or
+ * less only where the free box that holds the grid cannot hold a grid of larger markers, 2 px apart and 4 px
+ * clear of its edges.
+ */
+function heldSize({ map, coverings, markers }: MapLayout, fullSize: number): number {
+  const centers = markers.map(({ box }) => [(box.left + box.right) / 2, (box.top + box.bottom) / 2] as const);
+  const apart = Math.min(
+    ...centers.flatMap(([x, y], index) =>
+      centers.slice(index + 1).map(([otherX, otherY]) => Math.hypot(x - otherX, y - otherY)),
+    ),
+  );
+  const spans = [0, 1].map((axis) => {
+    const values = centers.map((center) => center[axis]!);
+    return (Math.max(...values) - Math.min(...values)) / apart;
+  });
+  const largest = freeBoxes(
+    map,
+    coverings.map(({ box }) => box),
+  ).map((box) =>
+    Math.min(
+      ...[box.right - box.left, box.bottom - box.top].map((room, axis) => {
+        const spacings = spans[axis]!;
+        return Math.floor((room - 2 * 4 - 2 * spacings) / (spacings + 1));
+      }),
+    ),
+  );
+  return Math.min(fullSize, Math.max(...largest));
+}
+
+test.each([
+  [500, 50],
+  [1000, 56],
+])(
+  "at %i m the markers keep their %i px where the free room holds them, and shrink only by what it lacks",
+  async (spacing, fullSize) => {
+    const { app, user, layOut, scanPath } = await windowWithScans(
+      "square",
+      rival,
+      spacing,
+      "dentist perth cbd",
+    );
+    await app.goto(scanPath(2));
+    await user.sees("Average Rank");
+
+    const seen = [];
+    for (const { size, scale } of layouts) {
+      await layOut(size, scale);
+      await settled(app);
+      const layout = await layoutOf(app);
+      const markerSize = Math.round(layout.markers[0]!.box.width);
+      seen.push({
+        layout: `${size.join("x")} at ${scale * 100} %`,
+        markerSize,
+        missing: Math.max(0, heldSize(layout, fullSize) - markerSize),
+        cut: await app.page.evaluate(cutControls),
+      });
+    }
+    expect(seen.filter(({ missing, cut }) => missing > 0 || cut.length > 0)).toEqual([]);
+    expect(app.consoleErrors).toEqual([]);
+  },
+);
+
+test("the company card names the business whose ranks the map shows and gives its figures, also in a picture", async () => {
   const { app, user, layOut, scans, scanPath } = await windowWithScans("square");
   await layOut([1440, 900], 1);
   const { competitors: found } = await app.invoke<ScanCompetitors>("get_scan_competitors", {
     projectId: scans[2]?.project_id,
     scanId: scans[2]?.id,
   });
-  const [own, shown] = [
-    found.find(({ is_target }) => is_target)!,
-    found.find(({ name }) => name === rival.name)!,
-  ];
-  const card = (average: number, missing?: string) =>
-    `Average Rank ${average.toFixed(1)}${missing ? ` Not ranked at ${missing} points` : ""}`;
+  const named = (name: string) => found.find((competitor) => competitor.name === name)!;
+  const [own, shown, everywhere] = [named(business.name), named(rival.name), named(others[0]!.name)];
+  const card = (company: string, average: number, missing?: string) =>
+    `Company ${company} Keyword plumber Scanned .* Average Rank ${average.toFixed(1)}${missing ? ` Not ranked at ${missing} points` : ""}$`;
   const missing = `${shown.total_points - shown.presence_count} of ${shown.total_points}`;
-  expect(shown.avg_rank).toBe(2);
+  const competitorOf = (name: string) => `${name} Competitor of ${business.name}`;
+  expect([shown.avg_rank, everywhere.presence_count]).toEqual([2, everywhere.total_points]);
 
   await app.goto(scanPath(2));
-  await user.sees(card(own.avg_rank!));
+  const cardText = () =>
+    app.page.evaluate(() => {
+      const heading = [...document.querySelectorAll("h3")].find(
+        (each) => each.textContent === "Company Info",
+      );
+      return heading!.parentElement!.innerText.replace(/\s+/g, " ").replace(/^Company Info /i, "");
+    });
+  await expect.poll(cardText).toMatch(new RegExp(card(business.name, own.avg_rank!)));
   await showRival(app, user);
-  await user.sees(`${card(2, missing)} Map shows ${rival.name}`);
+  await expect.poll(cardText).toMatch(new RegExp(card(competitorOf(rival.name), 2, missing)));
   await expect.poll(async () => markerFaults(await layoutOf(app))).toEqual([]);
+  await app.page.click(`button [title="${everywhere.name}"]`);
+  await expect.poll(cardText).toMatch(new RegExp(card(competitorOf(everywhere.name), everywhere.avg_rank!)));
 
   // A report's picture of another business draws the same card off screen.
   const assistant = await connectAssistant(app);
@@ -249,7 +343,9 @@ test("the company card gives the figures of the business whose ranks the map sho
     app.page.evaluate(
       () => document.querySelector<HTMLElement>('[data-testid="hidden-capture-surface"]')?.innerText ?? "",
     );
-  await expect.poll(async () => (await drawn()).replace(/\s+/g, " ")).toContain(card(2, missing));
+  await expect
+    .poll(async () => (await drawn()).replace(/\s+/g, " "))
+    .toMatch(new RegExp(`Average Rank 2.0 Not ranked at ${missing} points`));
   expect(await picture).toMatchObject({ tiles: "ok" });
   expect(app.consoleErrors).toEqual([]);
 });
@@ -301,7 +397,7 @@ test("a tooltip opens whole, one at a time, and none outlives the markers that a
 
   const parkPointer = () => app.page.hover("h1");
   const redraws = [
-    ["a competitor", () => showRival(app, user), `Map shows ${rival.name}`],
+    ["a competitor", () => showRival(app, user), `Competitor of ${business.name}`],
     ["another scan", () => user.press("ArrowLeft"), centerMarker(3)],
     ["another keyword", () => user.choose("Keyword", "blocked drains"), centerMarker(4)],
   ] as const;
@@ -341,7 +437,7 @@ test("the pin of a competitor that lies at a grid point leaves the rank there re
   const { app, user, layOut, scanPath } = await windowWithScans("square", north);
   await app.goto(scanPath(2));
   await showRival(app, user);
-  await user.sees(`Map shows ${rival.name}`);
+  await user.sees(`Competitor of ${business.name}`);
 
   for (const { size, scale } of layouts) {
     await layOut(size, scale);

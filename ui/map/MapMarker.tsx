@@ -37,7 +37,8 @@ export function MapMarker(props: MapMarkerProps) {
   // tooltip is gone, and the listener that Leaflet binds for the focus stays with the first look's element.
   const [{ marker, tooltip }] = useState(() => {
     const content = document.createElement("div");
-    const created = new Marker([latitude, longitude], { icon });
+    // A fitted grid lies whole in view, and Leaflet's pan to a focused marker would snap the fitted zoom to a step.
+    const created = new Marker([latitude, longitude], { icon, autoPanOnFocus: false });
     created.bindTooltip(content, { direction: "top", opacity: 1, className: "custom-tooltip" });
     return { marker: created, tooltip: content };
   });

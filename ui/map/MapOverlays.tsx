@@ -1,8 +1,7 @@
 import type { ReactNode } from "react";
 import type { MapLogoMode } from "../api";
 import wordmark from "../assets/wordmark.svg";
-import { missingValue } from "../state";
-import { absentColor, rankColor, rankLegend } from "./rankColors";
+import { absentColor, formatMapRank, mapRankColor, rankLegend } from "./rankColors";
 import { decodeHtmlEntities, type RankFigures } from "./scanView";
 
 // The boxes let the pointer through, so a marker that lies under one can still be opened.
@@ -63,33 +62,37 @@ function Fact({ label, children }: { label: string; children: ReactNode }) {
 }
 
 interface CompanyCardProps {
+  /** The business whose ranks the markers show, and whose figures the card gives. */
   name: string;
+  /** The tracked business, when the markers show one of its competitors. */
+  competitorOf?: string;
   keyword: string;
   scanDate?: string;
   figures: RankFigures;
-  /** The business whose ranks the markers show, when that is not the company. */
-  competitorName?: string;
 }
 
-export function CompanyCard({ name, keyword, scanDate, figures, competitorName }: CompanyCardProps) {
+export function CompanyCard({ name, competitorOf, keyword, scanDate, figures }: CompanyCardProps) {
   const { averageRank, unranked } = figures;
   return (
     <div data-overlay className={`origin-top-right right-3 top-3 w-[280px] ${boxClass}`}>
       <h3 className={headingClass}>Company Info</h3>
       <dl className="space-y-1">
-        <Fact label="Company">{decodeHtmlEntities(name)}</Fact>
+        <Fact label="Company">
+          {decodeHtmlEntities(name)}
+          {competitorOf && (
+            <span className="block text-[11px] font-medium text-gray-400">
+              Competitor of {decodeHtmlEntities(competitorOf)}
+            </span>
+          )}
+        </Fact>
         <Fact label="Keyword">{keyword || "N/A"}</Fact>
         {scanDate && <Fact label="Scanned">{scanDate}</Fact>}
         <Fact label="Average Rank">
-          <span
-            className="text-base font-bold leading-5"
-            style={{ color: averageRank === null ? "#9ca3af" : rankColor(averageRank) }}
-          >
-            {averageRank?.toFixed(1) ?? missingValue}
+          <span className="text-base font-bold leading-5" style={{ color: mapRankColor(averageRank) }}>
+            {formatMapRank(averageRank)}
           </span>
         </Fact>
         {unranked && <Fact label="Not ranked at">{`${unranked.count} of ${unranked.of} points`}</Fact>}
-        {competitorName && <Fact label="Map shows">{decodeHtmlEntities(competitorName)}</Fact>}
       </dl>
     </div>
   );

@@ -7,7 +7,7 @@ import { isOnEarth, positionNear } from "./geometry";
 import { fitGrid, zoomStep } from "./fitGrid";
 import { GridMarkers } from "./GridMarkers";
 import { CompanyCard, MapLegend } from "./MapOverlays";
-import { markerRoomAt, printedMarkerScale } from "./markerIcons";
+import { markerRooms, printedMarkerScale } from "./markerIcons";
 import { flavorOf } from "./mapTheme";
 import { RankDetails } from "./RankDetails";
 import {
@@ -126,7 +126,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
         zoomOffset: props.fitZoomOffset ?? 0,
         markerScale: props.isPrinted ? printedMarkerScale : 1,
         coverings: coverings(),
-        markerRoomAt: (zoom) => markerRoomAt(fitted, positions, competitor === null, zoom),
+        markerRoomAt: markerRooms(fitted, positions, competitor === null),
       }),
   });
 
@@ -146,10 +146,10 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
           showsCompetitor={competitor !== null}
         />
         <CompanyCard
-          name={displayName}
+          name={competitor?.name ?? displayName}
+          competitorOf={competitor && !prospectOverride ? props.businessName : undefined}
           keyword={keyword}
           scanDate={props.scanDate}
-          competitorName={prospectOverride ? undefined : competitor?.name}
           figures={rankFigures(points, competitor !== null)}
         />
       </div>

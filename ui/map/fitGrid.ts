@@ -1,14 +1,17 @@
 import { latLng, latLngBounds, point, type Map as LeafletMap } from "leaflet";
 import type { Coordinates } from "../api";
 import { boxesOf, freeBoxes, heightOf, widthOf, type Box } from "./coverings";
-import { markerSizeForSpacing, markerSizeIn, smallestMarkerSize } from "./markerIcons";
+import { markerSizeIn, smallestMarkerSize } from "./markerIcons";
 
 export const zoomStep = 0.5;
 
 const fineZoomStep = 0.125;
-/** Between an outer marker and the edge of the room that the grid is given. */
-const markerGap = 12;
+/** Between an outer marker and the edge of the room that the grid is given, so that its rim stays clear. */
+const markerGap = 4;
 const closestZoom = 18;
+const farthestZoom = 0;
+/** How finely the fit is sought: far below a pixel of the grid's span. */
+const fitPrecision = 1e-4;
 
 interface GridFraming {
   center: Coordinates;
@@ -25,11 +28,25 @@ interface GridFraming {
   markerRoomAt(zoom: number): number;
 }
 
-/** The zoom at which a grid of that span, with its outer markers whole, fills a box. */
-function zoomFilling(span: { x: number; y: number }, box: Box, markerSize: number): number {
-  const margin = markerSize + 2 * markerGap;
-  const scale = Math.min((widthOf(box) - margin) / span.x, (heightOf(box) - margin) / span.y);
-  return Math.min(closestZoom, Math.log2(Math.max(scale, Number.MIN_VALUE)));
+/**
+ * The largest zoom at which the grid, its outer markers whole, lies inside the box. Markers keep their size for
+ * the spacing unless their neighbours come closer than that, so they shrink only by what the box lacks.
+ */
+function zoomFilling(span: { x: number; y: number }, box: Box, sizeAt: (zoom: number) => number): number {
+  const fits = (zoom: number) => {
+    const reach = sizeAt(zoom) + 2 * markerGap;
+    const scale = 2 ** zoom;
+    return span.x * scale + reach <= widthOf(box) && span.y * scale + reach <= heightOf(box);
+  };
+  if (fits(closestZoom)) return closestZoom;
+  let [low, high] = [farthestZoom, closestZoom];
+  if (!fits(low)) return low;
+  while (high - low > fitPrecision) {
+    const middle = (low + high) / 2;
+    if (fits(middle)) low = middle;
+    else high = middle;
+  }
+  return low;
 }
 
 /** The map's own box less what covers it, in the map's pixels. */
@@ -57,13 +74,11 @@ export function fitGrid(map: LeafletMap, framing: GridFraming): void {
   if (reachMeters) bounds.extend(latLng(center.latitude, center.longitude).toBounds(2 * reachMeters));
   const span = map.project(bounds.getSouthEast(), 0).subtract(map.project(bounds.getNorthWest(), 0));
 
-  const fullSize = markerSizeForSpacing(spacingMeters, markerScale);
+  const sizeAt = (zoom: number) => markerSizeIn(markerRoomAt(zoom), spacingMeters, markerScale);
   const [best] = roomOf(map, coverings)
-    .map((box) => ({ box, zoom: zoomFilling(span, box, fullSize) }))
+    .map((box) => ({ box, zoom: zoomFilling(span, box, sizeAt) }))
     .sort((a, b) => b.zoom - a.zoom || widthOf(b.box) * heightOf(b.box) - widthOf(a.box) * heightOf(a.box));
-  const { box } = best!;
-  // Markers that have to shrink to stay apart need less room around the grid.
-  const fitted = zoomFilling(span, box, markerSizeIn(markerRoomAt(best!.zoom), spacingMeters, markerScale));
+  const { box, zoom: fitted } = best!;
 
   let zoom = fitted + zoomOffset;
   while (zoom < fitted && markerRoomAt(zoom) < smallestMarkerSize) zoom += fineZoomStep;

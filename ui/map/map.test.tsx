@@ -90,12 +90,14 @@ describe("fitting the view", () => {
     const middle = map.project(viewCenter, zoom).subtract(map.getSize().divideBy(2));
     const points = grid.map((position) => map.project(position, zoom).subtract(middle));
     const [xs, ys] = [points.map(({ x }) => x), points.map(({ y }) => y)];
-    const span = Math.min(right - left, bottom - top) - 50 * markerScale - 2 * 12;
-    const seen = [Math.max(...ys) - Math.min(...ys), (Math.min(...xs) + Math.max(...xs)) / 2];
-    seen.push((Math.min(...ys) + Math.max(...ys)) / 2);
-    // Markers that shrink by a pixel to stay apart leave a pixel more for the grid.
-    expect(Math.abs(seen[0]! - span * 2 ** zoomOffset)).toBeLessThanOrEqual(1.5);
-    expect(seen.slice(1).map(Math.round)).toEqual([(left + right) / 2, (top + bottom) / 2]);
+    const size = Math.min(50 * markerScale, markerRoomAt(zoom));
+    const extent = (values: number[]) => Math.max(...values) - Math.min(...values);
+    // Fitted, the outer markers reach to within their rim's gap of the room's nearer edges, and not beyond.
+    const short = [extent(xs) + size - (right - left - 8), extent(ys) + size - (bottom - top - 8)];
+    if (zoomOffset === 0) expect(Math.max(...short)).toBeGreaterThan(-0.5);
+    expect(Math.max(...short)).toBeLessThanOrEqual(0.01);
+    const middles = [(Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2];
+    expect(middles.map(Math.round)).toEqual([(left + right) / 2, (top + bottom) / 2]);
     expect(markerRoomAt(zoom)).toBeGreaterThanOrEqual(zoomOffset === 0 ? 50 : 28);
   });
 
@@ -151,6 +153,8 @@ describe("ranks on the map", () => {
     expect(points.map((point) => point.rank)).toEqual([4, 6, null]);
     expect(rankFigures(points, true)).toEqual({ averageRank: 5, unranked: { count: 1, of: 3 } });
     expect(rankFigures(points, false)).toEqual({ averageRank: 10 });
+    // One that ranks at every point is missing nowhere, which the card does not spell out.
+    expect(rankFigures(points.slice(0, 2), true)).toEqual({ averageRank: 5 });
   });
 
   it("tells apart two branches that share their name and website", () => {

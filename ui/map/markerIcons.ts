@@ -34,16 +34,16 @@ const markerSeparation = 2;
 const leastMarkerSize = 16;
 
 /**
- * How large markers can be at that zoom without covering their neighbours: round markers need their centres a
- * width apart, and square ones a width apart along one axis at least.
+ * How large markers can be at each zoom without covering their neighbours: round markers need their centres a
+ * width apart, and square ones a width apart along one axis at least. Distances on the map double with each zoom
+ * step, so they are measured once.
  */
-export function markerRoomAt(
+export function markerRooms(
   map: LeafletMap,
   positions: [number, number][],
   isRound: boolean,
-  zoom: number,
-): number {
-  const pixels = positions.map((position) => map.project(position, zoom));
+): (zoom: number) => number {
+  const pixels = positions.map((position) => map.project(position, 0));
   let nearest = Infinity;
   pixels.forEach((one, index) => {
     for (const other of pixels.slice(index + 1)) {
@@ -51,7 +51,11 @@ export function markerRoomAt(
       nearest = Math.min(nearest, isRound ? Math.hypot(across, down) : Math.max(across, down));
     }
   });
-  return Math.floor(nearest) - markerSeparation;
+  return (zoom) => Math.floor(nearest * 2 ** zoom) - markerSeparation;
+}
+
+export function markerRoomAt(map: LeafletMap, positions: [number, number][], isRound: boolean, zoom: number) {
+  return markerRooms(map, positions, isRound)(zoom);
 }
 
 /** The size for the spacing, or less where that leaves too little room. */

@@ -1,3 +1,5 @@
+import { missingValue } from "../state";
+
 /** How deep a search looks. A point without the business counts as this rank in every average. */
 export const notFoundRank = 20;
 
@@ -30,4 +32,18 @@ export function rankLabel(rank: number | null): string {
 /** The rank as a marker shows it: "20+" when it lies beyond the depth that the search reached. */
 export function cappedRankLabel(rank: number | null, cap: number): string {
   return rank === null || rank > cap ? `${cap}+` : String(rank);
+}
+
+/**
+ * An average rank as every screen writes it. An average at the search depth means the business was found at no
+ * point, whatever the number of points.
+ */
+export function formatMapRank(rank: number | null): string {
+  if (rank === null) return missingValue;
+  return rank >= notFoundRank ? "Not found" : rank.toFixed(1);
+}
+
+/** The band colour of an average rank, and grey where there is no average. */
+export function mapRankColor(rank: number | null): string {
+  return rank === null ? absentColor : rankColor(rank);
 }

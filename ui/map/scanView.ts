@@ -40,7 +40,7 @@ export function averageRank(points: { rank: number | null }[]): number | null {
 /** What the company card says of the ranks on the map. */
 export interface RankFigures {
   averageRank: number | null;
-  /** Only of another business than the tracked one: at how many of the points it is not listed. */
+  /** Only of another business than the tracked one, and only where it is missing: at how many points. */
   unranked?: { count: number; of: number };
 }
 
@@ -51,7 +51,11 @@ export interface RankFigures {
 export function rankFigures(points: MapPoint[], showsCompetitor: boolean): RankFigures {
   if (!showsCompetitor) return { averageRank: averageRank(points) };
   const ranks = points.flatMap(({ rank }) => (rank === null ? [] : [rank]));
-  return { averageRank: mean(ranks), unranked: { count: points.length - ranks.length, of: points.length } };
+  const missing = points.length - ranks.length;
+  return {
+    averageRank: mean(ranks),
+    ...(missing > 0 && { unranked: { count: missing, of: points.length } }),
+  };
 }
 
 /** The length of the scan's longest listing, or the full search depth when it has none. */

@@ -231,3 +231,12 @@ export class Dataforseo {
     return { ...ok, cost: this.charge(prices.volume), result: [{ keyword, search_volume: volume }] };
   }
 }
+
+/** Answers that many searches and holds the others back until the returned function is called. */
+export function holdSearchesAfter(service: Dataforseo, count: number): () => void {
+  let release!: (fault: undefined) => void;
+  const released = new Promise<undefined>((resolve) => (release = resolve));
+  let searches = 0;
+  service.fault = ({ endpoint }) => (endpoint === "live" && ++searches > count ? released : undefined);
+  return () => release(undefined);
+}

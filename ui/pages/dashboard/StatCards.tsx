@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { Card } from "../../kit";
-import { rankColor } from "../../map/rankColors";
-import { formatDate, formatMoney, missingValue, pluralCount } from "../../state";
+import { formatMapRank, mapRankColor } from "../../map/rankColors";
+import { formatDate, formatMoney, pluralCount } from "../../state";
 import { relativeAge, scanDate } from "./history/historyLabels";
 import type { DashboardStats, UnmovedKeyword } from "./history/keywordSummaries";
 import { movementOf } from "./history/scanRows";
@@ -68,10 +68,10 @@ export function StatCards({ history, nextRunAt }: { history: ScanHistory; nextRu
     <div className="grid grid-cols-2 gap-4 xl:grid-cols-4">
       <StatCard
         label="Avg map rank"
-        color={stats.avgRank === null ? undefined : rankColor(stats.avgRank)}
+        color={stats.avgRank === null ? undefined : mapRankColor(stats.avgRank)}
         detail={<AverageChange change={stats.avgChange} />}
       >
-        {stats.avgRank?.toFixed(1) ?? missingValue}
+        {formatMapRank(stats.avgRank)}
       </StatCard>
       <StatCard label="Keyword movement" detail={movementDetail(stats)}>
         <span className="text-rank-top3">{stats.improved}</span>

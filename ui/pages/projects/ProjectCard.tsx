@@ -5,7 +5,7 @@ import { Link, useNavigate } from "react-router";
 import type { Project, ProjectSummary } from "../../api";
 import { Card, IconButton, MascotIcon, StatusDot } from "../../kit";
 import { gridLabel } from "../../map/gridShapes";
-import { rankColor } from "../../map/rankColors";
+import { formatMapRank, mapRankColor } from "../../map/rankColors";
 import { RankThumbnail } from "../../map/RankThumbnail";
 import { formatDate, formatSpacing } from "../../state";
 import { projectPath } from "../paths";
@@ -53,8 +53,8 @@ function Footer({ project, summary }: { project: Project; summary?: ProjectSumma
       ) : (
         <span className="flex items-baseline gap-2">
           Avg rank
-          <span className="font-mono text-base font-bold" style={{ color: rankColor(summary.avg_rank) }}>
-            {summary.avg_rank.toFixed(1)}
+          <span className="font-mono text-base font-bold" style={{ color: mapRankColor(summary.avg_rank) }}>
+            {formatMapRank(summary.avg_rank)}
           </span>
           <AvgRankChange change={summary.avg_change} />
         </span>

@@ -4,6 +4,7 @@ import { ignoreFailure, readFlag, setFlag, type Project } from "../../api";
 import { LoadError, PageHeader, StatusIllustration } from "../../kit";
 import { gridReachMeters } from "../../map/gridShapes";
 import { pointPanelWidth } from "../../map/RankDetails";
+import { formatMapRank, mapRankColor } from "../../map/rankColors";
 import { ScanMap, type ScanMapHandle } from "../../map/ScanMap";
 import { averageRank } from "../../map/scanView";
 import { formatDateTime, scanTime, useScanContext } from "../../state";
@@ -12,7 +13,7 @@ import { EditProjectButton } from "../project-form/EditProjectButton";
 import { businessLine, Centered, ProjectGate, type ProjectPageProps } from "../ProjectGate";
 import { useSettings } from "../useSettings";
 import { ScanSidePanel } from "./ScanSidePanel";
-import { ScanToolbar } from "./ScanToolbar";
+import { ExportImageButton, ScanToolbar } from "./ScanToolbar";
 import { TopCompetitorsPanel } from "./TopCompetitorsPanel";
 import { useScanEnds } from "./useScanEnds";
 import { useScanImageExport } from "./useScanImageExport";
@@ -48,7 +49,9 @@ function AverageRank({ value }: { value: number }) {
   return (
     <div className="flex h-[42px] items-center gap-3 rounded-xl border border-dark-700 bg-dark-900 px-4">
       <span className="text-xs font-semibold uppercase tracking-wider text-gray-400">Avg Rank</span>
-      <span className="font-mono text-xl font-bold text-korva-400">{value.toFixed(1)}</span>
+      <span className="whitespace-nowrap font-mono text-xl font-bold" style={{ color: mapRankColor(value) }}>
+        {formatMapRank(value)}
+      </span>
     </div>
   );
 }
@@ -72,7 +75,9 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
   const isQueued = useScanContext().queuedScansForProject(project.id).length > 0;
   // Until its scan has begun, the live address waits for the competitors that it will collect.
   const isCollecting =
-    viewsRunningScan || (!viewedScan && route.isLiveAddress && (route.isScanning || isQueued));
+    route.viewsScanInFlight || (!viewedScan && route.isLiveAddress && (route.isScanning || isQueued));
+  // Until the project's scans have come, the live address cannot tell whether one of them runs.
+  const awaitsScans = !viewedScan && route.isLiveAddress && !route.scansKnown;
   const { results, isStored, ...resultsLoad } = useShownResults(route);
   const competitors = useCompetitors(project.id, route);
   const shownCompetitor = competitors.data?.competitors.find(({ key }) => key === competitors.selectedKey);
@@ -128,6 +133,12 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
         actions={
           <>
             {average !== null && <AverageRank value={average} />}
+            {shownScan && (
+              <ExportImageButton
+                exporting={exporting}
+                onExport={exportSubject ? handleExportImage : undefined}
+              />
+            )}
             <EditProjectButton project={project} onSaved={reloadProject} />
           </>
         }
@@ -145,8 +156,8 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
             selectedKey={competitors.selectedKey}
             onSelect={selectCompetitor}
             isScanning={isCollecting}
-            hasScan={viewedScan !== undefined}
-            isLoading={competitors.loading}
+            hasScan={viewedScan !== undefined || awaitsScans}
+            isLoading={competitors.loading || awaitsScans}
             hasError={competitors.failed}
           />
         </ScanSidePanel>
@@ -158,9 +169,7 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
               scans={route.scans}
               shownScan={shownScan}
               pointCount={results.length}
-              exporting={exporting}
               onOpenScan={openScan}
-              onExport={exportSubject ? handleExportImage : undefined}
             />
           )}
           <div className="flex min-h-0 flex-1 pt-2">

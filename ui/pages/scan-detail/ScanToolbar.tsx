@@ -18,11 +18,11 @@ function KeywordSwitcher({ scans, shownScan, onOpenScan }: ScanChoiceProps) {
   const keywords = latest.map((scan) => scan.keyword);
   if (!keywords.includes(keyword)) keywords.unshift(keyword);
   return (
-    <div className="min-w-0 max-w-xs">
+    <div className="max-w-xs shrink-0">
       <Select
         aria-label="Keyword"
         title="Switch to another keyword's latest scan"
-        className="!py-1.5 !pl-3 font-semibold"
+        className="!w-auto max-w-full !py-1.5 !pl-3 font-semibold"
         options={keywords.map((value) => ({ value, label: value }))}
         value={keyword}
         onChange={(chosen) => {
@@ -81,16 +81,26 @@ function ScanStepper({ scans, shownScan, onOpenScan }: ScanChoiceProps) {
   );
 }
 
-interface ScanToolbarProps extends ScanChoiceProps {
-  pointCount: number;
+interface ExportButtonProps {
   exporting: boolean;
   /** Absent while there is nothing to export. */
   onExport?(): void;
 }
 
-export function ScanToolbar({ pointCount, exporting, onExport, ...choice }: ScanToolbarProps) {
+/** Stands among the page's own actions, where the row above the map would leave it too little room. */
+export function ExportImageButton({ exporting, onExport }: ExportButtonProps) {
   return (
-    <div className="flex h-10 shrink-0 items-center gap-3 pt-1">
+    <Button variant="secondary" disabled={exporting || !onExport} onClick={onExport}>
+      {exporting ? <Spinner /> : <Download aria-hidden size={16} />}
+      {exporting ? "Exporting..." : "Export Image"}
+    </Button>
+  );
+}
+
+export function ScanToolbar({ pointCount, ...choice }: ScanChoiceProps & { pointCount: number }) {
+  return (
+    // Where the controls do not fit on one line, the last of them moves to a second rather than losing its text.
+    <div className="flex min-h-10 shrink-0 flex-wrap items-center gap-x-3 gap-y-1.5 pt-1">
       <KeywordSwitcher {...choice} />
       <ScanStepper {...choice} />
       {pointCount > 0 && (
@@ -98,16 +108,6 @@ export function ScanToolbar({ pointCount, exporting, onExport, ...choice }: Scan
           {pluralCount(pointCount, "point", "points")}
         </span>
       )}
-      <Button
-        variant="secondary"
-        size="sm"
-        className="ml-auto"
-        disabled={exporting || !onExport}
-        onClick={onExport}
-      >
-        {exporting ? <Spinner /> : <Download aria-hidden size={16} />}
-        {exporting ? "Exporting..." : "Export Image"}
-      </Button>
     </div>
   );
 }

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { useLocation, useNavigate, useParams } from "react-router";
 import { toast } from "sonner";
+import type { ScanStatus } from "../../api";
 import { useLatest, useProjectScansLoader, useScanContext } from "../../state";
 import { liveScanId, projectPath, scanPath, type ScanPageState } from "../paths";
 import { newestCompleted } from "./scanNavigation";
@@ -20,6 +21,8 @@ function useOpenedForStart(isLiveAddress: boolean): boolean {
   return openedForStart;
 }
 
+const isInFlight = (status: ScanStatus) => status === "running" || status === "pending";
+
 /** Which scan the address stands for, with the project's scans. An address that stands for none is replaced. */
 export function useScanRoute(projectId: string) {
   const { scanId } = useParams();
@@ -32,11 +35,21 @@ export function useScanRoute(projectId: string) {
   const viewsRunningScan = runningScanId !== null && (isLiveAddress || scanId === runningScanId);
   const shownScan = scans.find((scan) => scan.id === scanId);
   const openedForStart = useOpenedForStart(isLiveAddress);
+  // A page loaded while its scan runs knows of it from the store until the scan's next event arrives.
+  const storedRun = activeScanId === null ? scans.find(({ status }) => isInFlight(status)) : undefined;
+  const viewsStoredRun = storedRun !== undefined && (isLiveAddress || scanId === storedRun.id);
+  // A scan started for this page may have ended before the page appeared.
+  const startedEnd = openedForStart && lastScanEnded?.projectId === projectId ? lastScanEnded : undefined;
 
   // The live address keeps showing the scan that it has followed, also when that was cancelled or failed.
   const [watched, setWatched] = useState<{ id: string; keyword: string } | null>(null);
-  const toWatch = isLiveAddress ? (runningScanId ?? watched?.id) : undefined;
-  if (toWatch !== watched?.id) setWatched(toWatch ? { id: toWatch, keyword: activeKeyword ?? "" } : null);
+  const toWatch = isLiveAddress
+    ? (runningScanId ?? storedRun?.id ?? watched?.id ?? startedEnd?.scanId)
+    : undefined;
+  if (toWatch !== watched?.id) {
+    const keyword = activeKeyword ?? storedRun?.keyword ?? startedEnd?.keyword ?? "";
+    setWatched(toWatch ? { id: toWatch, keyword } : null);
+  }
 
   const keepsLive = watched !== null || openedForStart;
   const isMissing = scanId !== undefined && !isLiveAddress && !shownScan;
@@ -58,13 +71,18 @@ export function useScanRoute(projectId: string) {
   return {
     scans,
     scansFailed: error !== null && !loading,
+    /** The project's scans have come, which may show that one of them runs. */
+    scansKnown: isSettled,
     reloadScans: refetch,
     isLiveAddress,
     /** The address names a scan that is not among the project's, or not yet. */
     isMissing,
     shownScan,
     viewsRunningScan,
-    isScanning: runningScanId !== null || (openedForStart && !watched && !lastScanEnded),
+    /** The scan on screen is under way, whether this window follows it yet or not. */
+    viewsScanInFlight: viewsRunningScan || viewsStoredRun,
+    isScanning:
+      runningScanId !== null || storedRun !== undefined || (openedForStart && !watched && !lastScanEnded),
     openedForStart,
     /** The scan whose results belong on screen. */
     viewedScan: watched ?? shownScan,

@@ -21,11 +21,11 @@ export function useShownResults(route: ScanRoute) {
 }
 
 /**
- * The stored scan's competitors, and which of them the map shows. On the live address, those of the scan that it
- * followed, once that has ended.
+ * The stored scan's competitors, and which of them the map shows: none while the scan is under way. On the live
+ * address, those of the scan that it followed, once that has ended.
  */
 export function useCompetitors(projectId: string, route: ScanRoute) {
-  const scanId = route.viewsRunningScan ? undefined : route.viewedScan?.id;
+  const scanId = route.viewsScanInFlight ? undefined : route.viewedScan?.id;
   const load = useMemo(() => {
     if (!scanId) return null;
     return () =>

@@ -62,6 +62,22 @@ test("a scan started elsewhere is adopted, and its project stays for five second
   expect(scans.current).toMatchObject(idle);
 });
 
+// A page loaded while a scan ran knows of it only from the store, and must hear when it is over.
+test("the end of a scan that this window never followed is told, but not the end of one cancelled here", async () => {
+  const { scans, progress } = setUp();
+  await progress("x", "completed", foreign);
+  expect(scans.current).toMatchObject({
+    ...idle,
+    lastScanEnded: { scanId: "x", projectId: "other", keyword: "x", status: "completed" },
+  });
+
+  await progress("y", "running");
+  await act(() => scans.current.cancelScan());
+  const cancelled = scans.current.lastScanEnded;
+  await progress("y", "cancelled");
+  expect(scans.current.lastScanEnded).toBe(cancelled);
+});
+
 test("live results hold no repeats, 200 points a scan and five scans", async () => {
   const { scans, progress } = setUp();
   for (let id = 0; id <= 200; id++) await progress("1", "running", point(id));

@@ -142,12 +142,17 @@ export class ScanTracker {
   }
 
   private dropCancelled(scanId: string): void {
-    const { activeScanId, activeProjectId } = this.state;
+    const { activeScanId, activeProjectId, activeKeyword } = this.state;
     this.removeFromQueue(scanId);
     if (scanId === activeScanId && activeProjectId) {
       this.update({
         ...noActiveScan,
-        lastScanEnded: { scanId, projectId: activeProjectId, status: "cancelled" },
+        lastScanEnded: {
+          scanId,
+          projectId: activeProjectId,
+          keyword: activeKeyword ?? "",
+          status: "cancelled",
+        },
       });
       this.clearProject();
     }
@@ -182,6 +187,12 @@ export class ScanTracker {
     if (status === "running" || status === "pending") return;
     this.lastEnding = progress;
     if (scanId === this.state.activeScanId || scanId === this.run?.scanId) this.onEnded(progress);
+    // A page loaded while the scan ran may know of it from the store alone, and learns here that it is over.
+    else if (!this.state.activeScanId && !this.run && this.state.lastScanEnded?.scanId !== scanId) {
+      this.update({
+        lastScanEnded: { scanId, projectId: progress.project_id, keyword: progress.keyword, status },
+      });
+    }
   }
 
   private adopt({ scan_id: scanId, project_id: projectId, keyword }: ScanProgress): void {
@@ -196,7 +207,7 @@ export class ScanTracker {
   private onEnded({ scan_id: scanId, project_id: projectId, keyword, status, message }: ScanProgress): void {
     if (status === "failed" && message)
       this.update({ lastScanFailure: { scanId, projectId, keyword, message } });
-    this.update({ lastScanEnded: { scanId, projectId, status } });
+    this.update({ lastScanEnded: { scanId, projectId, keyword, status } });
     if (scanId === this.state.activeScanId) this.update(noActiveScan);
 
     const { run } = this;

@@ -16,7 +16,7 @@ export interface ScanState {
   scanAllCurrentKeyword: string;
   queuedScans: ScanQueueEvent[];
   lastScanFailure: { scanId: string; projectId: string; keyword: string; message: string } | null;
-  lastScanEnded: { scanId: string; projectId: string; status: ScanStatus } | null;
+  lastScanEnded: { scanId: string; projectId: string; keyword: string; status: ScanStatus } | null;
 }
 
 export const noActiveScan = { activeScanId: null, progress: null };

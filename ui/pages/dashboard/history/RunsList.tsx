@@ -1,4 +1,4 @@
-import { rankColor } from "../../../map/rankColors";
+import { formatMapRank, mapRankColor } from "../../../map/rankColors";
 import { formatDate, formatMoney, pluralCount } from "../../../state";
 import { sourceLabel } from "./historyLabels";
 import {
@@ -44,7 +44,7 @@ function DayHeader({ run, isOpen, onToggle }: { run: RunDay; isOpen: boolean; on
       <span className="text-gray-400">{scansOfKeywords(run)}</span>
       <span className={`${figuresClass} text-gray-400`}>
         <span className="text-right">
-          avg <b style={{ color: rankColor(run.avgRank) }}>{run.avgRank.toFixed(1)}</b>
+          avg <b style={{ color: mapRankColor(run.avgRank) }}>{formatMapRank(run.avgRank)}</b>
         </span>
         <span title="Keywords that improved" className="text-center text-rank-top3">
           ▲ {run.improved}

@@ -1,6 +1,6 @@
-import { notFoundRank, rankColor, rankLegend, rankTextColor } from "../../../map/rankColors";
+import { formatMapRank, notFoundRank, rankColor, rankLegend, rankTextColor } from "../../../map/rankColors";
 import { formatDate } from "../../../state";
-import { formatMapRank, sourceLabel } from "./historyLabels";
+import { sourceLabel } from "./historyLabels";
 import type { TimelineMatrix } from "./keywordSummaries";
 import { HistoryNotice, ShowEarlier, useShownCount } from "./marks";
 import type { RankedScan } from "./scanRows";

@@ -1,7 +1,8 @@
 import { parse } from "csv-parse/sync";
 import { describe, expect, it } from "vitest";
 import type { ScanHistoryRow, ScanResult } from "../../../api";
-import { formatMapRank, relativeAge } from "./historyLabels";
+import { formatMapRank } from "../../../map/rankColors";
+import { relativeAge } from "./historyLabels";
 import { dashboardStats, sortKeywordSummaries, summarizeKeywords, timelineMatrix } from "./keywordSummaries";
 import { projectCsv } from "./projectCsv";
 import { groupRuns } from "./runs";

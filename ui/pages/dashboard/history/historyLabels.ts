@@ -1,12 +1,6 @@
 import type { ScanHistoryRow } from "../../../api";
-import { notFoundRank } from "../../../map/rankColors";
 import { formatDate, formatDateTime, missingValue, scanTime } from "../../../state";
 import { isApiScan } from "./scanRows";
-
-export function formatMapRank(rank: number | null): string {
-  if (rank === null) return missingValue;
-  return rank >= notFoundRank ? "Not found" : rank.toFixed(1);
-}
 
 export function formatShare(percent: number | null): string {
   return percent === null ? missingValue : `${Math.round(percent)}%`;

@@ -3,10 +3,10 @@
 import clsx from "clsx";
 import { ChevronRight } from "lucide-react";
 import { useState, type MouseEvent, type ReactNode } from "react";
-import { absentColor, notFoundRank, rankColor } from "../../../map/rankColors";
+import { formatMapRank, mapRankColor, notFoundRank, rankColor } from "../../../map/rankColors";
 import { Button } from "../../../kit";
 import { missingValue, pluralCount } from "../../../state";
-import { formatMapRank, scanDate, sourceLabel } from "./historyLabels";
+import { scanDate, sourceLabel } from "./historyLabels";
 import type { RunKind } from "./runs";
 import { movementOf, type RankComparison, type RankedScan } from "./scanRows";
 
@@ -20,7 +20,7 @@ export function MapRankValue({ rank, className }: { rank: number | null; classNa
   return (
     <span
       className={clsx("whitespace-nowrap font-mono font-bold tabular-nums", className)}
-      style={{ color: rank === null ? absentColor : rankColor(rank) }}
+      style={{ color: mapRankColor(rank) }}
     >
       {formatMapRank(rank)}
     </span>
