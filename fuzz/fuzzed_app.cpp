@@ -46,6 +46,8 @@ void FuzzedApp::keep_from_waiting() {
     std::stop_source quitting;
     quitting.request_stop();
     state().quitting = quitting.get_token();
+    // Nor does a queued job run, with its browser: `settle` drops it.
+    state().engine.request_stop();
 }
 
 void FuzzedApp::settle() {

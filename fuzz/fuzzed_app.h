@@ -10,7 +10,8 @@ namespace korvalune::test {
 /// is quit before the libraries' own clean-up at exit runs.
 class FuzzedApp : public TestApp {
 public:
-    /// With `waits` false, no tool waits, as if the program were quitting.
+    /// With `waits` false, no tool waits and no queued scan or report job runs, as if the program were
+    /// quitting.
     explicit FuzzedApp(bool waits = true);
     ~FuzzedApp();
     FuzzedApp(const FuzzedApp&) = delete;
