@@ -2,10 +2,10 @@
 
 #include "base/text.h"
 #include "connection/mcp_status.h"
+#include "fuzzed_app.h"
 #include "fuzzer.h"
 #include "support/raw_connection.h"
 #include "support/results.h"
-#include "support/test_app.h"
 
 namespace korvalune::test {
 namespace {
@@ -52,7 +52,7 @@ std::string make_request(Mutator& mutator, std::string_view session) {
 }
 
 TEST(Fuzz, Endpoint) {
-    TestApp app;
+    FuzzedApp app;
     must(app.db().set_mcp_token("token"));
     const auto exchange = [&](std::string_view request) {
         RawConnection connection(app.state().mcp_status.snapshot().port);
@@ -71,6 +71,7 @@ TEST(Fuzz, Endpoint) {
              const std::string answer = exchange(request);
              EXPECT_THAT(answer, testing::Not(HasSubstr("HTTP/1.1 5")));
              EXPECT_TRUE(contains(request, "token") || !contains(answer, "jsonrpc")) << answer;
+             app.settle();
          });
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "fuzzed_app.h"
 #include "fuzzer.h"
 #include "mcp/server.h"
 #include "mcp/tools/registry.h"
@@ -10,7 +11,6 @@
 #include "support/results.h"
 #include "support/sample_render_input.h"
 #include "support/samples.h"
-#include "support/test_app.h"
 
 namespace korvalune::test {
 namespace {
@@ -69,14 +69,10 @@ private:
 };
 
 /// Starts again on a store with a project, two scans and two reports. Answers values that get far, by key.
-Json furnish(TestApp& app) {
+Json furnish(FuzzedApp& app) {
     app.quit();
     fs::remove_all(app.desktop.folders.data);
-    app.restart();
-    // No tool waits, as if the program were quitting.
-    std::stop_source quitting;
-    quitting.request_stop();
-    app.state().quitting = quitting.get_token();
+    app.start_again();
 
     Database& db = app.db();
     const Project project = store_project(db);
@@ -108,7 +104,8 @@ Json furnish(TestApp& app) {
 }
 
 TEST(Fuzz, Tools) {
-    TestApp app;
+    // No tool waits, as if the program were quitting.
+    FuzzedApp app(false);
     Json known_values;
     size_t calls = 0;
     const auto make_call = [&](Mutator& mutator) {
@@ -130,6 +127,7 @@ TEST(Fuzz, Tools) {
         for (const char* command : {"get_projects", "get_schedules", "get_settings"}) {
             must(app.invoke(command));
         }
+        app.settle();
     });
 }
 

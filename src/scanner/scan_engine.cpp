@@ -46,6 +46,7 @@ Result<std::string> ScanEngine::enqueue_scan(const Project& project, const std::
                                 {queued_api_points_, api_points},
                                 cancel.get_token()});
     active_scans_.emplace(scan_id, ActiveScan{project.id, cancel});
+    ++unfinished_jobs_;
     services_.notifier.set_scans_active(true);
     services_.events.emit_event("scan-queued", ScanQueueEvent{scan_id, project.id, keyword, position});
     print_diagnostic("[ScanQueue] Enqueued scan {} at position {} (keyword: '{}')", scan_id, position,
@@ -61,6 +62,7 @@ Result<> ScanEngine::enqueue_report(ReportJob job) {
     services_.events.emit_event("report-queued", ReportQueueEvent{job.report_id, job.project_id, position});
     print_diagnostic("[ReportQueue] Enqueued report {} at position {}", job.report_id, position);
     queue_.emplace_back(std::move(job));
+    ++unfinished_jobs_;
     job_added_.notify_one();
     return {};
 }
@@ -104,6 +106,11 @@ size_t ScanEngine::queued_jobs() const {
     return queue_.size();
 }
 
+bool ScanEngine::idle() const {
+    const std::scoped_lock lock(mutex_);
+    return unfinished_jobs_ == 0;
+}
+
 std::optional<ScanEngine::Job> ScanEngine::take_job(const std::stop_token& quitting) {
     std::unique_lock lock(mutex_);
     const auto has_job = [&] { return !queue_.empty(); };
@@ -125,6 +132,8 @@ void ScanEngine::work(const std::stop_token& quitting) {
     while (std::optional<Job> job = take_job(quitting)) {
         store_unstored_ends();
         std::visit([&](auto& taken) { run(std::move(taken), quitting); }, *job);
+        const std::scoped_lock lock(mutex_);
+        --unfinished_jobs_;
     }
 }
 

@@ -48,6 +48,8 @@ public:
 
     /// Those that wait, not the one that runs.
     size_t queued_jobs() const;
+    /// Whether no job waits or runs.
+    bool idle() const;
     size_t queued_api_points() const { return queued_api_points_; }
     /// Counts only scans that were queued with a claim.
     size_t queued_native_scans() const { return queued_native_scans_; }
@@ -89,6 +91,8 @@ private:
     std::deque<Job> queue_;
     std::map<std::string, ActiveScan> active_scans_;
     std::map<std::string, UnstoredEnd> unstored_ends_;
+    /// Queued and not yet run to its end.
+    size_t unfinished_jobs_ = 0;
 
     std::jthread worker_;
 };

@@ -118,15 +118,26 @@ test("the scroll bars of the page and its panels, its drop-downs and its time pi
       document.getAnimations().every(({ playState }) => playState !== "running"),
     );
     const bars = await scrollBars(app);
-    const screen = desktop.screenshot();
-    return bars.map((bar) =>
-      screen.brightest({
-        left: bar.left + x,
-        right: bar.right + x,
-        top: bar.top + y,
-        bottom: bar.bottom + y,
-      }),
-    );
+    const read = () => {
+      const screen = desktop.screenshot();
+      return bars.map((bar) =>
+        screen.brightest({
+          left: bar.left + x,
+          right: bar.right + x,
+          top: bar.top + y,
+          bottom: bar.bottom + y,
+        }),
+      );
+    };
+    // The window shows a changed page some frames after its document has changed, and on a busy machine a
+    // while later, with the panels' parts not yet drawn: their picture counts once it stays the same.
+    const readings: number[][] = [];
+    await waitFor("the scroll bars' picture", () => {
+      readings.push(read());
+      const last = readings.slice(-5).map((reading) => reading.join());
+      return last.length === 5 && last.every((reading) => reading === last[0]);
+    });
+    return readings.at(-1)!;
   };
   // The thumb is at most the hovered grey, #4B5563; a light theme's track and thumb are above 190.
   const dark = (brightness: number) => brightness <= 0x63;

@@ -112,6 +112,25 @@ TEST(ScanEngine, AReportJobThatThrowsFailsItsQueuedReportAndTheWorkerGoesOn) {
     EXPECT_EQ(rig.logged("report_failed"), 1);
 }
 
+TEST(ScanEngine, IsIdleOnlyOnceEveryJobHasRunToItsEnd) {
+    std::atomic<bool> released = false;
+    EngineRig rig(always_found, [&](const ReportJob&, const auto&) -> Result<> {
+        released.wait(false);
+        return {};
+    });
+    const Scan scan = store_scan(*rig.db, rig.project, {{}});
+    const ReportRecord report = must(rig.db->insert_report_row({rig.project.id, scan.id, "place", "Rival"}));
+    EXPECT_TRUE(rig.engine.idle());
+
+    must(rig.engine.enqueue_report({report.id, rig.project.id, scan.id, "place"}));
+    rig.enqueue();
+    EXPECT_TRUE(eventually([&] { return rig.engine.queued_jobs() == 1; }));
+    EXPECT_FALSE(rig.engine.idle()) << "while the report runs and the scan waits";
+    released = true;
+    released.notify_all();
+    EXPECT_TRUE(eventually([&] { return rig.engine.idle(); }));
+}
+
 TEST(DailyUsage, TheGuardrailStartsOneScanBeforeRed) {
     const std::tuple<int, const char*, bool> cases[] = {{30, "green", false},
                                                         {31, "yellow", false},
