@@ -28,12 +28,18 @@ function deliver(event, json) {
 }
 
 const connected = new Promise((resolve) => {
-  new QWebChannel(qt.webChannelTransport, ({ objects: { bridge } }) => {
+  const channel = new QWebChannel(qt.webChannelTransport, ({ objects: { bridge } }) => {
     bridge.answered.connect(settle);
     bridge.emitted.connect(deliver);
     bridge.attach();
     resolve(bridge);
   });
+  // The transport outlives the document, so the channel may still be brought the replies to calls of the one
+  // before, which it has no callback for.
+  const handleResponse = channel.handleResponse;
+  channel.handleResponse = (message) => {
+    if (typeof channel.execCallbacks[message.id] === "function") handleResponse(message);
+  };
 });
 
 function invoke(name, args = {}) {

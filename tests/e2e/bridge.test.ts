@@ -65,6 +65,19 @@ describe("commands", () => {
     expect(finished).toEqual(["get_autostart", "set_close_action"]);
   });
 
+  test("answers that a document left behind on its way out reach nothing of the next", async () => {
+    const before = app.consoleErrors.length;
+    for (let round = 0; round < 10; round++) {
+      await app.page.evaluate(() => {
+        for (let call = 0; call < 50; call++)
+          void window.__bridge.invoke("get_close_action", {}).catch(() => {});
+      });
+      await app.goto("/");
+      expect(await app.invoke("get_close_action")).toBeTruthy();
+    }
+    expect(app.consoleErrors.slice(before)).toEqual([]);
+  });
+
   test("launch at login is registered with the argument that keeps the window hidden", async () => {
     const entry = join(home.path, ".config/autostart/app.korvalune.desktop.desktop");
     expect(await app.invoke("set_autostart", { enabled: true })).toBe(true);
