@@ -103,17 +103,19 @@ test("hostile requests are refused, the next call works, and the token shows now
   const rotated = await app.invoke<string>("rotate_mcp_token");
   const assistant = await connectAssistant(app);
   const admitted = { Authorization: `Bearer ${assistant.token}` };
-  const refusals: [RegExp, Promise<string>][] = [
-    [/^HTTP\/1.1 401/, exchange(app, {}, "{}")],
-    [/^HTTP\/1.1 401/, exchange(app, { Authorization: `Bearer ${rotated}` }, "{}")],
-    [/^HTTP\/1.1 403/, exchange(app, { ...admitted, Host: "evil.example" }, "{}")],
-    [/^HTTP\/1.1 400/, exchange(app, admitted, '{"jsonrpc":')],
-    [/^HTTP\/1.1 400/, exchange(app, admitted, "[".repeat(100_000))],
-    [/^HTTP\/1.1 413|^$/, exchange(app, admitted, "x".repeat(100_000_000))],
-    [/^HTTP\/1.1 408/, exchange(app, admitted, '{"jsonrpc"', 100)],
+  // One after another: a client that lags in sending its request's head is turned away unanswered, as a
+  // Node that is busy sending another's 100 MB can.
+  const refusals: [RegExp, () => Promise<string>][] = [
+    [/^HTTP\/1.1 401/, () => exchange(app, {}, "{}")],
+    [/^HTTP\/1.1 401/, () => exchange(app, { Authorization: `Bearer ${rotated}` }, "{}")],
+    [/^HTTP\/1.1 403/, () => exchange(app, { ...admitted, Host: "evil.example" }, "{}")],
+    [/^HTTP\/1.1 400/, () => exchange(app, admitted, '{"jsonrpc":')],
+    [/^HTTP\/1.1 400/, () => exchange(app, admitted, "[".repeat(100_000))],
+    [/^HTTP\/1.1 413|^$/, () => exchange(app, admitted, "x".repeat(100_000_000))],
+    [/^HTTP\/1.1 408/, () => exchange(app, admitted, '{"jsonrpc"', 100)],
   ];
   for (const [refusal, answer] of refusals) {
-    expect(await answer).toMatch(refusal);
+    expect(await answer()).toMatch(refusal);
     expect(await assistant.call("get_projects")).toEqual([]);
   }
 
