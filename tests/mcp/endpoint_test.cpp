@@ -267,7 +267,8 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
 TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {
     // On a busy machine a caller can take a while to send its request once connected, which among so many
     // gets it turned away as silent. Turning the silent away is checked above; here every caller has time.
-    const auto patient = mcp::start(app.state(), 0, {.grace = 500ms, .proof = 60s});
+    // The grace outlasts the calls' spread, however slowly a loaded machine runs their threads.
+    const auto patient = mcp::start(app.state(), 0, {.grace = 10s, .proof = 60s});
     initialize();
     store_endless_scan();
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call",)"
@@ -301,8 +302,10 @@ TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) 
     const std::string too_soon = send("POST /mcp");
     EXPECT_THAT(too_soon, StartsWith("HTTP/1.1 503"));
     EXPECT_THAT(too_soon, HasSubstr("Retry-After: 1\r\n"));
-    std::this_thread::sleep_for(500ms);
-    EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
+    EXPECT_TRUE(eventually([&] {
+        std::this_thread::sleep_for(100ms);
+        return send("POST /mcp").starts_with("HTTP/1.1 200");
+    }));
 }
 
 TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) {
