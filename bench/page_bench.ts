@@ -4,8 +4,9 @@ import { expect, test } from "vitest";
 import { startApp, type App } from "../tests/e2e/support/app";
 import { connectAssistant } from "../tests/e2e/support/assistant";
 import { startAppWithMaps } from "../tests/e2e/support/pictures";
-import { createProject, runScan } from "../tests/e2e/support/scans";
+import { createProject, runScan, startAppWithDataforseo } from "../tests/e2e/support/scans";
 import { User } from "../tests/e2e/support/user";
+import type { Project } from "../ui/api/records";
 import { median, reportFigure } from "./support/figures";
 import { memoryKib, processorSeconds, settlingSeconds } from "./support/processes";
 
@@ -15,6 +16,9 @@ const captureCount = 50;
 const warmUpCaptures = 10;
 const captureSettleSeconds = 2.5;
 const idleSeconds = 30;
+const agencyProjects = 100;
+const scanEndRounds = 5;
+const afterScanEndMs = 3000;
 
 /** A project whose scans of 49 points all lie within the 90 days that its page shows at first. */
 async function createHistory(app: App, name: string, scanCount: number): Promise<void> {
@@ -57,6 +61,98 @@ test("a project's page with a long history", async () => {
   }
   console.log({ short: median(short), long: median(long) });
   reportFigure("project page usable, 500 scans / 10 scans", median(long) / median(short), { at_most: 1.3 });
+});
+
+/** An agency's projects: copies of one, each with the ranks of its latest scan and two scans of each keyword. */
+async function createAgency(app: App): Promise<Project> {
+  const project = await createProject(app, { name: "Agency 000", grid_size: 7 });
+  app.home.sql(`
+    UPDATE projects SET last_scan_ranks = (SELECT json_group_array(1 + value % 20) FROM generate_series(0, 48));
+    INSERT INTO projects
+    SELECT printf('%s-%03d', id, value), printf('Agency %03d', value), business_name, address, latitude, longitude,
+           keywords, grid_size, grid_spacing_meters, grid_shape, last_scan_ranks, kind, created_at, updated_at
+    FROM projects, generate_series(1, ${agencyProjects - 1});
+    INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters,
+                       completed_at, result_points, found_points, top3_points, ranked_points, rank_sum, best_rank)
+    SELECT p.id || k.key || w.value, p.id, k.value, 'completed', 49, 49, 500,
+           strftime('%Y-%m-%dT%H:%M:%SZ', 'now', (-7 * w.value) || ' days'), 49, 49, 10, 49, 49 * (4 + w.value), 1
+    FROM projects p, json_each(p.keywords) k, generate_series(1, 2) w`);
+  return project;
+}
+
+/** Runs in the page: from now on, the longest task after each scan's end, found by the gaps between messages. */
+function watchScanEnds(windowMs: number) {
+  const watched = window as unknown as { __longest: number[] };
+  const bridge = (
+    window as unknown as {
+      __bridge: { listen(event: string, handler: (payload: { status: string }) => void): void };
+    }
+  ).__bridge;
+  watched.__longest = [];
+  let ended = -Infinity;
+  let last = performance.now();
+  bridge.listen("scan-progress", ({ status }) => {
+    if (status === "running" || status === "pending") return;
+    ended = performance.now();
+    watched.__longest.push(0);
+  });
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    if (now - ended < windowMs) {
+      const round = watched.__longest.length - 1;
+      watched.__longest[round] = Math.max(watched.__longest[round] ?? 0, now - Math.max(last, ended));
+    }
+    last = now;
+    channel.port2.postMessage(null);
+  };
+  channel.port2.postMessage(null);
+}
+
+/** The longest task of the projects page after each of a few scans' ends, in milliseconds. */
+class ScanEndsOnProjects {
+  private constructor(
+    private readonly app: App,
+    private readonly project: Project,
+  ) {}
+
+  static async open(binary?: string): Promise<ScanEndsOnProjects> {
+    const { app } = await startAppWithDataforseo({ binary });
+    const project = await createAgency(app);
+    await app.goto("/");
+    await new User(app.page).sees(`Agency 0${agencyProjects - 1}`);
+    await app.page.evaluate(watchScanEnds, afterScanEndMs);
+    return new ScanEndsOnProjects(app, project);
+  }
+
+  async longestAfterAScan(): Promise<number> {
+    await runScan(this.app, this.project);
+    await pause(afterScanEndMs + 500);
+    const longest = await this.app.page.evaluate(
+      () => (window as unknown as { __longest: number[] }).__longest,
+    );
+    return longest.at(-1) ?? NaN;
+  }
+}
+
+// KORVALUNE_BASELINE_BINARY names another build of the program, whose figure is measured in turns with this one's.
+test("a scan's end on the projects page of an agency", async () => {
+  const baselineBinary = process.env.KORVALUNE_BASELINE_BINARY;
+  const programs = [{ name: "", pages: await ScanEndsOnProjects.open() }];
+  if (baselineBinary)
+    programs.push({ name: ", baseline", pages: await ScanEndsOnProjects.open(baselineBinary) });
+  const rounds = programs.map(() => [] as number[]);
+  for (let round = 0; round < scanEndRounds; round++) {
+    for (const [index, { pages }] of programs.entries()) rounds[index]!.push(await pages.longestAfterAScan());
+  }
+  console.log(rounds);
+  for (const [index, { name }] of programs.entries()) {
+    reportFigure(
+      `longest main-thread task after a scan's end at ${agencyProjects} projects${name} (ms)`,
+      median(rounds[index]!),
+      { at_most: 50 },
+    );
+  }
 });
 
 async function memoryAfterCollection({ page, process }: App) {

@@ -1,6 +1,6 @@
 import clsx from "clsx";
 import { Copy, Trash2 } from "lucide-react";
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { Link, useNavigate } from "react-router";
 import type { Project, ProjectSummary } from "../../api";
 import { Card, IconButton, MascotIcon, StatusDot } from "../../kit";
@@ -76,7 +76,8 @@ interface ProjectCardProps {
   onDelete(project: Project): void;
 }
 
-export function ProjectCard({
+/** Drawn again only when one of its inputs changes, since the page redraws with every scan's progress. */
+export const ProjectCard = memo(function ProjectCard({
   project,
   summary,
   isScanning,
@@ -165,4 +166,4 @@ export function ProjectCard({
       <Footer project={project} summary={summary} />
     </Card>
   );
-}
+});
