@@ -196,6 +196,8 @@ auto Database::run(Work work) {
     using Value = std::invoke_result_t<Work, Connection&>;
     const auto hold = conn();
     try {
+        // Only a compaction whose copy could not be opened in the store's place leaves it closed.
+        if (!connection_) throw std::runtime_error("the database could not be opened again");
         if constexpr (std::is_void_v<Value>) {
             work(*connection_);
             return Result<>();
