@@ -80,36 +80,37 @@ async function createAgency(app: App): Promise<Project> {
   return project;
 }
 
-/** Runs in the page: from now on, the longest task after each scan's end, found by the gaps between messages. */
-function watchScanEnds(windowMs: number) {
-  const watched = window as unknown as { __longest: number[] };
-  const bridge = (
-    window as unknown as {
-      __bridge: { listen(event: string, handler: (payload: { status: string }) => void): void };
-    }
-  ).__bridge;
-  watched.__longest = [];
-  let ended = -Infinity;
-  let last = performance.now();
-  bridge.listen("scan-progress", ({ status }) => {
-    if (status === "running" || status === "pending") return;
-    ended = performance.now();
-    watched.__longest.push(0);
-  });
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
-    const now = performance.now();
-    if (now - ended < windowMs) {
-      const round = watched.__longest.length - 1;
-      watched.__longest[round] = Math.max(watched.__longest[round] ?? 0, now - Math.max(last, ended));
-    }
-    last = now;
-    channel.port2.postMessage(null);
+/** Runs in the page: marks the page's timeline as each scan ends, when the page hears of it. */
+function markScanEnds() {
+  const { __bridge: bridge } = window as unknown as {
+    __bridge: { listen(event: string, handler: (payload: { status: string }) => void): void };
   };
-  channel.port2.postMessage(null);
+  bridge.listen("scan-progress", ({ status }) => {
+    if (status !== "running" && status !== "pending") performance.mark("scan end");
+  });
 }
 
-/** The longest task of the projects page after each of a few scans' ends, in milliseconds. */
+interface TraceEvent {
+  name: string;
+  ts: number;
+  dur?: number;
+  tid: number;
+}
+
+/** The longest task, in milliseconds, of the page's thread that ran after the mark, as the browser timed it. */
+function longestTaskAfterMark(trace: Uint8Array | undefined): number {
+  const { traceEvents } = JSON.parse(new TextDecoder().decode(trace)) as { traceEvents: TraceEvent[] };
+  const mark = traceEvents.find((event) => event.name === "scan end");
+  if (!mark) throw new Error("The page did not hear of the scan's end");
+  const durations = traceEvents
+    .filter((event) => event.name === "RunTask" && event.tid === mark.tid)
+    .filter((event) => event.ts + (event.dur ?? 0) >= mark.ts)
+    .map((event) => (event.dur ?? 0) / 1000);
+  if (durations.length === 0) throw new Error("The trace holds no task of the page's thread");
+  return Math.max(...durations);
+}
+
+/** The projects page of an agency, whose first project is scanned again and again. */
 class ScanEndsOnProjects {
   private constructor(
     private readonly app: App,
@@ -121,17 +122,21 @@ class ScanEndsOnProjects {
     const project = await createAgency(app);
     await app.goto("/");
     await new User(app.page).sees(`Agency 0${agencyProjects - 1}`);
-    await app.page.evaluate(watchScanEnds, afterScanEndMs);
+    await app.page.evaluate(markScanEnds);
+    // The first scan's end, which has the page load what it had not needed before, is not measured.
+    await runScan(app, project);
+    await pause(afterScanEndMs);
     return new ScanEndsOnProjects(app, project);
   }
 
+  /** The longest task of the page's thread from a scan's end until the page has drawn what it changed. */
   async longestAfterAScan(): Promise<number> {
+    await this.app.page.tracing.start({
+      categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"],
+    });
     await runScan(this.app, this.project);
-    await pause(afterScanEndMs + 500);
-    const longest = await this.app.page.evaluate(
-      () => (window as unknown as { __longest: number[] }).__longest,
-    );
-    return longest.at(-1) ?? NaN;
+    await pause(afterScanEndMs);
+    return longestTaskAfterMark(await this.app.page.tracing.stop());
   }
 }
 

@@ -90,8 +90,10 @@ export const ProjectCard = memo(function ProjectCard({
   return (
     <Card
       hover
+      // Only the pointer's hover is eased in: with many cards each frame of a transition costs the page a long
+      // task, and a scan's start and end would take a third of a second of them.
       className={clsx(
-        "group flex h-full flex-col",
+        "group flex h-full flex-col !transition-none hover:!transition-all",
         isScanning && "!border-amber-500/50 ring-1 ring-amber-500/30",
       )}
       onClick={({ target }) => {
