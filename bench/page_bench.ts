@@ -4,8 +4,9 @@ import { expect, test } from "vitest";
 import { startApp, type App } from "../tests/e2e/support/app";
 import { connectAssistant } from "../tests/e2e/support/assistant";
 import { startAppWithMaps } from "../tests/e2e/support/pictures";
-import { createProject, runScan } from "../tests/e2e/support/scans";
+import { createProject, runScan, startAppWithDataforseo } from "../tests/e2e/support/scans";
 import { User } from "../tests/e2e/support/user";
+import type { Project } from "../ui/api/records";
 import { median, reportFigure } from "./support/figures";
 import { memoryKib, processorSeconds, settlingSeconds } from "./support/processes";
 
@@ -15,6 +16,9 @@ const captureCount = 50;
 const warmUpCaptures = 10;
 const captureSettleSeconds = 2.5;
 const idleSeconds = 30;
+const agencyProjects = 100;
+const scanEndRounds = 5;
+const afterScanEndMs = 3000;
 
 /** A project whose scans of 49 points all lie within the 90 days that its page shows at first. */
 async function createHistory(app: App, name: string, scanCount: number): Promise<void> {
@@ -57,6 +61,103 @@ test("a project's page with a long history", async () => {
   }
   console.log({ short: median(short), long: median(long) });
   reportFigure("project page usable, 500 scans / 10 scans", median(long) / median(short), { at_most: 1.3 });
+});
+
+/** An agency's projects: copies of one, each with the ranks of its latest scan and two scans of each keyword. */
+async function createAgency(app: App): Promise<Project> {
+  const project = await createProject(app, { name: "Agency 000", grid_size: 7 });
+  app.home.sql(`
+    UPDATE projects SET last_scan_ranks = (SELECT json_group_array(1 + value % 20) FROM generate_series(0, 48));
+    INSERT INTO projects
+    SELECT printf('%s-%03d', id, value), printf('Agency %03d', value), business_name, address, latitude, longitude,
+           keywords, grid_size, grid_spacing_meters, grid_shape, last_scan_ranks, kind, created_at, updated_at
+    FROM projects, generate_series(1, ${agencyProjects - 1});
+    INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, grid_spacing_meters,
+                       completed_at, result_points, found_points, top3_points, ranked_points, rank_sum, best_rank)
+    SELECT p.id || k.key || w.value, p.id, k.value, 'completed', 49, 49, 500,
+           strftime('%Y-%m-%dT%H:%M:%SZ', 'now', (-7 * w.value) || ' days'), 49, 49, 10, 49, 49 * (4 + w.value), 1
+    FROM projects p, json_each(p.keywords) k, generate_series(1, 2) w`);
+  return project;
+}
+
+/** Runs in the page: marks the page's timeline as each scan ends, when the page hears of it. */
+function markScanEnds() {
+  const { __bridge: bridge } = window as unknown as {
+    __bridge: { listen(event: string, handler: (payload: { status: string }) => void): void };
+  };
+  bridge.listen("scan-progress", ({ status }) => {
+    if (status !== "running" && status !== "pending") performance.mark("scan end");
+  });
+}
+
+interface TraceEvent {
+  name: string;
+  ts: number;
+  dur?: number;
+  tid: number;
+}
+
+/** The longest task, in milliseconds, of the page's thread that ran after the mark, as the browser timed it. */
+function longestTaskAfterMark(trace: Uint8Array | undefined): number {
+  const { traceEvents } = JSON.parse(new TextDecoder().decode(trace)) as { traceEvents: TraceEvent[] };
+  const mark = traceEvents.find((event) => event.name === "scan end");
+  if (!mark) throw new Error("The page did not hear of the scan's end");
+  const durations = traceEvents
+    .filter((event) => event.name === "RunTask" && event.tid === mark.tid)
+    .filter((event) => event.ts + (event.dur ?? 0) >= mark.ts)
+    .map((event) => (event.dur ?? 0) / 1000);
+  if (durations.length === 0) throw new Error("The trace holds no task of the page's thread");
+  return Math.max(...durations);
+}
+
+/** The projects page of an agency, whose first project is scanned again and again. */
+class ScanEndsOnProjects {
+  private constructor(
+    private readonly app: App,
+    private readonly project: Project,
+  ) {}
+
+  static async open(binary?: string): Promise<ScanEndsOnProjects> {
+    const { app } = await startAppWithDataforseo({ binary });
+    const project = await createAgency(app);
+    await app.goto("/");
+    await new User(app.page).sees(`Agency 0${agencyProjects - 1}`);
+    await app.page.evaluate(markScanEnds);
+    // The first scan's end, which has the page load what it had not needed before, is not measured.
+    await runScan(app, project);
+    await pause(afterScanEndMs);
+    return new ScanEndsOnProjects(app, project);
+  }
+
+  /** The longest task of the page's thread from a scan's end until the page has drawn what it changed. */
+  async longestAfterAScan(): Promise<number> {
+    await this.app.page.tracing.start({
+      categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"],
+    });
+    await runScan(this.app, this.project);
+    await pause(afterScanEndMs);
+    return longestTaskAfterMark(await this.app.page.tracing.stop());
+  }
+}
+
+// KORVALUNE_BASELINE_BINARY names another build of the program, whose figure is measured in turns with this one's.
+test("a scan's end on the projects page of an agency", async () => {
+  const baselineBinary = process.env.KORVALUNE_BASELINE_BINARY;
+  const programs = [{ name: "", pages: await ScanEndsOnProjects.open() }];
+  if (baselineBinary)
+    programs.push({ name: ", baseline", pages: await ScanEndsOnProjects.open(baselineBinary) });
+  const rounds = programs.map(() => [] as number[]);
+  for (let round = 0; round < scanEndRounds; round++) {
+    for (const [index, { pages }] of programs.entries()) rounds[index]!.push(await pages.longestAfterAScan());
+  }
+  console.log(rounds);
+  for (const [index, { name }] of programs.entries()) {
+    reportFigure(
+      `longest main-thread task after a scan's end at ${agencyProjects} projects${name} (ms)`,
+      median(rounds[index]!),
+      { at_most: 50 },
+    );
+  }
 });
 
 async function memoryAfterCollection({ page, process }: App) {

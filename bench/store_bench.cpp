@@ -18,6 +18,7 @@
 #include "base/time.h"
 #include "bench/support/agency.h"
 #include "bench/support/figures.h"
+#include "support/legacy_store.h"
 #include "support/mcp_calls.h"
 #include "support/samples.h"
 #include "support/test_app.h"
@@ -29,6 +30,8 @@ using namespace std::chrono_literals;
 using test::must;
 
 constexpr int points_per_scan = 65;
+/// An older version's store of this many scans of 49 points, each point with its listings in full.
+constexpr int older_store_scans = 300;
 constexpr double longest_read_wait_ms = 100;
 
 // The least that answers what the projects page shows: each keyword's two newest scans with their average
@@ -277,6 +280,25 @@ void measure_backup(Agency& agency) {
                    longest_read_wait_ms);
 }
 
+/// An older version's store, once converted, and then compacted as the program does after the conversion.
+void measure_compaction() {
+    const Project project = test::sample_project();
+    const fs::path folder = temporary_folder() / "older";
+    test::write_legacy_store(folder, project, test::weekly_history(project, older_store_scans));
+    const auto db = must(Database::open(folder));
+    while (must(db->convert_legacy_listings(1'000))) {
+    }
+    const auto converted = static_cast<double>(fs::file_size(db->path()));
+    if (!must(db->compact_after_conversion()))
+        throw std::runtime_error("the converted store was not compacted");
+    const auto compacted = static_cast<double>(fs::file_size(db->path()));
+    fmt::print(stderr, "An older store of {} scans, converted: {:.1f} MB, then compacted: {:.1f} MB\n",
+               older_store_scans, converted / 1e6, compacted / 1e6);
+    report_at_most(
+        fmt::format("converted older store, compacted / before (file size) at {} scans", older_store_scans),
+        compacted / converted, 0.5);
+}
+
 }  // namespace
 }  // namespace korvalune::bench
 
@@ -298,6 +320,7 @@ int main(int argc, char** argv) {
             bench::measure_backup(agency);
             bench::measure_reads(agency);
             bench::measure_deletions(agency);
+            if (scans == sizes.front()) bench::measure_compaction();
         }
     } catch (const std::exception& error) {
         // Unwound, so that no store is left behind.

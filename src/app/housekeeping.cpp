@@ -20,6 +20,8 @@ constexpr int64_t points_per_conversion_batch = 64;
 // The same for a few milliseconds: a scan's totals take a look at each of its points' ranks.
 constexpr int64_t scans_per_totals_batch = 100;
 constexpr std::chrono::milliseconds pause_between_conversion_batches{5};
+// A compaction that found the store written to while it copied tries again after this.
+constexpr std::chrono::minutes pause_between_compactions{10};
 
 /// A link counts by its own age, not its target's.
 bool is_file_older_than(const fs::path& path, Instant cutoff) {
@@ -112,6 +114,18 @@ void convert_legacy_listings(Database& db, const std::stop_token& stop) {
     // What is left reads as it is, and the next start tries again.
     run_in_batches([&] { return db.convert_legacy_listings(points_per_conversion_batch); },
                    "convert stored listings", stop);
+}
+
+void compact_converted_store(Database& db, const std::stop_token& stop) {
+    do {
+        const Result<bool> is_done = db.compact_after_conversion();
+        if (!is_done) {
+            // The next start tries again.
+            log_error("[Startup] Failed to compact the converted store: {}", is_done.error());
+            return;
+        }
+        if (*is_done) return;
+    } while (sleep_for(pause_between_compactions, stop));
 }
 
 void prune_old_logs(Database& db, const fs::path& open_log_file, Instant now) {

@@ -25,6 +25,10 @@ void total_earlier_scans(Database& db, const std::stop_token& stop);
 /// none are left or a stop is requested. Other work takes its turns between the batches.
 void convert_legacy_listings(Database& db, const std::stop_token& stop);
 
+/// Once the conversion has ended, compacts the store, trying again while something is written during each
+/// copy, until it is done or a stop is requested.
+void compact_converted_store(Database& db, const std::stop_token& stop);
+
 /// Deletes log entries, and the files beside the log file now in use, that are more than 90 days older than
 /// `now`.
 void prune_old_logs(Database& db, const fs::path& open_log_file, Instant now);

@@ -53,6 +53,7 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
       conversion_([this](const std::stop_token& stop) {
           total_earlier_scans(*db_, stop);
           convert_legacy_listings(*db_, stop);
+          compact_converted_store(*db_, stop);
       }),
       urls_(urls),
       asset_broker_(desktop.events),

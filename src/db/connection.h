@@ -90,6 +90,20 @@ public:
         return objects;
     }
 
+    /// Hands the rows on one at a time for as long as `more` answers true, so that the rest is not read.
+    template <class T, class... Parameters>
+    void each(void (*read)(Row&, T&), const std::function<bool(T&&)>& more, const std::string& sql,
+              const Parameters&... parameters) {
+        const Use use(prepare(sql, parameters...));
+        SQLite::Statement& statement = use.statement;
+        while (statement.executeStep()) {
+            Row row(statement);
+            T object;
+            read(row, object);
+            if (!more(std::move(object))) return;
+        }
+    }
+
     template <class T, class... Parameters>
     std::optional<T> first(void (*read)(Row&, T&), const std::string& sql, const Parameters&... parameters) {
         std::vector<T> objects = all(read, sql, parameters...);
@@ -182,6 +196,8 @@ auto Database::run(Work work) {
     using Value = std::invoke_result_t<Work, Connection&>;
     const auto hold = conn();
     try {
+        // Only a compaction whose copy could not be opened in the store's place leaves it closed.
+        if (!connection_) throw std::runtime_error("the database could not be opened again");
         if constexpr (std::is_void_v<Value>) {
             work(*connection_);
             return Result<>();

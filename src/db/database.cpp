@@ -1,9 +1,11 @@
 #include "db/database.h"
 
 #include <array>
+#include <shared_mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/file_descriptor.h"
 #include "db/connection.h"
@@ -37,6 +39,14 @@ void migrate(Connection& db) {
     }
 }
 
+/// The one connection that all but a few reads and writes share. Our lock keeps every other thread out
+/// already; SQLite's own would only add its cost to each call.
+std::unique_ptr<Connection> open_shared_connection(const fs::path& path) {
+    auto connection = std::make_unique<Connection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+    migrate(*connection);
+    return connection;
+}
+
 /// SQLite gives its side files the permissions of the main one, so that must be private before it is opened.
 Result<> create_private_file(const fs::path& path) {
     const FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
@@ -49,19 +59,46 @@ Result<> create_private_file(const fs::path& path) {
 constexpr std::string_view backup_draft_name = "backup.draft";
 /// In KiB, when negative.
 constexpr int backup_cache_size = -1024;
-constexpr std::array<std::string_view, 4> backup_draft_suffixes = {"", "-journal", "-wal", "-shm"};
+constexpr std::array<std::string_view, 4> draft_suffixes = {"", "-journal", "-wal", "-shm"};
 
-void remove_backup_draft(const fs::path& draft) {
-    for (const std::string_view suffix : backup_draft_suffixes) {
+fs::path with_suffix(const fs::path& path, std::string_view suffix) {
+    return path.string() + std::string(suffix);
+}
+
+void remove_draft(const fs::path& draft) {
+    for (const std::string_view suffix : draft_suffixes) {
         std::error_code ignored;
-        fs::remove(draft.string() + std::string(suffix), ignored);
+        fs::remove(with_suffix(draft, suffix), ignored);
+    }
+}
+
+/// Beside the store: a copy of it without free pages, while one is made.
+constexpr std::string_view compaction_draft_suffix = "-compaction.draft";
+/// Beside the store while it is to be compacted, holding the identity of the file that is.
+constexpr std::string_view compaction_due_suffix = "-compaction";
+
+/// The file's identity, which a rename of another file to its name changes.
+std::string identity_of(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        throw std::runtime_error(path.string() + ": " + last_system_error());
+    return std::to_string(status.st_ino);
+}
+
+/// Waits until the file, and its name in its folder, are on the disk.
+void sync_to_disk(const fs::path& file) {
+    for (const fs::path& path : {file, file.parent_path()}) {
+        const FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!descriptor || ::fsync(descriptor.get()) != 0) {
+            throw std::runtime_error(path.string() + ": " + last_system_error());
+        }
     }
 }
 
 /// Removes the draft and its side files when it goes out of scope.
-struct BackupDraft {
+struct Draft {
     fs::path path;
-    ~BackupDraft() { remove_backup_draft(path); }
+    ~Draft() { remove_draft(path); }
 };
 
 void remove_secrets(const fs::path& backup) {
@@ -80,11 +117,10 @@ Result<std::unique_ptr<Database>> Database::open(const fs::path& folder) {
     TRY(create_folder(folder, FileAccess::OwnerOnly));
     TRY(create_private_file(path));
     try {
-        // Our lock keeps every other thread out already; SQLite's own would only add its cost to each call.
-        auto connection = std::make_unique<Connection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
-        migrate(*connection);
-        // What a backup that was cut short left behind, secrets and all.
-        remove_backup_draft(folder / backup_draft_name);
+        auto connection = open_shared_connection(path);
+        // What a backup that was cut short left behind, secrets and all, and a compaction's copy.
+        remove_draft(folder / backup_draft_name);
+        remove_draft(with_suffix(path, compaction_draft_suffix));
         return std::unique_ptr<Database>(new Database(path, std::move(connection)));
     } catch (const std::exception& error) {
         return fail(error.what());
@@ -98,8 +134,9 @@ Database::~Database() = default;
 
 Result<> Database::backup_to(const fs::path& target) {
     TRY(refuse_nul(target));
-    const BackupDraft draft{path_.parent_path() / backup_draft_name};
-    remove_backup_draft(draft.path);
+    const Draft draft{path_.parent_path() / backup_draft_name};
+    remove_draft(draft.path);
+    const std::shared_lock beside(side_connections_);
     try {
         // Copied on a connection of its own, outside the lock: the write-ahead log lets it read one moment of
         // the store while every other read and write goes on. Its small cache is enough, since each page is
@@ -117,6 +154,70 @@ Result<> Database::backup_to(const fs::path& target) {
     }
     if (fs::exists(fs::symlink_status(target))) return fail("output file already exists");
     return move_to_new_file(draft.path, target, FileAccess::OwnerOnly);
+}
+
+void Database::mark_compaction_due() {
+    // Written before the conversion's end is committed, so that no end goes unmarked.
+    const Result<> written =
+        write_file(with_suffix(path_, compaction_due_suffix), identity_of(path_), FileAccess::OwnerOnly);
+    if (!written) throw std::runtime_error(written.error());
+}
+
+Result<bool> Database::compact_after_conversion() {
+    const fs::path due = with_suffix(path_, compaction_due_suffix);
+    const Result<std::string> marked = read_file(due);
+    if (!marked) return true;
+    try {
+        // The copy took the store's place already when the store is another file than the one marked.
+        if (*marked == identity_of(path_) && !compact()) return false;
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
+    std::error_code ignored;
+    fs::remove(due, ignored);
+    return true;
+}
+
+bool Database::compact() {
+    const Draft draft{with_suffix(path_, compaction_draft_suffix)};
+    remove_draft(draft.path);
+    if (const Result<> created = create_private_file(draft.path); !created) {
+        throw std::runtime_error(created.error());
+    }
+    // Copied as a backup is, on a connection of its own while every other read and write goes on. What
+    // another connection commits meanwhile changes the store's data version as this one sees it.
+    std::optional<Connection> copier;
+    int64_t version = 0;
+    {
+        const std::shared_lock beside(side_connections_);
+        copier.emplace(path_, SQLite::OPEN_READONLY);
+        copier->execute_script(fmt::format("PRAGMA cache_size = {}", backup_cache_size));
+        version = copier->one(read_value<int64_t>, "PRAGMA data_version");
+        copier->execute("VACUUM INTO ?1", draft.path.string());
+        sync_to_disk(draft.path);
+    }
+
+    // The exchange holds everything else, for as long as it takes to close the store, rename and open it.
+    const std::unique_lock alone(side_connections_);
+    const auto hold = conn();
+    if (copier->one(read_value<int64_t>, "PRAGMA data_version") != version) return false;
+    copier.reset();
+    // As the last connection to the store, the shared one writes the log back and removes it as it closes:
+    // a log left beside the copy would be read as the copy's.
+    connection_.reset();
+    bool is_alone = false;
+    try {
+        is_alone = !fs::exists(with_suffix(path_, "-wal"));
+        if (is_alone) {
+            fs::rename(draft.path, path_);
+            sync_to_disk(path_);
+        }
+    } catch (...) {
+        connection_ = open_shared_connection(path_);
+        throw;
+    }
+    connection_ = open_shared_connection(path_);
+    return is_alone;
 }
 
 }  // namespace korvalune

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <span>
 
 #include "base/files.h"
@@ -162,6 +163,14 @@ public:
     /// full, in one transaction; answers whether any are left. Those points read the same before and after,
     /// so the conversion can stop at any time and resume where it stopped.
     Result<bool> convert_legacy_listings(int64_t points);
+    /// Once the conversion of an older store has ended, gives back to the disk the pages that it freed:
+    /// copies the store without them beside it, on a connection of its own while other reads and writes go
+    /// on, and puts the copy in its place, holding the store only for that exchange. Answers false, and
+    /// leaves the store as it is, when something was written to it meanwhile or another process has it open,
+    /// so that it is tried again later; true once the store is compact, or has nothing to compact. The
+    /// compaction is due until it is done, also across starts, and is done once. Call it on one thread at a
+    /// time.
+    Result<bool> compact_after_conversion();
 
     // Statistics, none of which reads a point's listings
 
@@ -264,9 +273,17 @@ private:
     template <class... Parameters>
     Result<int> delete_scans_in_batches(const std::string& selection, const Parameters&... parameters);
 
+    /// Marks the store to be compacted; throws if it cannot.
+    void mark_compaction_due();
+    /// Answers whether the copy took the store's place; throws what failed.
+    bool compact();
+
     fs::path path_;
     std::recursive_mutex mutex_;
     std::unique_ptr<Connection> connection_;
+    /// Held, shared, by each connection beside the shared one for as long as it is open, and alone for the
+    /// exchange of a compacted store, which no other connection may see.
+    std::shared_mutex side_connections_;
 };
 
 }  // namespace korvalune

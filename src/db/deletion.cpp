@@ -49,6 +49,8 @@ private:
 
 template <class... Parameters>
 Result<int> Database::delete_scans_in_batches(const std::string& selection, const Parameters&... parameters) {
+    // The log is written back on a connection beside the shared one.
+    const std::shared_lock beside(side_connections_);
     const std::vector<DoomedScan> doomed =
         TRY(run([&](Connection& db) { return db.all(read_doomed_scan, selection, parameters...); }));
     // Overwriting the freed pages would write again as much as is deleted, and scans hold no secret. The

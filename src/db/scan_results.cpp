@@ -315,6 +315,8 @@ Result<bool> Database::convert_legacy_listings(int64_t points) {
 
         const bool is_done = std::ssize(batch) < points;
         if (is_done) {
+            // The converted points leave their old pages free, which a compaction gives back.
+            mark_compaction_due();
             db.execute("DELETE FROM listing_conversion");
         } else {
             db.execute("UPDATE listing_conversion SET converted_to = ?1", batch.back().rowid);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <map>
+
 #include "db/connection.h"
 
 namespace korvalune {
@@ -88,8 +91,86 @@ void read_spend(Row& row, ProjectSpend& spend) {
     row.read(spend.scan_id, spend.spent_at, spend.cost_usd);
 }
 
-void read_completed_rank(Row& row, CompletedScanRank& scan) {
-    row.read(scan.project_id, scan.keyword, scan.completed_at, scan.avg_rank);
+/// A completed scan of one project, as the projects page reads it.
+struct RankedScan {
+    CompletedScanRank rank;
+    std::string id;
+    bool has_points = false;
+};
+
+void read_ranked_scan(Row& row, RankedScan& scan) {
+    row.read(scan.rank.keyword, scan.rank.completed_at, scan.id, scan.has_points, scan.rank.avg_rank);
+}
+
+struct ProjectKeywords {
+    std::string id;
+    std::vector<std::string> keywords;
+};
+
+void read_project_keywords(Row& row, ProjectKeywords& project) {
+    row.read(project.id, project.keywords);
+}
+
+// A scan counts each point that it stores, so its count tells without reading its results whether it has any,
+// and its totals give their average; only a scan that is yet to be totalled has its points read.
+const std::string select_ranked_scans = R"sql(
+    SELECT keyword, completed_at, id, completed_points > 0,
+           IIF(result_points > 0, (rank_sum + (result_points - ranked_points) * ?1) * 1.0 / result_points,
+               (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = s.id))
+    FROM scans s )sql";
+
+/// A project's completed scans, newest first, read from `scans_by_completion` alone.
+const std::string select_newest_scans = select_ranked_scans + R"sql(
+    WHERE project_id = ?2 AND status = 'completed' ORDER BY completed_at DESC, id DESC)sql";
+
+/// The two newest scans with points of one keyword of a project. `scans_by_completion` would be read whole.
+const std::string select_newest_of_keyword = select_ranked_scans + R"sql(INDEXED BY scans_by_keyword
+    WHERE project_id = ?2 AND keyword = ?3 AND status = 'completed' AND completed_points > 0
+    ORDER BY completed_at DESC, id DESC LIMIT 2)sql";
+
+/// How many of a project's newest scans are read for each of its keywords, before a keyword whose two newest
+/// scans with points were not among them is looked up by itself. A project whose keywords are all scanned on
+/// one schedule has them among the first two for each.
+constexpr size_t newest_scans_per_keyword = 4;
+
+/// One project's rows of `get_completed_scan_ranks`, in no order: its newest scans lie side by side in
+/// `scans_by_completion`, and are read until each listed keyword has its two, so that the pages of its older
+/// scans are not read.
+std::vector<RankedScan> ranked_scans_of(Connection& db, const ProjectKeywords& project) {
+    // A keyword listed twice gives its scans once.
+    std::map<std::string, std::vector<RankedScan>> newest;
+    for (const std::string& keyword : project.keywords) {
+        newest[keyword];
+    }
+    std::optional<RankedScan> latest;
+    size_t keywords_left = newest.size();
+    size_t scans_left = newest_scans_per_keyword * newest.size();
+    bool is_cut_short = false;
+    db.each(read_ranked_scan, std::function([&](RankedScan&& scan) {
+                if (!latest) latest = scan;
+                const auto found = newest.find(scan.rank.keyword);
+                if (scan.has_points && found != newest.end() && found->second.size() < 2) {
+                    found->second.push_back(std::move(scan));
+                    if (found->second.size() == 2) --keywords_left;
+                }
+                if (keywords_left == 0) return false;
+                is_cut_short = --scans_left == 0;
+                return !is_cut_short;
+            }),
+            select_newest_scans, max_rank, project.id);
+
+    std::vector<RankedScan> scans;
+    if (latest) {
+        latest->rank.avg_rank.reset();
+        scans.push_back(*latest);
+    }
+    for (auto& [keyword, found] : newest) {
+        if (is_cut_short && found.size() < 2) {
+            found = db.all(read_ranked_scan, select_newest_of_keyword, max_rank, project.id, keyword);
+        }
+        std::ranges::move(found, std::back_inserter(scans));
+    }
+    return scans;
 }
 
 }  // namespace
@@ -144,28 +225,23 @@ Result<bool> Database::total_earlier_scans(int64_t scans) {
 
 Result<std::vector<CompletedScanRank>> Database::get_completed_scan_ranks() {
     return run([](Connection& db) {
-        // Each of a project's keywords is looked up in the index, so that no other scan is read; a keyword
-        // listed twice gives its scans once. A scan counts each point that it stores, so its count tells
-        // without reading its results whether it has any, and its totals give their average; only a scan that
-        // is yet to be totalled has its points read.
-        return db.all(read_completed_rank, R"sql(
-            SELECT DISTINCT p.id, s.keyword, s.completed_at,
-                   IIF(s.result_points > 0,
-                       (s.rank_sum + (s.result_points - s.ranked_points) * ?1) * 1.0 / s.result_points,
-                       (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = s.id)),
-                   s.id
-            FROM projects p, json_each(p.keywords) k
-            JOIN scans s ON s.id IN (SELECT id FROM scans
-                                     WHERE project_id = p.id AND keyword = k.value AND status = 'completed'
-                                       AND completed_points > 0
-                                     ORDER BY completed_at DESC, id DESC LIMIT 2)
-            UNION ALL
-            SELECT p.id, s.keyword, s.completed_at, NULL, s.id
-            FROM projects p
-            JOIN scans s ON s.id = (SELECT id FROM scans WHERE project_id = p.id AND status = 'completed'
-                                    ORDER BY completed_at DESC, id DESC LIMIT 1)
-            ORDER BY 1, 2, 3 DESC, 5 DESC)sql",
-                      max_rank);
+        std::vector<RankedScan> scans;
+        for (const ProjectKeywords& project :
+             db.all(read_project_keywords, "SELECT id, keywords FROM projects")) {
+            for (RankedScan& scan : ranked_scans_of(db, project)) {
+                scan.rank.project_id = project.id;
+                scans.push_back(std::move(scan));
+            }
+        }
+        std::ranges::sort(scans, [](const RankedScan& a, const RankedScan& b) {
+            return std::tie(a.rank.project_id, a.rank.keyword, b.rank.completed_at, b.id) <
+                   std::tie(b.rank.project_id, b.rank.keyword, a.rank.completed_at, a.id);
+        });
+        std::vector<CompletedScanRank> ranks;
+        for (RankedScan& scan : scans) {
+            ranks.push_back(std::move(scan.rank));
+        }
+        return ranks;
     });
 }
 

@@ -63,6 +63,7 @@ TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
     const fs::path path = open_database()->path();
     // As the store was before reports kept these.
     run_sql(path, R"sql(
+        DROP INDEX scans_by_completion;
         ALTER TABLE reports DROP COLUMN scan_keyword;
         ALTER TABLE reports DROP COLUMN grid_spacing_meters;
         ALTER TABLE reports DROP COLUMN scan_completed_at;

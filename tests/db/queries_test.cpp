@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <thread>
 
 #include "base/random.h"
@@ -219,6 +220,57 @@ TEST_F(Store, DeletingTheNewestCompletedScanShowsTheRanksOfTheOneBefore) {
     EXPECT_TRUE(must(db->delete_scan(older.id)));
     EXPECT_EQ(shown(), std::nullopt);
     EXPECT_FALSE(must(db->delete_scan(older.id)));
+}
+
+/// What the process has read from files so far, in bytes, whether or not the system had it cached.
+uint64_t bytes_read() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    uint64_t bytes = 0;
+    while (io >> name >> bytes && name != "rchar:") {
+    }
+    return bytes;
+}
+
+TEST_F(Store, TheNewestScansOfEachKeywordAreReadFromAFewPagesOfTheProject) {
+    // Ten keywords scanned weekly for 60 weeks, the newest ranked 20 and the ones before 19, and one keyword
+    // scanned in the first two weeks only.
+    project.keywords = {"monthly"};
+    for (int keyword = 0; keyword < 10; ++keyword) {
+        project.keywords.push_back(fmt::format("keyword {}", keyword));
+    }
+    must(db->update_project(project));
+    run_sql(db->path(), fmt::format(R"sql(
+        WITH RECURSIVE n(value) AS (SELECT 0 UNION ALL SELECT value + 1 FROM n WHERE value < 59)
+        INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points, completed_at,
+                           result_points, found_points, top3_points, ranked_points, rank_sum, best_rank)
+        SELECT lower(hex(randomblob(16))), '{}', keyword, 'completed', 1, 1,
+               strftime('%Y-%m-%dT%H:%M:%SZ', '2026-01-01', (week * 7) || ' days', place || ' minutes'),
+               1, 1, 0, 1, rank, rank
+        FROM (SELECT w.value AS week, k.value AS place, 'keyword ' || k.value AS keyword, w.value % 20 + 1 AS rank
+              FROM n w, n k WHERE k.value < 10
+              UNION ALL
+              SELECT value, 10, 'monthly', 5 - 2 * value FROM n WHERE value < 2)
+        ORDER BY week, place)sql",
+                                    project.id));
+    // Afresh, with nothing of the store read yet but what any read needs.
+    db.reset();
+    db = open_database();
+    must(db->get_settings());
+
+    const uint64_t before = bytes_read();
+    const std::vector<CompletedScanRank> ranks = must(db->get_completed_scan_ranks());
+    const uint64_t pages = (bytes_read() - before) / 4096;
+
+    std::vector<std::string> rows;
+    for (const CompletedScanRank& rank : ranks) {
+        if (rank.keyword == "keyword 0" || rank.keyword == "monthly")
+            rows.push_back(to_json_text(rank.avg_rank));
+    }
+    EXPECT_THAT(rows, ElementsAre("20.0", "19.0", "3.0", "5.0"));
+    EXPECT_EQ(ranks.size(), 2 * project.keywords.size() + 1);
+    // Not a page for each keyword, nor one for each of its scans.
+    EXPECT_LT(pages, project.keywords.size()) << pages << " pages";
 }
 
 TEST_F(Store, PruningSparesOtherKeywordsAndScansThatAReportAwaits) {

@@ -1,8 +1,10 @@
 #include <csignal>
 #include <set>
 #include <span>
+#include <thread>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +158,12 @@ TEST_F(SharedListings, AnUnreadableListOfPlacesIsAnError) {
     }
 }
 
+ino_t inode_of(const fs::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0);
+    return status.st_ino;
+}
+
 class OlderStore : public testing::Test {
 protected:
     OlderStore() {
@@ -220,6 +228,19 @@ TEST_F(OlderStore, ReadsTheSameBeforeDuringAndAfterItsConversion) {
     expect_reads_as_before(*db);
     expect_whole();
     EXPECT_FALSE(must(db->convert_legacy_listings(5)));
+
+    // Then the store gives back the pages that the conversion freed, once, and reads the same.
+    const uint64_t converted_bytes = fs::file_size(file);
+    EXPECT_TRUE(must(db->compact_after_conversion()));
+    const uint64_t compacted_bytes = fs::file_size(file);
+    std::cout << fmt::format("A converted store of {} bytes, {} bytes once compacted\n", converted_bytes,
+                             compacted_bytes);
+    EXPECT_LT(compacted_bytes * 2, converted_bytes);
+    expect_reads_as_before(*db);
+    expect_whole();
+    const ino_t compacted = inode_of(file);
+    EXPECT_TRUE(must(db->compact_after_conversion()));
+    EXPECT_EQ(inode_of(file), compacted);
 }
 
 TEST_F(OlderStore, AConversionKilledAtAnyMomentResumesAndLosesNothing) {
@@ -249,6 +270,42 @@ TEST_F(OlderStore, AConversionKilledAtAnyMomentResumesAndLosesNothing) {
     convert(*db);
     expect_reads_as_before(*db);
     expect_whole();
+}
+
+TEST_F(OlderStore, ACompactionKilledAtAnyMomentIsDoneOnceAfterwardsAndLosesNothing) {
+    const fs::path draft = file.string() + "-compaction.draft";
+    const fs::path due = file.string() + "-compaction";
+    for (const int delay_ms : {0, 2, 5, 10, 20, 40}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto db = Database::open(folder);
+            while (db && (*db)->convert_legacy_listings(100).value_or(false)) {
+            }
+            while (db && !(*db)->compact_after_conversion().value_or(true)) {
+            }
+            _exit(0);
+        }
+        // Killed as the copy begins, while it is made, or as it takes the store's place: the conversion has
+        // ended once the store is marked.
+        int status = 0;
+        const auto has_ended = [&] { return waitpid(child, &status, WNOHANG) == child; };
+        if (eventually([&] { return fs::exists(due) || has_ended(); }) && !fs::exists(due)) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+
+    const auto db = must(Database::open(folder));
+    EXPECT_FALSE(fs::exists(draft));
+    convert(*db);
+    EXPECT_TRUE(must(db->compact_after_conversion()));
+    EXPECT_FALSE(fs::exists(due));
+    EXPECT_LT(count(file, "SELECT * FROM pragma_freelist_count"), 2);
+    expect_reads_as_before(*db);
+    expect_whole();
+    const ino_t compacted = inode_of(file);
+    EXPECT_TRUE(must(db->compact_after_conversion()));
+    EXPECT_EQ(inode_of(file), compacted);
 }
 
 }  // namespace

@@ -440,3 +440,42 @@ test("a project's card shows the ranks of its newest scan that is left, and an u
   expect(await thumbnail("Not scanned yet")).toEqual([]);
   expect(app.consoleErrors).toEqual([]);
 });
+
+/** How many layers the page is composited from, once it has drawn its latest change. */
+async function compositedLayers(app: App): Promise<number> {
+  const session = await app.page.createCDPSession();
+  const layers = new Promise<number>((resolve) =>
+    session.on("LayerTree.layerTreeDidChange", ({ layers }) => layers && resolve(layers.length)),
+  );
+  await session.send("LayerTree.enable");
+  const count = await layers;
+  await session.detach();
+  return count;
+}
+
+test("a scanning project's pulsing dot puts no other card on a layer of its own", async () => {
+  const { app, service } = await startAppWithDataforseo();
+  const project = await createProject(app, { name: "Agency 00" });
+  app.home.sql(`
+    INSERT INTO projects
+    SELECT printf('%s-%02d', id, value), printf('Agency %02d', value), business_name, address, latitude, longitude,
+           keywords, grid_size, grid_spacing_meters, grid_shape, last_scan_ranks, kind, created_at, updated_at
+    FROM projects, generate_series(1, 29)`);
+  const user = new User(app.page);
+  await app.goto("/");
+  await user.sees("Agency 29");
+  await app.page.waitForFunction(() =>
+    document.getAnimations().every((each) => each.playState !== "running"),
+  );
+  const atRest = await compositedLayers(app);
+
+  service.searchMilliseconds = 60_000;
+  const scanning = startScan(app, project);
+  await user.sees("SCANNING");
+  // Each running animation may take a layer of its own, the cards around them none.
+  const running = await app.page.evaluate(
+    () => document.getAnimations().filter((each) => each.playState === "running").length,
+  );
+  expect(await compositedLayers(app)).toBeLessThanOrEqual(atRest + running);
+  await app.invoke("cancel_scan", { scanId: await scanning });
+});

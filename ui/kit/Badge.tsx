@@ -34,7 +34,11 @@ export function Badge({ variant = "default", size = "md", className, ...rest }: 
 export function StatusDot({ pulsing, className }: { pulsing?: boolean; className?: string }) {
   return (
     <span aria-hidden className={clsx("relative flex h-2 w-2 shrink-0 rounded-full bg-current", className)}>
-      {pulsing && <span className="absolute inset-0 animate-ping rounded-full bg-current opacity-75" />}
+      {pulsing && (
+        <span className="absolute -inset-1 overflow-hidden">
+          <span className="absolute inset-1 animate-ping rounded-full bg-current opacity-75" />
+        </span>
+      )}
     </span>
   );
 }

@@ -71,12 +71,36 @@ export function useLoader<Data>(load: Load<Data>, initial: Data, failureText: st
   };
 }
 
-const loadProjects = () => invoke("get_projects");
+/**
+ * `next`, in which each record that reads as the one of the same key in `previous` is that same object, so that
+ * what draws it can tell that it has not changed.
+ */
+export function keepUnchanged<Item>(
+  previous: Iterable<Item>,
+  next: Item[],
+  keyOf: (item: Item) => string,
+): Item[] {
+  const held = new Map<string, Item>();
+  for (const item of previous) held.set(keyOf(item), item);
+  return next.map((item) => {
+    const before = held.get(keyOf(item));
+    return before !== undefined && JSON.stringify(before) === JSON.stringify(item) ? before : item;
+  });
+}
+
 const noProjects: Project[] = [];
 
-/** Once the list has been loaded, a refetch runs in the background, without `loading`. */
+/**
+ * Once the list has been loaded, a refetch runs in the background, without `loading`. A refetch gives a new list,
+ * whose projects that have not changed are those of the list before.
+ */
 export function useProjectsLoader() {
-  const { data, loading, ...rest } = useLoader(loadProjects, noProjects, "Failed to fetch projects");
+  const [held] = useState({ projects: noProjects });
+  const load = useCallback(
+    async () => (held.projects = keepUnchanged(held.projects, await invoke("get_projects"), ({ id }) => id)),
+    [held],
+  );
+  const { data, loading, ...rest } = useLoader(load, noProjects, "Failed to fetch projects");
   return { projects: data, loading: loading && data === noProjects, ...rest };
 }
 

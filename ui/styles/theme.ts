@@ -45,7 +45,7 @@ export default {
       },
       animation: {
         "bounce-spring": "bounce-spring 0.5s cubic-bezier(0.34, 1.56, 0.64, 1)",
-        "fade-in-up": "fade-in-up 0.5s ease-out both",
+        "fade-in-up": "fade-in-up 0.5s ease-out backwards",
       },
     },
   },

@@ -1,6 +1,6 @@
 import clsx from "clsx";
 import { Copy, Trash2 } from "lucide-react";
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { Link, useNavigate } from "react-router";
 import type { Project, ProjectSummary } from "../../api";
 import { Card, IconButton, MascotIcon, StatusDot } from "../../kit";
@@ -76,7 +76,8 @@ interface ProjectCardProps {
   onDelete(project: Project): void;
 }
 
-export function ProjectCard({
+/** Drawn again only when one of its inputs changes, since the page redraws with every scan's progress. */
+export const ProjectCard = memo(function ProjectCard({
   project,
   summary,
   isScanning,
@@ -89,8 +90,10 @@ export function ProjectCard({
   return (
     <Card
       hover
+      // Only the pointer's hover is eased in: with many cards each frame of a transition costs the page a long
+      // task, and a scan's start and end would take a third of a second of them.
       className={clsx(
-        "group flex h-full flex-col",
+        "group flex h-full flex-col !transition-none hover:!transition-all",
         isScanning && "!border-amber-500/50 ring-1 ring-amber-500/30",
       )}
       onClick={({ target }) => {
@@ -165,4 +168,4 @@ export function ProjectCard({
       <Footer project={project} summary={summary} />
     </Card>
   );
-}
+});

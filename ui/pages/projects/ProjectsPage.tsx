@@ -1,5 +1,5 @@
 import { Plus } from "lucide-react";
-import { useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { invoke, type Project, type ProjectKind } from "../../api";
 import {
   Button,
@@ -132,6 +132,7 @@ export function ProjectsPage() {
   );
 
   const openEmptyForm = () => setForm({});
+  const duplicate = useCallback((template: Project) => setForm({ template }), []);
   useKeyShortcut((event) => commandKey(event, "n"), openEmptyForm, { whileTyping: true });
 
   async function createProject(input: ProjectValues) {
@@ -205,7 +206,7 @@ export function ProjectsPage() {
                     summary={summaries.get(project.id)}
                     isScanning={activeProjectId === project.id}
                     isQueued={queuedScansForProject(project.id).length > 0}
-                    onDuplicate={(template) => setForm({ template })}
+                    onDuplicate={duplicate}
                     onDelete={deleteProject}
                   />
                 </li>
