@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/file_descriptor.h"
+#include "base/log.h"
 #include "db/connection.h"
 #include "embedded/migration_files.h"
 
@@ -15,7 +16,8 @@ namespace korvalune {
 namespace {
 
 /// The files of migrations/, in the order of their names, take the schema from one version to the next.
-void migrate(Connection& db) {
+/// Answers the schema that the store had.
+size_t migrate(Connection& db) {
     const auto migrations = migration_files().files;
     // Read before any setting that writes, so that a file which we refuse stays untouched.
     const size_t version = db.one(read_value<size_t>, "PRAGMA user_version");
@@ -37,14 +39,28 @@ void migrate(Connection& db) {
         db.execute_script(fmt::format("PRAGMA user_version = {}", next + 1));
         transaction.commit();
     }
+    return version;
 }
 
 /// The one connection that all but a few reads and writes share. Our lock keeps every other thread out
 /// already; SQLite's own would only add its cost to each call.
-std::unique_ptr<Connection> open_shared_connection(const fs::path& path) {
+/// The first schema of the versions that compact a store once its conversion has ended. A store that an
+/// earlier version converted kept the pages that its conversion freed.
+constexpr size_t compacting_schema = 7;
+
+std::unique_ptr<Connection> open_shared_connection(const fs::path& path, size_t* found_schema = nullptr) {
     auto connection = std::make_unique<Connection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
-    migrate(*connection);
+    const size_t schema = migrate(*connection);
+    if (found_schema != nullptr) *found_schema = schema;
     return connection;
+}
+
+/// Whether an earlier version converted the store, and left at least a quarter of its file free.
+bool was_converted_uncompacted(Connection& db, size_t found_schema) {
+    if (found_schema == 0 || found_schema >= compacting_schema) return false;
+    if (db.one(read_value<int64_t>, "SELECT COUNT(*) FROM listing_conversion") > 0) return false;
+    const int64_t free_pages = db.one(read_value<int64_t>, "PRAGMA freelist_count");
+    return free_pages * 4 >= db.one(read_value<int64_t>, "PRAGMA page_count");
 }
 
 /// SQLite gives its side files the permissions of the main one, so that must be private before it is opened.
@@ -117,11 +133,20 @@ Result<std::unique_ptr<Database>> Database::open(const fs::path& folder) {
     TRY(create_folder(folder, FileAccess::OwnerOnly));
     TRY(create_private_file(path));
     try {
-        auto connection = open_shared_connection(path);
+        size_t found_schema = 0;
+        auto connection = open_shared_connection(path, &found_schema);
         // What a backup that was cut short left behind, secrets and all, and a compaction's copy.
         remove_draft(folder / backup_draft_name);
         remove_draft(with_suffix(path, compaction_draft_suffix));
-        return std::unique_ptr<Database>(new Database(path, std::move(connection)));
+        const bool is_due = was_converted_uncompacted(*connection, found_schema);
+        std::unique_ptr<Database> db(new Database(path, std::move(connection)));
+        try {
+            if (is_due) db->mark_compaction_due();
+        } catch (const std::exception& error) {
+            // Then the store stays as large as it is, which is no reason not to use it.
+            print_diagnostic("[Store] Failed to mark the converted store for compaction: {}", error.what());
+        }
+        return db;
     } catch (const std::exception& error) {
         return fail(error.what());
     }

@@ -243,6 +243,26 @@ TEST_F(OlderStore, ReadsTheSameBeforeDuringAndAfterItsConversion) {
     EXPECT_EQ(inode_of(file), compacted);
 }
 
+TEST_F(OlderStore, OneThatAnEarlierVersionConvertedIsCompactedOnceAtTheNextStart) {
+    {
+        const auto db = must(Database::open(folder));
+        convert(*db);
+    }
+    // As the version before the compaction left it.
+    fs::remove(file.string() + "-compaction");
+    run_sql(file, "DROP INDEX scans_by_completion; PRAGMA user_version = 6");
+    const uint64_t converted_bytes = fs::file_size(file);
+
+    const auto db = must(Database::open(folder));
+    EXPECT_TRUE(must(db->compact_after_conversion()));
+    EXPECT_LT(fs::file_size(file) * 2, converted_bytes);
+    expect_reads_as_before(*db);
+    expect_whole();
+    const ino_t compacted = inode_of(file);
+    EXPECT_TRUE(must(db->compact_after_conversion()));
+    EXPECT_EQ(inode_of(file), compacted);
+}
+
 TEST_F(OlderStore, AConversionKilledAtAnyMomentResumesAndLosesNothing) {
     must(Database::open(folder));
     // The last point converted so far; none once all are.
