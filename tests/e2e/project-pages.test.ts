@@ -416,12 +416,15 @@ test("a project's card shows the ranks of its newest scan that is left, and an u
   }
   const user = new User(app.page);
   await app.goto("/");
-  const thumbnail = async (footer: string) => {
+  // The figures and the project's ranks are read apart, so the one may be drawn a moment before the other.
+  const thumbnail = async (footer: string, ranks: string[]) => {
     await user.click("Projects");
     await user.sees(footer);
-    return app.page.$$eval('[aria-label="Ranks of the latest scan"] title', (titles) =>
-      titles.map((title) => title.textContent),
-    );
+    const drawn = () =>
+      app.page.$$eval('[aria-label="Ranks of the latest scan"] title', (titles) =>
+        titles.map((title) => title.textContent),
+      );
+    await expect.poll(drawn).toEqual(ranks);
   };
   // The newest scan comes first; the dashboard remembers that its keyword is open.
   const deleteNewest = async () => {
@@ -433,11 +436,11 @@ test("a project's card shows the ranks of its newest scan that is left, and an u
   await deleteNewest();
   await user.click("Undo");
   await user.sees("plumber 2 scans");
-  expect(await thumbnail("Avg rank 4.0")).toEqual(Array(9).fill("Rank 4"));
+  await thumbnail("Avg rank 4.0", Array(9).fill("Rank 4"));
   await deleteNewest();
-  expect(await thumbnail("Avg rank 9.0")).toEqual(Array(9).fill("Rank 9"));
+  await thumbnail("Avg rank 9.0", Array(9).fill("Rank 9"));
   await deleteNewest();
-  expect(await thumbnail("Not scanned yet")).toEqual([]);
+  await thumbnail("Not scanned yet", []);
   expect(app.consoleErrors).toEqual([]);
 });
 
