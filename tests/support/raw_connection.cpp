@@ -30,7 +30,9 @@ RawConnection::RawConnection(uint16_t port) : socket_(::socket(AF_INET, SOCK_STR
 
 void RawConnection::send(std::string_view bytes) {
     while (!bytes.empty()) {
-        bytes.remove_prefix(send_some(socket_, bytes).value_or(bytes.size()));
+        const std::optional<size_t> sent = send_some(socket_, bytes);
+        was_cut_ = was_cut_ || !sent;
+        bytes.remove_prefix(sent.value_or(bytes.size()));
     }
 }
 
@@ -39,7 +41,11 @@ void RawConnection::finish_sending() {
 }
 
 std::string RawConnection::read_until(std::string_view awaited) {
-    while (!contains(received_, awaited) && receive_some(socket_, received_)) {
+    while (!contains(received_, awaited)) {
+        errno = 0;
+        if (receive_some(socket_, received_)) continue;
+        was_cut_ = was_cut_ || errno == ECONNRESET;
+        break;
     }
     return received_;
 }

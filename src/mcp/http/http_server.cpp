@@ -16,7 +16,8 @@ namespace {
 
 /// Unproven until the head of its first request has arrived, then checked until its handler admits it. One
 /// that stays silent too long among too many is told to come back, and serves nothing after that.
-enum class Standing { Unproven, Checked, Busy, Idle, TurnedAway, Closed };
+/// Refused is one that came when there was no room, and is told so.
+enum class Standing { Unproven, Checked, Busy, Idle, TurnedAway, Refused, Closed };
 
 const Reply too_many_connections = {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}};
 
@@ -161,15 +162,28 @@ void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
         const Deadline now = std::chrono::steady_clock::now();
         const auto silent =
             std::ranges::find_if(clients_, [&](const Client& client) { return is_long_silent(client, now); });
-        if (silent == clients_.end()) {
-            ClientSocket refused(std::move(socket), limits_.stall);
-            return turn_away(refused, too_many_connections);
-        }
+        if (silent == clients_.end()) return refuse(std::move(socket), wake_up);
         silent->turn_away();
     }
     Client& client = clients_.emplace_back(*this, std::move(socket));
     client.thread = std::jthread([this, &client, &wake_up] {
         serve_requests(client.socket, limits_, handler_, client);
+        client.is_done = true;
+        send_some(wake_up.ours, ".");
+    });
+}
+
+void HttpServer::refuse(FileDescriptor socket, const Channel& wake_up) {
+    const auto is_refused = [](const Client& client) { return client.standing == Standing::Refused; };
+    if (std::ranges::count_if(clients_, is_refused) >= static_cast<ptrdiff_t>(limits_.unproven_connections)) {
+        ClientSocket refused(std::move(socket), limits_.stall);
+        return turn_away(refused, too_many_connections);
+    }
+    Client& client = clients_.emplace_back(*this, std::move(socket));
+    client.standing = Standing::Refused;
+    client.thread = std::jthread([&client, &wake_up] {
+        turn_away(client.socket, too_many_connections);
+        client.socket.close_gently();
         client.is_done = true;
         send_some(wake_up.ours, ".");
     });

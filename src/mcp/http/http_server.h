@@ -35,6 +35,10 @@ private:
 
     Result<> serve(const std::stop_token& stop);
     void admit(FileDescriptor socket, const Channel& wake_up);
+    /// With the lock held: tells one that came when there was no room to retry, and reads what it still sends
+    /// for a while before closing, since a connection closed with its request unread would be reset, and the
+    /// client could lose the answer. A few at a time; those beyond are closed at once.
+    void refuse(FileDescriptor socket, const Channel& wake_up);
     /// For a connection's own thread.
     bool prove(Client& client);
     /// With the lock held: the connection has not sent its first request, nor anything for a while.
