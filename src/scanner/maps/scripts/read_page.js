@@ -28,7 +28,10 @@
     };
   };
 
-  if (location.protocol === "chrome-error:") return { state: "failed" };
+  // Chrome's error page says which error it stands for once it has loaded.
+  if (location.protocol === "chrome-error:") {
+    return document.readyState === "complete" ? { state: "failed" } : { state: "unknown", status: 0 };
+  }
   if (document.querySelector("form#captcha-form")) return { state: "blocked" };
 
   // A list and a place panel can share a document, and then the list is the answer.
