@@ -86,7 +86,11 @@ TEST(StoredListings, AnOlderStoreAnswersEveryReaderAlikeBeforeAndAfterItsConvers
     app.quit();
     run_sql(file, "INSERT INTO listing_conversion SELECT * FROM held; DROP TABLE held");
     app.restart();
-    ASSERT_TRUE(eventually([&] { return count(file, "SELECT COUNT(*) FROM listing_conversion") == 0; }));
+    // Converted, and then compacted, which puts another file in the store's place: no reader comes between.
+    const fs::path compaction_due = file.string() + "-compaction";
+    ASSERT_TRUE(eventually([&] {
+        return !fs::exists(compaction_due) && count(file, "SELECT COUNT(*) FROM listing_conversion") == 0;
+    }));
     EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_totals_filling"), 0);
     EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scans WHERE result_points IS NULL"), 0);
     EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_results WHERE listing_places IS NULL"), 0);
