@@ -205,6 +205,21 @@ protected:
         EXPECT_EQ(count(file, "SELECT COUNT(*) FROM listings"), distinct_listings(scans));
     }
 
+    /// Compacts the converted store, which then takes at most half of `converted_bytes` and reads the same;
+    /// a second compaction leaves it as it is.
+    void expect_compacted_once(Database& db, uint64_t converted_bytes) {
+        EXPECT_TRUE(must(db.compact_after_conversion()));
+        const uint64_t compacted_bytes = fs::file_size(file);
+        std::cout << fmt::format("A converted store of {} bytes, {} bytes once compacted\n", converted_bytes,
+                                 compacted_bytes);
+        EXPECT_LT(compacted_bytes * 2, converted_bytes);
+        expect_reads_as_before(db);
+        expect_whole();
+        const ino_t compacted = inode_of(file);
+        EXPECT_TRUE(must(db.compact_after_conversion()));
+        EXPECT_EQ(inode_of(file), compacted);
+    }
+
     Project project = sample_project();
     std::vector<StoredScan> scans = weekly_history(project, 6);
     fs::path folder = home() / "older";
@@ -229,18 +244,8 @@ TEST_F(OlderStore, ReadsTheSameBeforeDuringAndAfterItsConversion) {
     expect_whole();
     EXPECT_FALSE(must(db->convert_legacy_listings(5)));
 
-    // Then the store gives back the pages that the conversion freed, once, and reads the same.
-    const uint64_t converted_bytes = fs::file_size(file);
-    EXPECT_TRUE(must(db->compact_after_conversion()));
-    const uint64_t compacted_bytes = fs::file_size(file);
-    std::cout << fmt::format("A converted store of {} bytes, {} bytes once compacted\n", converted_bytes,
-                             compacted_bytes);
-    EXPECT_LT(compacted_bytes * 2, converted_bytes);
-    expect_reads_as_before(*db);
-    expect_whole();
-    const ino_t compacted = inode_of(file);
-    EXPECT_TRUE(must(db->compact_after_conversion()));
-    EXPECT_EQ(inode_of(file), compacted);
+    // Then the store gives back the pages that the conversion freed.
+    expect_compacted_once(*db, fs::file_size(file));
 }
 
 TEST_F(OlderStore, OneThatAnEarlierVersionConvertedIsCompactedOnceAtTheNextStart) {
@@ -254,13 +259,7 @@ TEST_F(OlderStore, OneThatAnEarlierVersionConvertedIsCompactedOnceAtTheNextStart
     const uint64_t converted_bytes = fs::file_size(file);
 
     const auto db = must(Database::open(folder));
-    EXPECT_TRUE(must(db->compact_after_conversion()));
-    EXPECT_LT(fs::file_size(file) * 2, converted_bytes);
-    expect_reads_as_before(*db);
-    expect_whole();
-    const ino_t compacted = inode_of(file);
-    EXPECT_TRUE(must(db->compact_after_conversion()));
-    EXPECT_EQ(inode_of(file), compacted);
+    expect_compacted_once(*db, converted_bytes);
 }
 
 TEST_F(OlderStore, AConversionKilledAtAnyMomentResumesAndLosesNothing) {
