@@ -265,24 +265,29 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
 }
 
 TEST_F(Endpoint, AConnectionThatFindsNoRoomIsToldToRetryAndNotCut) {
-    // Every place is taken by connections too young to be turned away as silent.
-    const auto patient = mcp::start(app.state(), 0, {.proof = 60s});
-    const uint16_t port = status().port;
-    std::vector<RawConnection> waiting;
-    for (int count = 0; count < 256 + 32; ++count) {
-        waiting.emplace_back(port);
+    // Every place is taken by connections too young to be turned away as silent; then also every place of
+    // those being told to retry, by ones that neither send nor close.
+    for (const int refused : {0, 32}) {
+        SCOPED_TRACE(fmt::format("{} told to retry before", refused));
+        const auto patient = mcp::start(app.state(), 0, {.proof = 60s});
+        const uint16_t port = status().port;
+        std::vector<RawConnection> waiting;
+        for (int count = 0; count < 256 + 32 + refused; ++count) {
+            waiting.emplace_back(port);
+        }
+        RawConnection late(port);
+        const std::string body(1 << 20, ' ');
+        late.send(
+            fmt::format("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer token\r\n"
+                        "Content-Length: {}\r\n\r\n",
+                        body.size()));
+        EXPECT_THAT(late.read_until("\r\n\r\n"), StartsWith("HTTP/1.1 503"));
+        // A client that is still sending as the answer comes is not cut off: a client whose write fails may
+        // give up on the request without reading the answer.
+        late.send(body);
+        EXPECT_THAT(late.read_to_end(), HasSubstr("Retry-After: 1\r\n"));
+        EXPECT_FALSE(late.was_cut());
     }
-    RawConnection late(port);
-    const std::string body(1 << 20, ' ');
-    late.send(fmt::format(
-        "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer token\r\nContent-Length: {}\r\n\r\n",
-        body.size()));
-    EXPECT_THAT(late.read_until("\r\n\r\n"), StartsWith("HTTP/1.1 503"));
-    // A client that is still sending as the answer comes is not cut off: a client whose write fails may give
-    // up on the request without reading the answer.
-    late.send(body);
-    EXPECT_THAT(late.read_to_end(), HasSubstr("Retry-After: 1\r\n"));
-    EXPECT_FALSE(late.was_cut());
 }
 
 TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) {

@@ -30,7 +30,7 @@ struct HttpLimits {
     std::chrono::milliseconds grace = std::chrono::seconds(6);
     /// Of connections that have not shown the token yet, and have been silent for a quarter of `proof`: the
     /// oldest beyond these are told to come back, and closed. New ones are told so at once only when this
-    /// many again are unknown.
+    /// many again are unknown, and while this many are being told so, the next ones wait to be accepted.
     size_t unproven_connections = 32;
     /// For a new connection to send the whole head of its first request.
     std::chrono::milliseconds proof = std::chrono::seconds(2);

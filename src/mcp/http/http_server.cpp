@@ -100,7 +100,10 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
     Deadline next_keep_alive = deadline_in(limits_.keep_alive);
     Deadline next_watch = deadline_in(hang_up_watch);
     for (Deadline next_sweep = deadline_in(limits_.proof / 4); outcome && !stop.stop_requested();) {
-        pollfd wanted[] = {{listener_.socket.get(), POLLIN, 0}, {wake_up.theirs.get(), POLLIN, 0}};
+        // Without room, new connections wait in the listener's queue until one ends or is turned away.
+        const bool can_take = can_take_another();
+        pollfd wanted[] = {{can_take ? listener_.socket.get() : -1, POLLIN, 0},
+                           {wake_up.theirs.get(), POLLIN, 0}};
         const auto patience =
             std::min({time_left(next_keep_alive), time_left(next_sweep), time_left(next_watch)});
         if (::poll(wanted, 2, static_cast<int>(patience.count())) < 0 && errno != EINTR) {
@@ -117,7 +120,7 @@ Result<> HttpServer::serve(const std::stop_token& stop) {
             next_watch = deadline_in(hang_up_watch);
         }
 
-        if (FileDescriptor socket = listener_.accept()) {
+        if (FileDescriptor socket = can_take ? listener_.accept() : FileDescriptor()) {
             admit(std::move(socket), wake_up);
         } else if (wanted[0].revents != 0) {
             sleep_for(50ms, stop);  // Out of descriptors, most likely: do not spin.
@@ -154,14 +157,28 @@ void HttpServer::notice_hang_ups() {
     }
 }
 
-void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
-    const std::scoped_lock lock(mutex_);
+bool HttpServer::has_unproven_room() const {
     const auto is_unproven = [](const Client& client) { return client.standing == Standing::Unproven; };
     const size_t most = limits_.connections + limits_.unproven_connections;
-    if (std::ranges::count_if(clients_, is_unproven) >= static_cast<ptrdiff_t>(most)) {
-        const Deadline now = std::chrono::steady_clock::now();
-        const auto silent =
-            std::ranges::find_if(clients_, [&](const Client& client) { return is_long_silent(client, now); });
+    return std::ranges::count_if(clients_, is_unproven) < static_cast<ptrdiff_t>(most);
+}
+
+HttpServer::Clients::iterator HttpServer::find_long_silent() {
+    const Deadline now = std::chrono::steady_clock::now();
+    return std::ranges::find_if(clients_, [&](const Client& client) { return is_long_silent(client, now); });
+}
+
+bool HttpServer::can_take_another() {
+    const std::scoped_lock lock(mutex_);
+    const auto is_refused = [](const Client& client) { return client.standing == Standing::Refused; };
+    return has_unproven_room() || find_long_silent() != clients_.end() ||
+           std::ranges::count_if(clients_, is_refused) < static_cast<ptrdiff_t>(limits_.unproven_connections);
+}
+
+void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
+    const std::scoped_lock lock(mutex_);
+    if (!has_unproven_room()) {
+        const auto silent = find_long_silent();
         if (silent == clients_.end()) return refuse(std::move(socket), wake_up);
         silent->turn_away();
     }
@@ -174,11 +191,6 @@ void HttpServer::admit(FileDescriptor socket, const Channel& wake_up) {
 }
 
 void HttpServer::refuse(FileDescriptor socket, const Channel& wake_up) {
-    const auto is_refused = [](const Client& client) { return client.standing == Standing::Refused; };
-    if (std::ranges::count_if(clients_, is_refused) >= static_cast<ptrdiff_t>(limits_.unproven_connections)) {
-        ClientSocket refused(std::move(socket), limits_.stall);
-        return turn_away(refused, too_many_connections);
-    }
     Client& client = clients_.emplace_back(*this, std::move(socket));
     client.standing = Standing::Refused;
     client.thread = std::jthread([&client, &wake_up] {
