@@ -8,6 +8,7 @@
 #include "mcp/server.h"
 #include "mcp/sessions.h"
 #include "mcp/start.h"
+#include "support/http_stand_in.h"
 #include "support/mcp_calls.h"
 #include "support/raw_connection.h"
 #include "support/samples.h"
@@ -335,6 +336,10 @@ TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) 
 }
 
 TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) {
+    const HttpStandIn geocoder(
+        [](const StandInRequest&) { return StandInReply{.delivery = StandInReply::Delivery::Silence}; });
+    app.urls.geocoder = geocoder.url();
+    app.restart();
     initialize();
     store_endless_scan();
     const Project project = store_project(app.db());
@@ -343,11 +348,12 @@ TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) 
         must(app.db().insert_report_row({project.id, drawn.id, "rival", "Rival", ReportKind::Prospect,
                                          drawn.keyword, drawn.grid_spacing_meters, drawn.completed_at}))
             .id;
-    // The page never draws the picture, and nothing else comes to pass.
+    // The page never draws the picture, the geocoder never answers, and nothing else comes to pass.
     const std::pair<std::string, Json> waits[] = {
         {"get_scan", Json::object({{"id", "endless"}, {"wait_seconds", 90}})},
         {"report_get", Json::object({{"id", report}, {"wait_seconds", 90}})},
         {"export_scan_image", Json::object({{"scan_id", drawn.id}})},
+        {"geocode_address", Json::object({{"address", "1 Main St, Springfield"}})},
     };
     const auto call = [this](const std::string& id, const std::string& tool, const Json& arguments) {
         const Json params = Json::object({{"name", tool},
@@ -358,32 +364,39 @@ TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) 
                 .dump());
     };
     const auto under_way = [&](RawConnection& connection, const std::string& tool) {
-        if (tool != "export_scan_image") return connection.read_until("notifications/progress");
-        const size_t asked = app.desktop.events.payloads("report-asset-request").size();
-        EXPECT_TRUE(
-            eventually([&] { return app.desktop.events.payloads("report-asset-request").size() > asked; }));
-        return std::string();
+        if (tool == "geocode_address") {
+            const size_t asked = geocoder.requests().size();
+            EXPECT_TRUE(eventually([&] { return geocoder.requests().size() > asked; }));
+        } else if (tool == "export_scan_image") {
+            const size_t asked = app.desktop.events.payloads("report-asset-request").size();
+            EXPECT_TRUE(eventually(
+                [&] { return app.desktop.events.payloads("report-asset-request").size() > asked; }));
+        } else {
+            connection.read_until("notifications/progress");
+        }
     };
 
     for (const auto& [tool, arguments] : waits) {
         const std::set<std::string> threads_before = thread_ids();
-        std::string waiting_thread;
+        std::vector<std::string> started;
         {
             RawConnection hanging_up(status().port);
             hanging_up.send(call("1", tool, arguments));
             under_way(hanging_up, tool);
-            // Earlier connections' threads, and the app's own, may end meanwhile: only the one new thread
-            // counts.
-            std::vector<std::string> started;
+            // Earlier connections' threads, and the app's own, may end meanwhile: only new threads count,
+            // the call's own and those of the service that it waits for.
             std::ranges::set_difference(thread_ids(), threads_before, std::back_inserter(started));
-            ASSERT_EQ(started.size(), 1u) << tool;
-            waiting_thread = started[0];
+            ASSERT_FALSE(started.empty()) << tool;
         }
+        const auto is_running = [&] {
+            return std::ranges::any_of(started,
+                                       [](const std::string& id) { return thread_ids().contains(id); });
+        };
         const Clock::time_point hung_up = Clock::now();
-        while (thread_ids().contains(waiting_thread) && Clock::now() - hung_up < 5s) {
+        while (is_running() && Clock::now() - hung_up < 5s) {
             std::this_thread::sleep_for(10ms);
         }
-        EXPECT_FALSE(thread_ids().contains(waiting_thread)) << tool;
+        EXPECT_FALSE(is_running()) << tool;
 
         // A cancelled call ends its stream without an answer, and its connection's thread serves on.
         RawConnection cancelled(status().port);

@@ -1,5 +1,4 @@
-#include "commands/geocode.h"
-
+#include "commands/geocode/geocoder.h"
 #include "commands/geocode/maps_resolver.h"
 #include "mcp/tools/registry.h"
 
@@ -19,11 +18,11 @@ struct AddressParam {
     }
 };
 
-ToolResult geocode_address(AppState& app, const AddressParam& arguments) {
+ToolResult geocode_address(AppState& app, const AddressParam& arguments, CallContext& call) {
     if (!looks_like_maps_url(arguments.address))
-        return json_result(TRY(geocode_address_impl(app, arguments.address)));
+        return json_result(TRY(app.geocoder.search(arguments.address, call.stop_token())));
 
-    const MapsListing place = TRY(resolve_maps_url(arguments.address, app.quitting));
+    const MapsListing place = TRY(resolve_maps_url(arguments.address, call.stop_token()));
     return json_result(Json::object({
         {"latitude", place.latitude},
         {"longitude", place.longitude},

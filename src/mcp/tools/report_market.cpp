@@ -45,6 +45,8 @@ Result<DataforseoCredentials> usable_account(AppState& app) {
 
 Result<MarketData> look_up_demand(AppState& app, const ReportRecord& report) {
     const std::string keyword = TRY(keyword_of(app.db, report));
+    // Not ended by the call's client: a look-up that has been sent is paid for, and its cost is counted
+    // against the month's cap only once it is answered.
     DataforseoClient client(app.urls.dataforseo, TRY(usable_account(app)), app.quitting);
     const std::optional<Project> project = TRY(app.db.get_project(report.project_id));
     if (!project)

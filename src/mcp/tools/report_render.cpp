@@ -40,13 +40,14 @@ struct ReportRenderParam {
     }
 };
 
-ToolResult report_render(AppState& app, const ReportRenderParam& arguments) {
+ToolResult report_render(AppState& app, const ReportRenderParam& arguments, CallContext& call) {
     const auto omit = arguments.omit.value_or(std::vector<std::string>());
     const RenderOptions options = TRY(or_refuse(RenderOptions::parse(arguments.mode, arguments.theme, omit)));
     TRY(or_refuse(client_audit_refusal(app.db, arguments.id)));
 
     const ExportRequest request{arguments.id, arguments.format, arguments.path, options};
-    const ExportOutcome outcome = TRY(export_report_impl(app.db, app.desktop.folders, request, app.quitting));
+    const ExportOutcome outcome =
+        TRY(export_report_impl(app.db, app.desktop.folders, request, call.stop_token()));
     return json_result(Json::object({
         {"path", outcome.path.string()},
         {"bytes", if_present(size_of_file(outcome.path))},
