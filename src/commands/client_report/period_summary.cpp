@@ -47,29 +47,37 @@ Result<Leaderboard> leaderboard(Database& db, const Project& project, const Scan
 
 /// The businesses of the baseline scan, found as the same as one of the latest. A business may have had a
 /// place id in one scan and none in the other, so its key alone will not do: the first rival of the same name
-/// is taken then.
+/// is taken then. Names are only compared for a business that its key does not find.
 class Baseline {
 public:
-    explicit Baseline(const Leaderboard& businesses) : businesses_(businesses) {
-        for (const CompetitorSummary& business : businesses) {
-            if (business.is_target) continue;
-            if (std::string name = name_key(business.name); !name.empty())
-                by_name_.try_emplace(std::move(name), &business);
-        }
-    }
+    explicit Baseline(const Leaderboard& businesses) : businesses_(businesses) {}
 
     const CompetitorSummary* find_same(const CompetitorSummary& business) const {
         auto found = std::ranges::find(businesses_, business.key, &CompetitorSummary::key);
         if (found == businesses_.end() && business.is_target)
             found = std::ranges::find_if(businesses_, &CompetitorSummary::is_target);
         if (found != businesses_.end()) return &*found;
-        const auto named = by_name_.find(name_key(business.name));
-        return named == by_name_.end() ? nullptr : named->second;
+        const auto& by_name = rivals_by_name();
+        const auto named = by_name.find(name_key(business.name));
+        return named == by_name.end() ? nullptr : named->second;
     }
 
 private:
+    using ByName = std::map<std::string, const CompetitorSummary*, std::less<>>;
+
+    const ByName& rivals_by_name() const {
+        if (by_name_) return *by_name_;
+        ByName& by_name = by_name_.emplace();
+        for (const CompetitorSummary& business : businesses_) {
+            if (business.is_target) continue;
+            if (std::string name = name_key(business.name); !name.empty())
+                by_name.try_emplace(std::move(name), &business);
+        }
+        return by_name;
+    }
+
     const Leaderboard& businesses_;
-    std::map<std::string, const CompetitorSummary*, std::less<>> by_name_;
+    mutable std::optional<ByName> by_name_;
 };
 
 CompetitorMovement movement_of(const CompetitorSummary& business, const Baseline& earlier) {
