@@ -116,25 +116,6 @@ TEST(Json, RefusesBrokenAndBottomlessTextWithoutQuotingIt) {
     }
 }
 
-/// The value, and where each of its parts ended in its text.
-std::string with_offsets(const Json& value) {
-    std::string described;
-    if (value.is_array()) {
-        for (const Json& item : value.items()) {
-            described += with_offsets(item) + ",";
-        }
-        described = "[" + described + "]";
-    } else if (value.is_object()) {
-        for (const auto& [key, member] : value.members()) {
-            described += key + ":" + with_offsets(member) + ",";
-        }
-        described = "{" + described + "}";
-    } else {
-        described = value.dump();
-    }
-    return fmt::format("{}@{}", described, value.source_offset());
-}
-
 TEST(Json, ReadsEveryTextAsNlohmannDoes) {
     using namespace std::string_literals;
     std::string many_keys = "{";
@@ -213,17 +194,7 @@ TEST(Json, ReadsEveryTextAsNlohmannDoes) {
         "[]]",
     };
     for (const std::string& text : texts) {
-        for (const RepeatedKeys repeated : {RepeatedKeys::LastWins, RepeatedKeys::Keep}) {
-            const Result<Json> quick = Json::parse(text, repeated);
-            const Result<Json> thorough = parse_json_thoroughly(text, repeated);
-            ASSERT_EQ(quick.has_value(), thorough.has_value()) << text;
-            if (quick) {
-                EXPECT_EQ(*quick, *thorough) << text;
-                EXPECT_EQ(with_offsets(*quick), with_offsets(*thorough)) << text;
-            } else {
-                EXPECT_EQ(quick.error(), thorough.error()) << text;
-            }
-        }
+        expect_read_as_by_nlohmann(text);
     }
 }
 
