@@ -12,6 +12,8 @@ namespace korvalune::client_report {
 namespace {
 
 using Leaderboard = std::vector<CompetitorSummary>;
+/// By scan id.
+using Leaderboards = std::map<std::string, Leaderboard, std::less<>>;
 
 constexpr std::chrono::days default_period_length(30);
 constexpr size_t rivals_shown = 5;
@@ -40,9 +42,24 @@ Result<Period> read_period(const std::optional<std::string>& from, const std::op
     return Period{start, end};
 }
 
-Result<Leaderboard> leaderboard(Database& db, const Project& project, const ScanMetrics& scan) {
-    const ScanListingPlaces places = TRY(db.get_scan_listing_places(scan.scan_id));
-    return aggregate_scan_competitors(scan.scan_id, places, project.business_name).competitors;
+/// The leaderboards of the scans that the keywords compare, each scan once.
+Result<Leaderboards> leaderboards(Database& db, const Project& project,
+                                  const std::vector<PeriodKeyword>& keywords) {
+    std::vector<std::string> ids;
+    for (const PeriodKeyword& keyword : keywords) {
+        if (!keyword.latest) continue;
+        for (const ScanMetrics* scan : {&*keyword.baseline, &*keyword.latest}) {
+            if (std::ranges::find(ids, scan->scan_id) == ids.end()) ids.push_back(scan->scan_id);
+        }
+    }
+    std::vector<ScanListingPlaces> scans = TRY(db.get_scans_listing_places(ids));
+    Leaderboards boards;
+    for (size_t index = 0; index < ids.size(); ++index) {
+        boards.emplace(
+            ids[index],
+            aggregate_scan_competitors(ids[index], scans[index], project.business_name).competitors);
+    }
+    return boards;
 }
 
 /// The businesses of the baseline scan, found as the same as one of the latest. A business may have had a
@@ -124,8 +141,8 @@ std::optional<std::string> note_for(const PeriodKeyword& keyword) {
         points_before, points_after);
 }
 
-Result<PeriodKeyword> summarize(Database& db, const Project& project, const KeywordGroup& group,
-                                Period period) {
+/// The keyword's scans of the period, and what they tell, but for its competitors.
+PeriodKeyword summarize(const KeywordGroup& group, Period period) {
     PeriodKeyword keyword{group.keyword, group.tracked};
     for (const HistoryRow* row : group.rows) {
         if (row->completed < period.from) keyword.baseline = metrics(row->scan);
@@ -134,17 +151,18 @@ Result<PeriodKeyword> summarize(Database& db, const Project& project, const Keyw
         keyword.latest = metrics(row->scan);
         if (!keyword.baseline) keyword.baseline = keyword.latest;
     }
-
-    if (keyword.latest) {
-        Leaderboard earlier;
-        if (keyword.baseline->scan_id != keyword.latest->scan_id) {
-            keyword.change = change_between(*keyword.baseline, *keyword.latest);
-            earlier = TRY(leaderboard(db, project, *keyword.baseline));
-        }
-        keyword.competitors = movements(earlier, TRY(leaderboard(db, project, *keyword.latest)));
-    }
+    if (keyword.latest && keyword.baseline->scan_id != keyword.latest->scan_id)
+        keyword.change = change_between(*keyword.baseline, *keyword.latest);
     keyword.note = group.rows.empty() ? "This keyword has never been scanned." : note_for(keyword);
     return keyword;
+}
+
+/// The latest scan's leaders, and how they stood in the baseline.
+std::vector<CompetitorMovement> competitors_of(const PeriodKeyword& keyword, const Leaderboards& boards) {
+    const Leaderboard none;
+    const std::string& baseline = keyword.baseline->scan_id;
+    const std::string& latest = keyword.latest->scan_id;
+    return movements(baseline == latest ? none : boards.at(baseline), boards.at(latest));
 }
 
 }  // namespace
@@ -180,7 +198,11 @@ Result<PeriodSummary> period_summary(Database& db, const std::string& project_id
     }
     summary.api_cost_usd = round_to(summary.api_cost_usd, 4);
     for (const KeywordGroup& group : keyword_groups(project.keywords, rows)) {
-        summary.keywords.push_back(TRY(summarize(db, project, group, period)));
+        summary.keywords.push_back(summarize(group, period));
+    }
+    const auto boards = TRY(leaderboards(db, project, summary.keywords));
+    for (PeriodKeyword& keyword : summary.keywords) {
+        if (keyword.latest) keyword.competitors = competitors_of(keyword, boards);
     }
     return summary;
 }
