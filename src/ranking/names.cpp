@@ -87,6 +87,11 @@ std::string name_key(std::string_view name) {
     return normalized.empty() ? std::string(trim(name)) : normalized;
 }
 
+const std::string& NameKeys::of(std::string_view name) {
+    if (const auto known = keys_.find(name); known != keys_.end()) return known->second;
+    return keys_.emplace(std::string(name), name_key(name)).first->second;
+}
+
 bool names_match(std::string_view left, std::string_view right) {
     const std::string key = name_key(left);
     return !key.empty() && key == name_key(right);

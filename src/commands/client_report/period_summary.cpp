@@ -54,10 +54,11 @@ Result<Leaderboards> leaderboards(Database& db, const Project& project,
     }
     std::vector<ScanListingPlaces> scans = TRY(db.get_scans_listing_places(ids));
     Leaderboards boards;
+    NameKeys name_keys;
     for (size_t index = 0; index < ids.size(); ++index) {
-        boards.emplace(
-            ids[index],
-            aggregate_scan_competitors(ids[index], scans[index], project.business_name).competitors);
+        boards.emplace(ids[index],
+                       aggregate_scan_competitors(ids[index], scans[index], project.business_name, name_keys)
+                           .competitors);
     }
     return boards;
 }
