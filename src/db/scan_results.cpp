@@ -176,12 +176,12 @@ public:
     explicit ScanListingReader(Connection& db) : db_(db) {}
 
     /// The scan's list, in its order.
-    std::vector<Listing> listings_of(const std::string& scan_id) {
+    std::vector<std::shared_ptr<const Listing>> listings_of(const std::string& scan_id) {
         const auto ids = db_.first(read_value<std::vector<int64_t>>,
                                    "SELECT listing_ids FROM scan_listings WHERE scan_id = ?1", scan_id);
         if (!ids) return {};
         read_unread(*ids);
-        std::vector<Listing> listings;
+        std::vector<std::shared_ptr<const Listing>> listings;
         listings.reserve(ids->size());
         for (const int64_t id : *ids) {
             const auto found = read_.find(id);
@@ -201,20 +201,22 @@ private:
         for (StoredListing& listing : db_.all(read_stored_listing, R"sql(
                  SELECT id, listing FROM listings WHERE id IN (SELECT value FROM json_each(?1)))sql",
                                               unread)) {
-            read_.try_emplace(listing.id, from_stored_text<Listing>(std::move(listing.text)));
+            read_.try_emplace(listing.id, std::make_shared<const Listing>(
+                                              from_stored_text<Listing>(std::move(listing.text))));
         }
     }
 
     Connection& db_;
-    std::unordered_map<int64_t, Listing> read_;
+    std::unordered_map<int64_t, std::shared_ptr<const Listing>> read_;
 };
 
 template <class Listing>
-std::vector<Listing> listings_at(const std::vector<Listing>& scan_listings, const Blob& places) {
+std::vector<Listing> listings_at(const std::vector<std::shared_ptr<const Listing>>& scan_listings,
+                                 const Blob& places) {
     std::vector<Listing> listings;
     for (const uint32_t place : decode_places(places.bytes)) {
         if (place >= scan_listings.size()) unreadable("a point names a listing that its scan lacks");
-        listings.push_back(scan_listings[place]);
+        listings.push_back(*scan_listings[place]);
     }
     return listings;
 }
@@ -248,7 +250,7 @@ template <class Listing>
 std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const std::string& scan_id) {
     std::vector<StoredPoint<Listing>> points =
         read_stored_points<Listing>(db, scan_id, read_point<Listing>, select_points);
-    std::optional<std::vector<Listing>> scan_listings;
+    std::optional<std::vector<std::shared_ptr<const Listing>>> scan_listings;
     std::vector<BasicScanResult<Listing>> results;
     results.reserve(points.size());
     for (StoredPoint<Listing>& point : points) {
@@ -287,7 +289,7 @@ ScanListingPlaces read_scan_listing_places(ScanListingReader<BusinessResult>& re
         } else if (point.legacy_listings) {
             for (BusinessResult& listing : *point.legacy_listings) {
                 places.push_back(static_cast<uint32_t>(scan.listings.size()));
-                scan.listings.push_back(std::move(listing));
+                scan.listings.push_back(std::make_shared<const BusinessResult>(std::move(listing)));
             }
         }
     }

@@ -121,7 +121,7 @@ std::vector<CompetitorSummary> summarize_businesses(const ScanListingPlaces& sca
             }
             CompetitorAcc& business = businesses[at];
             if (business.is_counted_at(point_index)) continue;
-            business.count(scan.listings[place], {point_index, rank}, is_target_at[place]);
+            business.count(*scan.listings[place], {point_index, rank}, is_target_at[place]);
         }
     }
 
@@ -141,7 +141,7 @@ Mean mean_of_leaders(const ScanListingPlaces& scan, Value BusinessResult::*membe
     for (const std::vector<uint32_t>& point : scan.points) {
         Mean of_leaders;
         for (size_t place = 0; place < std::min(benchmark_places, point.size()); ++place) {
-            of_leaders.add(scan.listings[point[place]].*member);
+            of_leaders.add(scan.listings[point[place]].get()->*member);
         }
         of_points.add(of_leaders.value());
     }

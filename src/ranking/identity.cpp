@@ -13,7 +13,7 @@ ScanListingPlaces listing_places(const std::vector<ScanResult>& results) {
         std::vector<uint32_t>& places = scan.points.emplace_back();
         for (const BusinessResult& listing : point.top_results) {
             places.push_back(static_cast<uint32_t>(scan.listings.size()));
-            scan.listings.push_back(listing);
+            scan.listings.push_back(std::make_shared<const BusinessResult>(listing));
         }
     }
     return scan;
@@ -26,14 +26,14 @@ ScanIdentities::ScanIdentities(const ScanListingPlaces& scan, NameKeys& name_key
         for (const uint32_t place : counted_places(point)) {
             if (is_counted[place]) continue;
             is_counted[place] = true;
-            const BusinessResult& listing = scan.listings[place];
+            const BusinessResult& listing = *scan.listings[place];
             name_keys_[place] = &name_keys.of(listing.name);
             if (listing.place_id) place_ids_by_name_[*name_keys_[place]].insert(*listing.place_id);
         }
     }
     for (uint32_t place = 0; place < scan.listings.size(); ++place) {
         if (!is_counted[place]) continue;
-        const BusinessResult& listing = scan.listings[place];
+        const BusinessResult& listing = *scan.listings[place];
         if (listing.place_id) {
             identity_keys_[place] = *listing.place_id;
             continue;

@@ -33,6 +33,10 @@ size_t distinct_listings(const std::vector<StoredScan>& scans) {
     return listings.size();
 }
 
+MATCHER(PointsToSame, "points to an equal listing") {
+    return *std::get<0>(arg) == *std::get<1>(arg);
+}
+
 std::vector<ScanResult> in_store_order(std::vector<ScanResult> points) {
     std::ranges::sort(points, {}, &ScanResult::id);
     return points;
@@ -50,7 +54,7 @@ void expect_scan_reads(Database& db, const StoredScan& stored) {
     for (size_t point = 0; point < read.size(); ++point) {
         std::vector<BusinessResult> listed;
         for (const uint32_t place : places.points[point]) {
-            listed.push_back(places.listings.at(place));
+            listed.push_back(*places.listings.at(place));
         }
         EXPECT_EQ(listed, read[point].top_results) << "point " << point;
     }
@@ -84,7 +88,8 @@ protected:
         ASSERT_EQ(together.size(), ids.size());
         for (size_t scan = 0; scan < ids.size(); ++scan) {
             const ScanListingPlaces alone = must(db->get_scan_listing_places(ids[scan]));
-            EXPECT_EQ(together[scan].listings, alone.listings) << "scan " << scan;
+            EXPECT_THAT(together[scan].listings, testing::Pointwise(PointsToSame(), alone.listings))
+                << "scan " << scan;
             EXPECT_EQ(together[scan].points, alone.points) << "scan " << scan;
         }
     }
