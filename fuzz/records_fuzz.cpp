@@ -27,6 +27,7 @@ TEST(Fuzz, Records) {
          "url": "https://pipes.example/", "latitude": -31.9}]}]})");
     fuzz_json({sample_project(), AppSettings(), report.sections, report.extras, task},
               [](const std::string& text) {
+                  expect_read_as_by_nlohmann(text);
                   expect_stable<Json>(text);
                   expect_stable<Project>(text);
                   expect_stable<AppSettings>(text);

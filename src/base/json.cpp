@@ -1,6 +1,7 @@
 #include "base/json.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/json_sink.h"
 
@@ -25,7 +26,29 @@ Json Json::object(Members members) {
 
 void Json::sort_members(RepeatedKeys repeated) {
     auto& members = std::get<Members>(value_);
-    std::ranges::stable_sort(members, {}, &Member::first);
+    // A record's few members are put in order through their places: a stable sort would take a buffer, and
+    // members are dear to move.
+    constexpr size_t few = 16;
+    if (members.size() <= few) {
+        std::array<uint8_t, few> order{};
+        for (uint8_t next = 0; next < members.size(); ++next) {
+            const auto place = std::upper_bound(
+                order.begin(), order.begin() + next, next,
+                [&](uint8_t left, uint8_t right) { return members[left].first < members[right].first; });
+            std::copy_backward(place, order.begin() + next, order.begin() + next + 1);
+            *place = next;
+        }
+        if (!std::is_sorted(order.begin(), order.begin() + static_cast<ptrdiff_t>(members.size()))) {
+            Members sorted;
+            sorted.reserve(members.size());
+            for (size_t index = 0; index < members.size(); ++index) {
+                sorted.push_back(std::move(members[order[index]]));
+            }
+            members = std::move(sorted);
+        }
+    } else {
+        std::ranges::stable_sort(members, {}, &Member::first);
+    }
     if (repeated == RepeatedKeys::Keep) return;
     const auto same_key = [](const Member& left, const Member& right) { return left.first == right.first; };
     members.erase(members.begin(), std::unique(members.rbegin(), members.rend(), same_key).base());

@@ -108,6 +108,10 @@ private:
     uint32_t source_offset_ = 0;
 };
 
+/// `Json::parse` by nlohmann alone, which reads what the quicker reader gives up on and words the errors: for
+/// tests that hold the two to the same values.
+Result<Json> parse_json_thoroughly(std::string_view text, RepeatedKeys repeated = RepeatedKeys::LastWins);
+
 /// " at line {} column {}" for the byte before `offset`.
 std::string describe_position(std::string_view text, size_t offset);
 

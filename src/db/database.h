@@ -159,6 +159,8 @@ public:
     Result<std::vector<WrittenScanResult>> get_written_scan_results(const std::string& scan_id);
     /// The same points' listings, each read once for the scan, and the places at which each point lists them.
     Result<ScanListingPlaces> get_scan_listing_places(const std::string& scan_id);
+    /// The same for several scans, in the order given: a listing that several of them list is read once.
+    Result<std::vector<ScanListingPlaces>> get_scans_listing_places(const std::vector<std::string>& scan_ids);
     /// Converts up to `points` (1 at least) points that an older version stored with their listings in
     /// full, in one transaction; answers whether any are left. Those points read the same before and after,
     /// so the conversion can stop at any time and resume where it stopped.

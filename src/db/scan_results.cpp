@@ -159,40 +159,88 @@ Listing from_stored_text(std::string text) {
     }
 }
 
-/// The scan's list, each listing read once however many points name it.
-template <class Listing>
-std::vector<Listing> read_scan_listings(Connection& db, const std::string& scan_id) {
-    auto texts = db.all(read_value<std::optional<std::string>>, R"sql(
-        SELECT l.listing FROM scan_listings s, json_each(s.listing_ids) j LEFT JOIN listings l ON l.id = j.value
-        WHERE s.scan_id = ?1 ORDER BY j.key)sql",
-                        scan_id);
-    std::vector<Listing> listings;
-    listings.reserve(texts.size());
-    for (std::optional<std::string>& text : texts) {
-        if (!text) unreadable("a listing is missing");
-        listings.push_back(from_stored_text<Listing>(std::move(*text)));
-    }
-    return listings;
+struct StoredListing {
+    int64_t id = 0;
+    std::string text;
+};
+
+void read_stored_listing(Row& row, StoredListing& listing) {
+    row.read(listing.id, listing.text);
 }
 
+/// The lists of the scans that one read looks at. The scans of one project list mostly the same listings,
+/// week after week and keyword after keyword, so each listing is read and parsed only the first time.
 template <class Listing>
-std::vector<Listing> listings_at(const std::vector<Listing>& scan_listings, const Blob& places) {
+class ScanListingReader {
+public:
+    explicit ScanListingReader(Connection& db) : db_(db) {}
+
+    /// The scan's list, in its order.
+    std::vector<std::shared_ptr<const Listing>> listings_of(const std::string& scan_id) {
+        const auto ids = db_.first(read_value<std::vector<int64_t>>,
+                                   "SELECT listing_ids FROM scan_listings WHERE scan_id = ?1", scan_id);
+        if (!ids) return {};
+        read_unread(*ids);
+        std::vector<std::shared_ptr<const Listing>> listings;
+        listings.reserve(ids->size());
+        for (const int64_t id : *ids) {
+            const auto found = read_.find(id);
+            if (found == read_.end()) unreadable("a listing is missing");
+            listings.push_back(found->second);
+        }
+        return listings;
+    }
+
+private:
+    void read_unread(const std::vector<int64_t>& ids) {
+        std::vector<int64_t> unread;
+        for (const int64_t id : ids) {
+            if (!read_.contains(id)) unread.push_back(id);
+        }
+        if (unread.empty()) return;
+        for (StoredListing& listing : db_.all(read_stored_listing, R"sql(
+                 SELECT id, listing FROM listings WHERE id IN (SELECT value FROM json_each(?1)))sql",
+                                              unread)) {
+            read_.try_emplace(listing.id, std::make_shared<const Listing>(
+                                              from_stored_text<Listing>(std::move(listing.text))));
+        }
+    }
+
+    Connection& db_;
+    std::unordered_map<int64_t, std::shared_ptr<const Listing>> read_;
+};
+
+template <class Listing>
+std::vector<Listing> listings_at(const std::vector<std::shared_ptr<const Listing>>& scan_listings,
+                                 const Blob& places) {
     std::vector<Listing> listings;
     for (const uint32_t place : decode_places(places.bytes)) {
         if (place >= scan_listings.size()) unreadable("a point names a listing that its scan lacks");
-        listings.push_back(scan_listings[place]);
+        listings.push_back(*scan_listings[place]);
     }
     return listings;
 }
 
+/// What a point lists, and its id, by which the points are ordered: all that counting businesses needs.
+void read_point_places(Row& row, StoredPoint<BusinessResult>& point) {
+    row.read(point.result.id, point.places, point.legacy_listings);
+}
+
+const std::string select_points = R"sql(
+    SELECT id, latitude, longitude, rank, found, error, scanned_at, is_center, listing_places,
+           IIF(listing_places IS NULL, top_results, NULL) AS top_results
+    FROM scan_results WHERE scan_id = ?1)sql";
+
+const std::string select_point_places = R"sql(
+    SELECT id, listing_places, IIF(listing_places IS NULL, top_results, NULL) AS top_results
+    FROM scan_results WHERE scan_id = ?1)sql";
+
 /// Sorted here, in the same byte order, as SQLite would sort them in a temporary tree.
 template <class Listing>
-std::vector<StoredPoint<Listing>> read_stored_points(Connection& db, const std::string& scan_id) {
-    std::vector<StoredPoint<Listing>> points = db.all(read_point<Listing>, R"sql(
-        SELECT id, latitude, longitude, rank, found, error, scanned_at, is_center, listing_places,
-               IIF(listing_places IS NULL, top_results, NULL) AS top_results
-        FROM scan_results WHERE scan_id = ?1)sql",
-                                                      scan_id);
+std::vector<StoredPoint<Listing>> read_stored_points(Connection& db, const std::string& scan_id,
+                                                     void (*read)(Row&, StoredPoint<Listing>&),
+                                                     const std::string& sql) {
+    std::vector<StoredPoint<Listing>> points = db.all(read, sql, scan_id);
     std::ranges::sort(
         points, {}, [](const StoredPoint<Listing>& point) -> auto& { return point.result.id; });
     return points;
@@ -200,13 +248,14 @@ std::vector<StoredPoint<Listing>> read_stored_points(Connection& db, const std::
 
 template <class Listing>
 std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const std::string& scan_id) {
-    std::vector<StoredPoint<Listing>> points = read_stored_points<Listing>(db, scan_id);
-    std::optional<std::vector<Listing>> scan_listings;
+    std::vector<StoredPoint<Listing>> points =
+        read_stored_points<Listing>(db, scan_id, read_point<Listing>, select_points);
+    std::optional<std::vector<std::shared_ptr<const Listing>>> scan_listings;
     std::vector<BasicScanResult<Listing>> results;
     results.reserve(points.size());
     for (StoredPoint<Listing>& point : points) {
         if (point.places) {
-            if (!scan_listings) scan_listings = read_scan_listings<Listing>(db, scan_id);
+            if (!scan_listings) scan_listings = ScanListingReader<Listing>(db).listings_of(scan_id);
             point.result.top_results = listings_at(*scan_listings, *point.places);
         } else if (point.legacy_listings) {
             for (BusinessResult& listing : *point.legacy_listings) {
@@ -220,12 +269,14 @@ std::vector<BasicScanResult<Listing>> read_scan_results(Connection& db, const st
 }
 
 /// A point stored before places had listings of its own, which join the end of the list.
-ScanListingPlaces read_scan_listing_places(Connection& db, const std::string& scan_id) {
-    std::vector<StoredPoint<BusinessResult>> points = read_stored_points<BusinessResult>(db, scan_id);
+ScanListingPlaces read_scan_listing_places(ScanListingReader<BusinessResult>& reader, Connection& db,
+                                           const std::string& scan_id) {
+    std::vector<StoredPoint<BusinessResult>> points =
+        read_stored_points<BusinessResult>(db, scan_id, read_point_places, select_point_places);
     const bool names_places = std::ranges::any_of(
         points, [](const StoredPoint<BusinessResult>& point) { return point.places.has_value(); });
     ScanListingPlaces scan;
-    if (names_places) scan.listings = read_scan_listings<BusinessResult>(db, scan_id);
+    if (names_places) scan.listings = reader.listings_of(scan_id);
     const size_t listed = scan.listings.size();
     scan.points.reserve(points.size());
     for (StoredPoint<BusinessResult>& point : points) {
@@ -238,7 +289,7 @@ ScanListingPlaces read_scan_listing_places(Connection& db, const std::string& sc
         } else if (point.legacy_listings) {
             for (BusinessResult& listing : *point.legacy_listings) {
                 places.push_back(static_cast<uint32_t>(scan.listings.size()));
-                scan.listings.push_back(std::move(listing));
+                scan.listings.push_back(std::make_shared<const BusinessResult>(std::move(listing)));
             }
         }
     }
@@ -281,7 +332,23 @@ Result<std::vector<ScanResult>> Database::get_scan_results(const std::string& sc
 }
 
 Result<ScanListingPlaces> Database::get_scan_listing_places(const std::string& scan_id) {
-    return run([&](Connection& db) { return read_scan_listing_places(db, scan_id); });
+    return run([&](Connection& db) {
+        ScanListingReader<BusinessResult> reader(db);
+        return read_scan_listing_places(reader, db, scan_id);
+    });
+}
+
+Result<std::vector<ScanListingPlaces>> Database::get_scans_listing_places(
+    const std::vector<std::string>& scan_ids) {
+    return run([&](Connection& db) {
+        ScanListingReader<BusinessResult> reader(db);
+        std::vector<ScanListingPlaces> scans;
+        scans.reserve(scan_ids.size());
+        for (const std::string& scan_id : scan_ids) {
+            scans.push_back(read_scan_listing_places(reader, db, scan_id));
+        }
+        return scans;
+    });
 }
 
 Result<std::vector<WrittenScanResult>> Database::get_written_scan_results(const std::string& scan_id) {

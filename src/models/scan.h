@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "base/record.h"
 
 namespace korvalune {
@@ -76,9 +78,10 @@ using ScanResult = BasicScanResult<BusinessResult>;
 using WrittenScanResult = BasicScanResult<WrittenJson>;
 
 /// A scan's listings, each once, and what each point listed, as places in that list: for what counts
-/// businesses, which then looks at each listing once however many points list it.
+/// businesses, which then looks at each listing once however many points list it. Scans that are read
+/// together share the listings that they have in common.
 struct ScanListingPlaces {
-    std::vector<BusinessResult> listings;
+    std::vector<std::shared_ptr<const BusinessResult>> listings;
     std::vector<std::vector<uint32_t>> points;  ///< In the store's order, first listed first.
 };
 

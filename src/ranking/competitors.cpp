@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "base/mean.h"
 #include "ranking/identity.h"
@@ -25,6 +26,8 @@ void keep_first(std::optional<T>& kept, const std::optional<T>& seen) {
 /// Gathers one business's listings, point after point.
 class CompetitorAcc {
 public:
+    explicit CompetitorAcc(size_t total_points) { summary_.point_ranks.reserve(total_points); }
+
     bool is_counted_at(int32_t point_index) const {
         return !summary_.point_ranks.empty() && summary_.point_ranks.back().point_index == point_index;
     }
@@ -76,24 +79,35 @@ private:
     Mean review_count_;
 };
 
-/// Keys are unique, so the order is total.
+/// Keys are unique, so the order is total. Their places are sorted, and then each summary is moved once.
 void sort_competitors(std::vector<CompetitorSummary>& competitors) {
-    std::ranges::sort(competitors, [](const CompetitorSummary& left, const CompetitorSummary& right) {
+    std::vector<size_t> order(competitors.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, [&](size_t left_at, size_t right_at) {
+        const CompetitorSummary& left = competitors[left_at];
+        const CompetitorSummary& right = competitors[right_at];
         return std::tie(right.presence_count, left.avg_rank, left.key) <
                std::tie(left.presence_count, right.avg_rank, right.key);
     });
+    std::vector<CompetitorSummary> sorted;
+    sorted.reserve(competitors.size());
+    for (const size_t at : order) {
+        sorted.push_back(std::move(competitors[at]));
+    }
+    competitors = std::move(sorted);
 }
 
 std::vector<CompetitorSummary> summarize_businesses(const ScanListingPlaces& scan,
-                                                    std::string_view target_name) {
+                                                    std::string_view target_name, NameKeys& name_keys) {
     const std::string target = normalize_name(target_name);
-    const ScanIdentities identities(scan);
+    const ScanIdentities identities(scan, name_keys);
     // Each listing finds its business once; at the points, only its place is looked at.
     constexpr size_t unseen = SIZE_MAX;
     std::vector<size_t> business_at(scan.listings.size(), unseen);
     std::vector<bool> is_target_at(scan.listings.size());
     std::unordered_map<std::string_view, size_t> business_of_key;
     std::vector<CompetitorAcc> businesses;
+    businesses.reserve(scan.listings.size());
     for (int32_t point_index = 0; point_index < std::ssize(scan.points); ++point_index) {
         int32_t rank = 0;
         for (const uint32_t place : counted_places(scan.points[point_index])) {
@@ -102,12 +116,12 @@ std::vector<CompetitorSummary> summarize_businesses(const ScanListingPlaces& sca
             if (at == unseen) {
                 at = business_of_key.try_emplace(identities.identity_key(place), businesses.size())
                          .first->second;
-                if (at == businesses.size()) businesses.emplace_back();
+                if (at == businesses.size()) businesses.emplace_back(scan.points.size());
                 is_target_at[place] = !target.empty() && identities.name_key_of(place) == target;
             }
             CompetitorAcc& business = businesses[at];
             if (business.is_counted_at(point_index)) continue;
-            business.count(scan.listings[place], {point_index, rank}, is_target_at[place]);
+            business.count(*scan.listings[place], {point_index, rank}, is_target_at[place]);
         }
     }
 
@@ -127,7 +141,7 @@ Mean mean_of_leaders(const ScanListingPlaces& scan, Value BusinessResult::*membe
     for (const std::vector<uint32_t>& point : scan.points) {
         Mean of_leaders;
         for (size_t place = 0; place < std::min(benchmark_places, point.size()); ++place) {
-            of_leaders.add(scan.listings[point[place]].*member);
+            of_leaders.add(scan.listings[point[place]].get()->*member);
         }
         of_points.add(of_leaders.value());
     }
@@ -151,6 +165,12 @@ CompetitorBenchmark benchmark_of(const ScanListingPlaces& scan,
 
 ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const ScanListingPlaces& scan,
                                            std::string_view target_name) {
+    NameKeys name_keys;
+    return aggregate_scan_competitors(scan_id, scan, target_name, name_keys);
+}
+
+ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const ScanListingPlaces& scan,
+                                           std::string_view target_name, NameKeys& name_keys) {
     ScanCompetitors competitors;
     competitors.scan_id = scan_id;
     competitors.total_points = static_cast<int32_t>(scan.points.size());
@@ -158,7 +178,7 @@ ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const Sca
         competitors.top_results_cap =
             std::max(competitors.top_results_cap, static_cast<int32_t>(point.size()));
     }
-    competitors.competitors = summarize_businesses(scan, target_name);
+    competitors.competitors = summarize_businesses(scan, target_name, name_keys);
     competitors.benchmark = benchmark_of(scan, competitors.competitors);
     return competitors;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/scan.h"
+#include "ranking/names.h"
 
 /// The businesses that share a scan's map with the tracked one.
 namespace korvalune {
@@ -60,6 +61,9 @@ struct ScanCompetitors {
 /// The points are in the store's order. A target name without letters or digits matches no business.
 ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const ScanListingPlaces& scan,
                                            std::string_view target_name);
+/// The same, for one of several scans, which mostly list the same names: each is normalised once for all.
+ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const ScanListingPlaces& scan,
+                                           std::string_view target_name, NameKeys& name_keys);
 /// The same, for results whose listings are not yet in places.
 ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const std::vector<ScanResult>& results,
                                            std::string_view target_name);

@@ -16,22 +16,41 @@ bool is_ascii_white_space(char character) {
     return character == ' ' || (character >= '\t' && character <= '\r');
 }
 
-/// What `normalize_name` makes of a name in ASCII, without the detour through Unicode; none for another name.
-std::optional<std::string> normalize_ascii_name(std::string_view name) {
-    std::string normalized;
-    bool is_between_words = false;
-    for (const char character : name) {
-        if (static_cast<unsigned char>(character) >= 0x80) return std::nullopt;
-        const bool is_upper = character >= 'A' && character <= 'Z';
-        if (is_upper || (character >= 'a' && character <= 'z') || (character >= '0' && character <= '9')) {
-            if (is_between_words && !normalized.empty()) normalized += ' ';
-            normalized += is_upper ? static_cast<char>(character - 'A' + 'a') : character;
-            is_between_words = false;
-        } else if (is_ascii_white_space(character)) {
-            is_between_words = true;
+/// Words of letters and digits divided by single spaces. White space ends a word; any other character is
+/// left out, and a word goes on across it.
+class Words {
+public:
+    void add(char32_t character, bool is_white_space, bool is_letter_or_digit) {
+        if (is_white_space) {
+            is_between_ = true;
+        } else if (is_letter_or_digit) {
+            if (is_between_ && !text_.empty()) text_ += ' ';
+            is_between_ = false;
+            if (character < 0x80) {
+                text_ += static_cast<char>(character);
+            } else {
+                append_utf8(text_, character);
+            }
         }
     }
-    return normalized;
+
+    std::string take() && { return std::move(text_); }
+
+private:
+    std::string text_;
+    bool is_between_ = false;
+};
+
+/// What `normalize_name` makes of a name in ASCII, without the detour through Unicode; none for another name.
+std::optional<std::string> normalize_ascii_name(std::string_view name) {
+    Words words;
+    for (const char character : name) {
+        if (static_cast<unsigned char>(character) >= 0x80) return std::nullopt;
+        const char lower =
+            character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+        words.add(static_cast<char32_t>(lower), is_ascii_white_space(lower), is_ascii_letter_or_digit(lower));
+    }
+    return std::move(words).take();
 }
 
 }  // namespace
@@ -55,16 +74,22 @@ std::string decode_named_entities(std::string_view name) {
 std::string normalize_name(std::string_view name) {
     const std::string decoded = decode_named_entities(name);
     if (std::optional<std::string> normalized = normalize_ascii_name(decoded)) return std::move(*normalized);
-    std::string kept;
+    Words words;
     for (const char32_t character : decode_utf8(to_lower(decoded))) {
-        if (is_letter_or_digit(character) || is_white_space(character)) append_utf8(kept, character);
+        const bool is_space = is_white_space(character);
+        words.add(character, is_space, !is_space && is_letter_or_digit(character));
     }
-    return join(split_words(kept), " ");
+    return std::move(words).take();
 }
 
 std::string name_key(std::string_view name) {
     std::string normalized = normalize_name(name);
     return normalized.empty() ? std::string(trim(name)) : normalized;
+}
+
+const std::string& NameKeys::of(std::string_view name) {
+    if (const auto known = keys_.find(name); known != keys_.end()) return known->second;
+    return keys_.emplace(std::string(name), name_key(name)).first->second;
 }
 
 bool names_match(std::string_view left, std::string_view right) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "models/scan.h"
 
 namespace korvalune {
@@ -14,6 +16,21 @@ std::string normalize_name(std::string_view name);
 /// What two names of one business share: the normalised name or, where that is empty, the trimmed name.
 /// Only a blank name has the empty key, which stands for no business at all.
 std::string name_key(std::string_view name);
+
+/// `name_key` of each name, worked out once however many listings, of however many scans, carry it. For one
+/// thread; a key stays where it is for as long as this lives.
+class NameKeys {
+public:
+    const std::string& of(std::string_view name);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+};
 
 /// Whether both have the same key, and it is not empty.
 bool names_match(std::string_view left, std::string_view right);

@@ -38,15 +38,16 @@ std::string scan_time(const Scan& scan) {
 
 std::vector<CompetitorTrend> competitor_trends(const std::vector<ScanWithResults>& scans,
                                                std::string_view target_name, size_t count) {
+    NameKeys name_keys;
     const ScanCompetitors newest =
-        aggregate_scan_competitors(scans.back().scan.id, scans.back().results, target_name);
+        aggregate_scan_competitors(scans.back().scan.id, scans.back().results, target_name, name_keys);
     std::vector<CompetitorTrend> trends;
     for (const CompetitorSummary& leader : newest.competitors) {
         if (trends.size() == count) break;
         trends.push_back({leader.key, leader.name, leader.is_target, {}});
     }
     for (const ScanWithResults& past : scans) {
-        const ScanIdentities identities(past.results);
+        const ScanIdentities identities(past.results, name_keys);
         for (CompetitorTrend& trend : trends) {
             trend.history.push_back(trend_point(trend, past, identities));
         }

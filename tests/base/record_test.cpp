@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/json_sink.h"
 #include "support/results.h"
 
 namespace korvalune::test {
@@ -112,6 +113,88 @@ TEST(Json, RefusesBrokenAndBottomlessTextWithoutQuotingIt) {
         const std::string error = error_of(Json::parse(text));
         EXPECT_THAT(error, testing::HasSubstr(" at line 1 column "));
         EXPECT_THAT(error, testing::Not(testing::HasSubstr("secret")));
+    }
+}
+
+TEST(Json, ReadsEveryTextAsNlohmannDoes) {
+    using namespace std::string_literals;
+    std::string many_keys = "{";
+    for (int key = 20; key > 0; --key) {
+        many_keys += fmt::format(R"("k{}":{},"k{}":[{}],)", key % 7, key, key % 3, key);
+    }
+    many_keys += R"("":0})";
+    const std::string texts[] = {
+        R"({"name":"a","rating":4.5,"count":3,"ok":true,"none":null,"list":[false,{},[]],"inner":{"z":1,"a":2}})",
+        " \t\r\n[ 1 , -0 , 0 , 0.5e-3 , 1E5 , -12.5E+2 , 3e0 ]\n ",
+        "[9223372036854775807,9223372036854775808,18446744073709551615,-9223372036854775808]",
+        "[18446744073709551616,-9223372036854775809,123456789012345678901234567890]",
+        "[1e308,1.7976931348623157e308,1e-320,4.9e-324,2.2250738585072014e-308,1e-400,0.1,100]",
+        R"(["a\"\\\/\b\f\n\r\tz","\u00e9\u20AC\u0000x\u007F","\ud83d\ude00","é€😀","\u00E9"])",
+        R"({"a":1,"a":2,"b":{"x":1,"x":[2]},"a":{"a":3}})",
+        many_keys,
+        "{}",
+        "[]",
+        "{ }",
+        "[ ]",
+        "\"\"",
+        "5",
+        "-7",
+        "2.5",
+        "\"x\"",
+        "true",
+        "false",
+        "null",
+        " null ",
+        std::string(128, '[') + std::string(128, ']'),
+        "\xEF\xBB\xBF{\"a\":1}",
+        // Broken text, which both refuse with the same words.
+        "",
+        " ",
+        "[1,]",
+        "{\"a\":1,}",
+        "{,}",
+        "[,1]",
+        "01",
+        "1.",
+        "1e",
+        "-",
+        ".5",
+        "+1",
+        "[1 2]",
+        "{\"a\" 1}",
+        "{\"a\":}",
+        "{1:2}",
+        "nul",
+        "truex",
+        "[true false]",
+        "\"\x01\"",
+        "\"\t\"",
+        R"("\ud800")",
+        R"("\udc00x")",
+        R"("\ud83dx")",
+        R"("\u12")",
+        R"("\u12g4")",
+        R"("\x")",
+        "\"\xc3\x28\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xc0\xaf\"",
+        "\"\xc3\"",
+        "\xEF\xBB{}",
+        "{}\0x"s,
+        "[1e999]",
+        "[-1e999]",
+        std::string(129, '[') + std::string(129, ']'),
+        "\"abc",
+        "[1,2",
+        "{\"a\":1}}",
+        "{\"a\":1",
+        "[\"a\" \"b\"]",
+        "{} {}",
+        "[]]",
+    };
+    for (const std::string& text : texts) {
+        expect_read_as_by_nlohmann(text);
     }
 }
 

@@ -33,6 +33,10 @@ size_t distinct_listings(const std::vector<StoredScan>& scans) {
     return listings.size();
 }
 
+MATCHER(PointsToSame, "points to an equal listing") {
+    return *std::get<0>(arg) == *std::get<1>(arg);
+}
+
 std::vector<ScanResult> in_store_order(std::vector<ScanResult> points) {
     std::ranges::sort(points, {}, &ScanResult::id);
     return points;
@@ -50,7 +54,7 @@ void expect_scan_reads(Database& db, const StoredScan& stored) {
     for (size_t point = 0; point < read.size(); ++point) {
         std::vector<BusinessResult> listed;
         for (const uint32_t place : places.points[point]) {
-            listed.push_back(places.listings.at(place));
+            listed.push_back(*places.listings.at(place));
         }
         EXPECT_EQ(listed, read[point].top_results) << "point " << point;
     }
@@ -74,8 +78,19 @@ void save(Database& db, const StoredScan& stored, bool together = false) {
 class SharedListings : public testing::Test {
 protected:
     void expect_reads_as_stored(const std::vector<StoredScan>& scans) {
+        std::vector<std::string> ids;
         for (const StoredScan& stored : scans) {
             expect_scan_reads(*db, stored);
+            ids.push_back(stored.scan.id);
+        }
+        // Read together, the scans share the listings that they have in common.
+        const std::vector<ScanListingPlaces> together = must(db->get_scans_listing_places(ids));
+        ASSERT_EQ(together.size(), ids.size());
+        for (size_t scan = 0; scan < ids.size(); ++scan) {
+            const ScanListingPlaces alone = must(db->get_scan_listing_places(ids[scan]));
+            EXPECT_THAT(together[scan].listings, testing::Pointwise(PointsToSame(), alone.listings))
+                << "scan " << scan;
+            EXPECT_EQ(together[scan].points, alone.points) << "scan " << scan;
         }
     }
 
@@ -144,16 +159,20 @@ TEST_F(SharedListings, AFailedWriteLeavesNothing) {
     EXPECT_EQ(count(db->path(), "SELECT COUNT(*) FROM scan_listings"), 0);
 }
 
-TEST_F(SharedListings, AnUnreadableListOfPlacesIsAnError) {
+TEST_F(SharedListings, AMissingListingOrAnUnreadableListOfPlacesIsAnError) {
     const StoredScan stored = weekly_history(project, 1).front();
     save(*db, stored);
-    for (const char* places : {"x'80'", "x'7f'"}) {
-        run_sql(db->path(), fmt::format("UPDATE scan_results SET listing_places = {}", places));
+    for (const char* damage : {"DELETE FROM listings WHERE id = (SELECT MAX(id) FROM listings)",
+                               "UPDATE scan_results SET listing_places = x'80'",
+                               "UPDATE scan_results SET listing_places = x'7f'"}) {
+        run_sql(db->path(), damage);
         EXPECT_THAT(error_of(db->get_scan_results(stored.scan.id)),
                     HasSubstr("stored listings are unreadable"));
         EXPECT_THAT(error_of(db->get_written_scan_results(stored.scan.id)),
                     HasSubstr("stored listings are unreadable"));
         EXPECT_THAT(error_of(db->get_scan_listing_places(stored.scan.id)),
+                    HasSubstr("stored listings are unreadable"));
+        EXPECT_THAT(error_of(db->get_scans_listing_places({stored.scan.id})),
                     HasSubstr("stored listings are unreadable"));
     }
 }

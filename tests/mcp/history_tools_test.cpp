@@ -1,4 +1,6 @@
+#include "support/legacy_store.h"
 #include "support/mcp_calls.h"
+#include "support/paths.h"
 #include "support/samples.h"
 
 namespace korvalune::test {
@@ -119,6 +121,23 @@ TEST_F(HistoryTools, APeriodMayLieInAnyYearFromOneTo9999) {
                     HasSubstr("is not a date"))
             << wrong;
     }
+}
+
+/// A town's weeks of history, summed up for a month whose baseline lies in the month before: the answer,
+/// which was written by an earlier version, is kept to the byte however the summary comes to be made.
+TEST(PeriodSummary, AnswersATownsHistoryAsItAlwaysHas) {
+    TestApp app;
+    Project project = sample_project();
+    project.id = "5e1f0000-0000-4000-8000-000000000001";
+    store_project(app.db(), project);
+    for (const StoredScan& stored : weekly_history(project, 24)) {
+        must(app.db().create_scan(stored.scan));
+        must(app.db().save_scan_results(stored.points));
+    }
+    const Json arguments =
+        Json::object({{"project_id", project.id}, {"from", "2026-02-01"}, {"to", "2026-02-28"}});
+    EXPECT_EQ(must(call_tool_for_text(app, "get_project_period_summary", arguments)) + "\n",
+              fixture("mcp/period_summary.json"));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ TEST(Names, NormalisingKeepsOnlyLowerCaseWords) {
         {"CAFÉ\u00a0Zoë &ndash; No. 1", "café zoë no 1"},
         {"寿司・銀座", "寿司銀座"},
         {"&amp;lt;", "lt"},
+        {"ΣΊΣΥΦΟΣ\u3000Ltd", "σίσυφος ltd"},
+        {"Zoë★s\u00a0 Café", "zoës café"},
         {"★ & ★", ""},
     };
     for (const auto& [name, normalized] : cases) {

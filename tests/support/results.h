@@ -33,6 +33,10 @@ inline Json json(std::string_view text) {
     return must(Json::parse(text));
 }
 
+/// Expects `Json::parse` to read the text into the value, with the same source offsets, or to refuse it with
+/// the same words, as nlohmann alone does.
+void expect_read_as_by_nlohmann(const std::string& text);
+
 /// Waits until `condition` holds; false if it has not within a minute.
 bool eventually(const std::function<bool()>& condition);
 

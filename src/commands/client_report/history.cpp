@@ -37,11 +37,17 @@ Result<Project> load_project(Database& db, const std::string& id) {
 }
 
 Result<std::vector<HistoryRow>> completed_rows(Database& db, const std::string& project_id) {
-    std::vector<HistoryRow> rows;
+    // Sorted before they become rows, which are many times larger.
+    std::vector<std::pair<Timestamp, CompletedScanTime>> scans;
     for (CompletedScanTime& scan : TRY(db.get_completed_scan_times(project_id))) {
         const std::optional<Timestamp> completed = parse_rfc3339(trim(scan.completed_at.value_or("")));
-        if (!completed) continue;
-        rows.push_back({*completed,
+        if (completed) scans.emplace_back(*completed, std::move(scan));
+    }
+    std::ranges::sort(scans, {}, [](const auto& scan) { return std::tie(scan.first, scan.second.id); });
+    std::vector<HistoryRow> rows;
+    rows.reserve(scans.size());
+    for (auto& [completed, scan] : scans) {
+        rows.push_back({completed,
                         {
                             .id = std::move(scan.id),
                             .keyword = std::move(scan.keyword),
@@ -49,7 +55,6 @@ Result<std::vector<HistoryRow>> completed_rows(Database& db, const std::string& 
                             .completed_at = std::move(scan.completed_at),
                         }});
     }
-    std::ranges::sort(rows, {}, [](const HistoryRow& row) { return std::tie(row.completed, row.scan.id); });
     return rows;
 }
 

@@ -12,6 +12,8 @@ namespace korvalune::client_report {
 namespace {
 
 using Leaderboard = std::vector<CompetitorSummary>;
+/// By scan id.
+using Leaderboards = std::map<std::string, Leaderboard, std::less<>>;
 
 constexpr std::chrono::days default_period_length(30);
 constexpr size_t rivals_shown = 5;
@@ -40,36 +42,60 @@ Result<Period> read_period(const std::optional<std::string>& from, const std::op
     return Period{start, end};
 }
 
-Result<Leaderboard> leaderboard(Database& db, const Project& project, const ScanMetrics& scan) {
-    const ScanListingPlaces places = TRY(db.get_scan_listing_places(scan.scan_id));
-    return aggregate_scan_competitors(scan.scan_id, places, project.business_name).competitors;
+/// The leaderboards of the scans that the keywords compare, each scan once.
+Result<Leaderboards> leaderboards(Database& db, const Project& project,
+                                  const std::vector<PeriodKeyword>& keywords) {
+    std::vector<std::string> ids;
+    for (const PeriodKeyword& keyword : keywords) {
+        if (!keyword.latest) continue;
+        for (const ScanMetrics* scan : {&*keyword.baseline, &*keyword.latest}) {
+            if (std::ranges::find(ids, scan->scan_id) == ids.end()) ids.push_back(scan->scan_id);
+        }
+    }
+    std::vector<ScanListingPlaces> scans = TRY(db.get_scans_listing_places(ids));
+    Leaderboards boards;
+    NameKeys name_keys;
+    for (size_t index = 0; index < ids.size(); ++index) {
+        boards.emplace(ids[index],
+                       aggregate_scan_competitors(ids[index], scans[index], project.business_name, name_keys)
+                           .competitors);
+    }
+    return boards;
 }
 
 /// The businesses of the baseline scan, found as the same as one of the latest. A business may have had a
 /// place id in one scan and none in the other, so its key alone will not do: the first rival of the same name
-/// is taken then.
+/// is taken then. Names are only compared for a business that its key does not find.
 class Baseline {
 public:
-    explicit Baseline(const Leaderboard& businesses) : businesses_(businesses) {
-        for (const CompetitorSummary& business : businesses) {
-            if (business.is_target) continue;
-            if (std::string name = name_key(business.name); !name.empty())
-                by_name_.try_emplace(std::move(name), &business);
-        }
-    }
+    explicit Baseline(const Leaderboard& businesses) : businesses_(businesses) {}
 
     const CompetitorSummary* find_same(const CompetitorSummary& business) const {
         auto found = std::ranges::find(businesses_, business.key, &CompetitorSummary::key);
         if (found == businesses_.end() && business.is_target)
             found = std::ranges::find_if(businesses_, &CompetitorSummary::is_target);
         if (found != businesses_.end()) return &*found;
-        const auto named = by_name_.find(name_key(business.name));
-        return named == by_name_.end() ? nullptr : named->second;
+        const auto& by_name = rivals_by_name();
+        const auto named = by_name.find(name_key(business.name));
+        return named == by_name.end() ? nullptr : named->second;
     }
 
 private:
+    using ByName = std::map<std::string, const CompetitorSummary*, std::less<>>;
+
+    const ByName& rivals_by_name() const {
+        if (by_name_) return *by_name_;
+        ByName& by_name = by_name_.emplace();
+        for (const CompetitorSummary& business : businesses_) {
+            if (business.is_target) continue;
+            if (std::string name = name_key(business.name); !name.empty())
+                by_name.try_emplace(std::move(name), &business);
+        }
+        return by_name;
+    }
+
     const Leaderboard& businesses_;
-    std::map<std::string, const CompetitorSummary*, std::less<>> by_name_;
+    mutable std::optional<ByName> by_name_;
 };
 
 CompetitorMovement movement_of(const CompetitorSummary& business, const Baseline& earlier) {
@@ -116,8 +142,8 @@ std::optional<std::string> note_for(const PeriodKeyword& keyword) {
         points_before, points_after);
 }
 
-Result<PeriodKeyword> summarize(Database& db, const Project& project, const KeywordGroup& group,
-                                Period period) {
+/// The keyword's scans of the period, and what they tell, but for its competitors.
+PeriodKeyword summarize(const KeywordGroup& group, Period period) {
     PeriodKeyword keyword{group.keyword, group.tracked};
     for (const HistoryRow* row : group.rows) {
         if (row->completed < period.from) keyword.baseline = metrics(row->scan);
@@ -126,17 +152,18 @@ Result<PeriodKeyword> summarize(Database& db, const Project& project, const Keyw
         keyword.latest = metrics(row->scan);
         if (!keyword.baseline) keyword.baseline = keyword.latest;
     }
-
-    if (keyword.latest) {
-        Leaderboard earlier;
-        if (keyword.baseline->scan_id != keyword.latest->scan_id) {
-            keyword.change = change_between(*keyword.baseline, *keyword.latest);
-            earlier = TRY(leaderboard(db, project, *keyword.baseline));
-        }
-        keyword.competitors = movements(earlier, TRY(leaderboard(db, project, *keyword.latest)));
-    }
+    if (keyword.latest && keyword.baseline->scan_id != keyword.latest->scan_id)
+        keyword.change = change_between(*keyword.baseline, *keyword.latest);
     keyword.note = group.rows.empty() ? "This keyword has never been scanned." : note_for(keyword);
     return keyword;
+}
+
+/// The latest scan's leaders, and how they stood in the baseline.
+std::vector<CompetitorMovement> competitors_of(const PeriodKeyword& keyword, const Leaderboards& boards) {
+    const Leaderboard none;
+    const std::string& baseline = keyword.baseline->scan_id;
+    const std::string& latest = keyword.latest->scan_id;
+    return movements(baseline == latest ? none : boards.at(baseline), boards.at(latest));
 }
 
 }  // namespace
@@ -172,7 +199,11 @@ Result<PeriodSummary> period_summary(Database& db, const std::string& project_id
     }
     summary.api_cost_usd = round_to(summary.api_cost_usd, 4);
     for (const KeywordGroup& group : keyword_groups(project.keywords, rows)) {
-        summary.keywords.push_back(TRY(summarize(db, project, group, period)));
+        summary.keywords.push_back(summarize(group, period));
+    }
+    const auto boards = TRY(leaderboards(db, project, summary.keywords));
+    for (PeriodKeyword& keyword : summary.keywords) {
+        if (keyword.latest) keyword.competitors = competitors_of(keyword, boards);
     }
     return summary;
 }
