@@ -244,10 +244,7 @@ private:
     bool number() {
         const char* const first = at_;
         const bool is_negative = accept('-');
-        if (accept('0')) {
-        } else if (!digits()) {
-            return false;
-        }
+        if (!accept('0') && !digits()) return false;
         bool is_integer = true;
         if (accept('.')) {
             is_integer = false;

@@ -332,10 +332,8 @@ Result<std::vector<ScanResult>> Database::get_scan_results(const std::string& sc
 }
 
 Result<ScanListingPlaces> Database::get_scan_listing_places(const std::string& scan_id) {
-    return run([&](Connection& db) {
-        ScanListingReader<BusinessResult> reader(db);
-        return read_scan_listing_places(reader, db, scan_id);
-    });
+    std::vector<ScanListingPlaces> scans = TRY(get_scans_listing_places({scan_id}));
+    return std::move(scans.front());
 }
 
 Result<std::vector<ScanListingPlaces>> Database::get_scans_listing_places(
