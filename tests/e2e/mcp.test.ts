@@ -244,32 +244,32 @@ test("tokenless connections leave the door open, and bursts of one client's para
   await stopAsking();
 });
 
-/** Another assistant's process, which makes `calls` calls at once; its outcomes, counted, once they are all in. */
+/**
+ * Another assistant's process, which makes `calls` calls at once; how many were answered and how many told to
+ * retry, once all are in. Any other outcome, such as a cut connection, fails the test.
+ */
 async function burstElsewhere(app: App, token: string, calls: number): Promise<Record<string, number>> {
   const args = ["tests/e2e/support/assistant-process.mjs", String(app.mcpPort), token, String(calls)];
   const other = app.home.spawn(process.execPath, args);
   await expect.poll(() => other.stdout || !other.running, { timeout: 200_000 }).toBeTruthy();
   expect(other.stderr).not.toMatch(/Error/);
-  return JSON.parse(other.stdout) as Record<string, number>;
+  const outcomes = JSON.parse(other.stdout) as Record<string, number>;
+  expect(Object.keys(outcomes).filter((outcome) => outcome !== "answered" && outcome !== "retry")).toEqual(
+    [],
+  );
+  return outcomes;
 }
 
 test("a burst of one assistant's calls leaves room for another to connect at once, and two bursts at once are both answered", async () => {
   const app = await startApp();
   const token = await app.invoke<string>("rotate_mcp_token");
-  const burst = await burstElsewhere(app, token, 1000);
-  expect(Object.keys(burst)).toEqual(expect.arrayContaining(["answered"]));
-  expect(Object.keys(burst).filter((outcome) => outcome !== "answered" && outcome !== "retry")).toEqual([]);
+  expect((await burstElsewhere(app, token, 1000)).answered).toBeGreaterThan(100);
   // The official client does not retry a refusal: it connects now, or the assistant fails to start.
   const assistant = await connectAssistant(app, token);
   expect(await assistant.call("get_projects")).toEqual([]);
 
   const bursts = await Promise.all([burstElsewhere(app, token, 1000), burstElsewhere(app, token, 1000)]);
-  for (const outcomes of bursts) {
-    expect(outcomes.answered).toBeGreaterThan(100);
-    expect(Object.keys(outcomes).filter((outcome) => outcome !== "answered" && outcome !== "retry")).toEqual(
-      [],
-    );
-  }
+  for (const outcomes of bursts) expect(outcomes.answered).toBeGreaterThan(100);
   expect(await assistant.call("get_projects")).toEqual([]);
 });
 
