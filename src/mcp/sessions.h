@@ -20,7 +20,7 @@ namespace korvalune::mcp {
 class Sessions {
 public:
     static constexpr size_t limit = 512;
-    /// Longer than a client leaves its session unused between the calls of one conversation.
+    /// So that a session that is only between two calls of its conversation is not ended under a flood.
     static constexpr std::chrono::minutes least_idle{2};
 
     /// While it lives, the session that it names is in use. Sessions must outlive it.
