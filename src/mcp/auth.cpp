@@ -11,19 +11,26 @@
 namespace korvalune::mcp {
 namespace {
 
-/// A host with an optional port.
-bool is_loopback_authority(std::string_view authority) {
+bool is_loopback_host(std::string_view host) {
+    return equals_ignoring_ascii_case(host, "localhost") || host == "127.0.0.1" || host == "[::1]";
+}
+
+/// A loopback host with an optional port, which is `port` unless any will do.
+bool is_loopback_authority(std::string_view authority, std::optional<uint16_t> port) {
+    // An IPv6 address has colons of its own, but only within its brackets.
     const size_t colon = authority.rfind(':');
-    if (colon != authority.npos && parse_number<uint16_t>(authority.substr(colon + 1))) {
-        authority = authority.substr(0, colon);
+    if (colon == authority.npos || authority.find(']', colon) != authority.npos) {
+        return is_loopback_host(authority);
     }
-    return equals_ignoring_ascii_case(authority, "localhost") || authority == "127.0.0.1" ||
-           authority == "[::1]";
+    const std::string_view digits = authority.substr(colon + 1);
+    const std::optional<uint16_t> named = parse_number<uint16_t>(digits);
+    return named && std::ranges::all_of(digits, is_ascii_digit) && (!port || named == port) &&
+           is_loopback_host(authority.substr(0, colon));
 }
 
 bool is_loopback_origin(std::string_view origin) {
     const auto halves = split(origin, "://");
-    return halves.size() == 2 && is_loopback_authority(halves[1]);
+    return halves.size() == 2 && is_loopback_authority(halves[1], std::nullopt);
 }
 
 /// The name of the scheme is case-insensitive, as every HTTP authentication scheme's is.
@@ -43,7 +50,7 @@ bool equal_in_constant_time(std::string_view left, std::string_view right) {
 
 }  // namespace
 
-Result<void, Reply> require_loopback_names(const HttpExchange& request) {
+Result<void, Reply> require_loopback_names(const HttpExchange& request, uint16_t port) {
     // A second copy could say otherwise to whoever reads it next, so neither copy is believed.
     for (const std::string_view name : {"Host", "Origin"}) {
         if (request.header_count(name) > 1) {
@@ -51,7 +58,7 @@ Result<void, Reply> require_loopback_names(const HttpExchange& request) {
         }
     }
     // Every browser names the host that it asks, so a request without a name is no page's.
-    if (const auto host = request.header("Host"); host && !is_loopback_authority(*host)) {
+    if (const auto host = request.header("Host"); host && !is_loopback_authority(*host, port)) {
         return fail_with(Reply{403, "Forbidden: Host header is not allowed"});
     }
     if (const auto origin = request.header("Origin"); origin && !is_loopback_origin(*origin)) {

@@ -45,9 +45,8 @@ std::unique_ptr<HttpServer> start(AppState& app, uint16_t port, const HttpLimits
     app.mcp_status.set_running(listener->port);
     log_info("[MCP] listening on http://127.0.0.1:{}/mcp", listener->port);
 
-    const auto handle = [transport = std::make_shared<Transport>(app)](HttpExchange& request) {
-        transport->handle(request);
-    };
+    const auto handle = [transport = std::make_shared<Transport>(app, listener->port)](
+                            HttpExchange& request) { transport->handle(request); };
     const auto on_failure = [&status = app.mcp_status](const std::string& error) {
         status.set_failed(error);
         log_error("[MCP] server error: {}", error);

@@ -1,5 +1,6 @@
 #include "mcp/transport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <span>
 
@@ -28,6 +29,10 @@ bool is_request(const Json& message) {
 
 std::string_view method_of(const Json& message) {
     return message["method"].as_text().value_or("");
+}
+
+bool is_initialize(const Json& message) {
+    return is_request(message) && method_of(message) == "initialize";
 }
 
 /// A text or a whole number, which is echoed as it came: a number beyond what 64 bits hold could not be.
@@ -73,6 +78,13 @@ Result<Json, Reply> read_body(HttpExchange& request) {
         TRY(check_message(message));
     }
     return std::move(*body);
+}
+
+/// A message that breaks the lifecycle, refused as a JSON-RPC error that answers no request.
+tl::unexpected<Reply> invalid_request(std::string_view message) {
+    const Json error = Json::object({{"code", -32600}, {"message", message}});
+    const Json response = Json::object({{"jsonrpc", "2.0"}, {"error", error}, {"id", nullptr}});
+    return plain(400, response.dump(), {{"Content-Type", "application/json"}});
 }
 
 /// A request's key among the calls under way.
@@ -142,7 +154,7 @@ void Transport::handle(HttpExchange& request) {
 }
 
 Transport::Outcome Transport::route(HttpExchange& request) {
-    TRY(require_loopback_names(request));
+    TRY(require_loopback_names(request, port_));
     const std::string_view method = request.method();
     if (request.path() == "/") {
         if (method != "GET" && method != "HEAD") return plain(405, {}, {{"Allow", "GET,HEAD"}});
@@ -156,24 +168,31 @@ Transport::Outcome Transport::route(HttpExchange& request) {
     if (method == "POST") return receive_message(request);
     if (method == "GET") return open_event_stream(request);
     if (method != "DELETE") return plain(405, "Method Not Allowed", {{"Allow", "GET, POST, DELETE"}});
-    sessions_.close(TRY(session_of(request)).id);
+    sessions_.close(TRY(session_of(request)).id());
     return plain(202);
 }
 
 Transport::Outcome Transport::receive_message(HttpExchange& request) {
     const Json body = TRY(read_body(request));
-    const Json& first = body.is_array() ? body[0] : body;
+    const bool initializes = std::ranges::any_of(messages_of(body), is_initialize);
     Headers headers;
     std::string session;
-    if (!body.is_array() && method_of(first) == "initialize" && is_request(first) &&
-        !request.header(session_header)) {
-        session =
-            sessions_.open(negotiated_protocol(first["params"]["protocolVersion"].as_text().value_or("")));
+    std::optional<Sessions::Use> use;
+    if (!body.is_array() && initializes && !request.header(session_header)) {
+        const auto opened =
+            sessions_.open(negotiated_protocol(body["params"]["protocolVersion"].as_text().value_or("")));
+        if (!opened) {
+            return plain(503, "Service Unavailable: too many sessions",
+                         {{"Retry-After", std::to_string(opened.error().count())}});
+        }
+        session = *opened;
         headers.emplace_back(session_header, session);
     } else {
-        const OpenSession open = TRY(session_of(request));
-        if (body.is_array() && !allows_batches(open.protocol)) return plain(400, std::string(one_message));
-        session = open.id;
+        use.emplace(TRY(session_of(request)));
+        // A session is initialised once, by the request that opened it.
+        if (initializes) return invalid_request("Invalid Request: Server already initialized");
+        if (body.is_array() && !allows_batches(use->protocol())) return plain(400, std::string(one_message));
+        session = use->id();
     }
 
     std::vector<const Json*> requests;
@@ -232,23 +251,23 @@ void Transport::cancel(const std::string& key) {
 Transport::Outcome Transport::open_event_stream(HttpExchange& request) {
     if (!accepts(request, "text/event-stream"))
         return plain(406, "Not Acceptable: Client must accept text/event-stream");
-    const std::string session = TRY(session_of(request)).id;
+    const Sessions::Use use = TRY(session_of(request));
     request.begin_events({});
-    request.hold_events([&] { return !sessions_.use(session); });
+    request.hold_events([&] { return !sessions_.is_open(use.id()); });
     request.end_events(std::nullopt);
     return {};
 }
 
-Result<Transport::OpenSession, Reply> Transport::session_of(const HttpExchange& request) {
-    std::string id(request.header(session_header).value_or(""));
+Result<Sessions::Use, Reply> Transport::session_of(const HttpExchange& request) {
+    const std::string id(request.header(session_header).value_or(""));
     if (id.empty()) return plain(400, "Bad Request: Session ID is required");
-    const std::optional<std::string_view> protocol = sessions_.use(id);
-    if (!protocol) return plain(404, "Not Found: Session not found");
+    std::optional<Sessions::Use> use = sessions_.use(id);
+    if (!use) return plain(404, "Not Found: Session not found");
     if (const auto version = request.header("MCP-Protocol-Version");
         version && !is_supported_protocol(*version)) {
         return plain(400, "Bad Request: Unsupported MCP-Protocol-Version");
     }
-    return OpenSession{std::move(id), *protocol};
+    return std::move(*use);
 }
 
 }  // namespace korvalune::mcp

@@ -3,6 +3,7 @@ import { readFileSync } from "node:fs";
 import { request } from "node:http";
 import { connect } from "node:net";
 import { join } from "node:path";
+import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 import { Ajv2020 } from "ajv/dist/2020.js";
 import { parse } from "csv-parse/sync";
 import { expect, onTestFinished, test } from "vitest";
@@ -241,4 +242,94 @@ test("tokenless connections leave the door open, and bursts of one client's para
     }
   }
   await stopAsking();
+});
+
+/**
+ * Another assistant's process, which makes `calls` calls at once; how many were answered and how many told to
+ * retry, once all are in. Any other outcome, such as a cut connection, fails the test.
+ */
+async function burstElsewhere(app: App, token: string, calls: number): Promise<Record<string, number>> {
+  const args = ["tests/e2e/support/assistant-process.mjs", String(app.mcpPort), token, String(calls)];
+  const other = app.home.spawn(process.execPath, args);
+  await expect.poll(() => other.stdout || !other.running, { timeout: 200_000 }).toBeTruthy();
+  expect(other.stderr).not.toMatch(/Error/);
+  const outcomes = JSON.parse(other.stdout) as Record<string, number>;
+  expect(Object.keys(outcomes).filter((outcome) => outcome !== "answered" && outcome !== "retry")).toEqual(
+    [],
+  );
+  return outcomes;
+}
+
+test("a burst of one assistant's calls leaves room for another to connect at once, and two bursts at once are both answered", async () => {
+  const app = await startApp();
+  const token = await app.invoke<string>("rotate_mcp_token");
+  expect((await burstElsewhere(app, token, 1000)).answered).toBeGreaterThan(100);
+  // The official client does not retry a refusal: it connects now, or the assistant fails to start.
+  const assistant = await connectAssistant(app, token);
+  expect(await assistant.call("get_projects")).toEqual([]);
+
+  const bursts = await Promise.all([burstElsewhere(app, token, 1000), burstElsewhere(app, token, 1000)]);
+  for (const outcomes of bursts) expect(outcomes.answered).toBeGreaterThan(100);
+  expect(await assistant.call("get_projects")).toEqual([]);
+});
+
+test("a flood of new sessions ends none that is in use, and those that find no room are told to retry", async () => {
+  const app = await startApp();
+  const assistant = await connectAssistant(app);
+  const initialize = async () => {
+    const response = await fetch(`http://127.0.0.1:${app.mcpPort}/mcp`, {
+      method: "POST",
+      headers: {
+        Authorization: `Bearer ${assistant.token}`,
+        "Content-Type": "application/json",
+        Accept: "application/json, text/event-stream",
+      },
+      body: JSON.stringify({
+        jsonrpc: "2.0",
+        id: 0,
+        method: "initialize",
+        params: {
+          protocolVersion: "2025-06-18",
+          capabilities: {},
+          clientInfo: { name: "flood", version: "1" },
+        },
+      }),
+    });
+    await response.text();
+    return { status: response.status, retryAfter: Number(response.headers.get("Retry-After")) };
+  };
+  const answers = [];
+  for (let round = 0; round < 20; round++)
+    answers.push(...(await Promise.all(Array.from({ length: 50 }, initialize))));
+
+  expect(answers.filter(({ status }) => status === 200)).toHaveLength(511);
+  const refused = answers.filter(({ status }) => status !== 200);
+  expect(refused.every(({ status, retryAfter }) => status === 503 && retryAfter >= 1)).toBe(true);
+  expect(await assistant.client.ping()).toEqual({});
+  expect(await assistant.call("get_projects")).toEqual([]);
+});
+
+test("a second initialize of an open session, alone or in a batch, is refused, and the session serves on", async () => {
+  const app = await startApp();
+  const assistant = await connectAssistant(app);
+  const { sessionId } = assistant.client.transport as StreamableHTTPClientTransport;
+  const again = new StreamableHTTPClientTransport(new URL(`http://127.0.0.1:${app.mcpPort}/mcp`), {
+    sessionId,
+    requestInit: { headers: { Authorization: `Bearer ${assistant.token}` } },
+  });
+  await again.start();
+  onTestFinished(() => again.close());
+  const initialize = {
+    jsonrpc: "2.0" as const,
+    id: 1,
+    method: "initialize",
+    params: { protocolVersion: "2025-03-26", capabilities: {}, clientInfo: { name: "again", version: "1" } },
+  };
+  for (const message of [initialize, [{ jsonrpc: "2.0" as const, id: 2, method: "ping" }, initialize]]) {
+    await expect(again.send(message)).rejects.toMatchObject({
+      code: 400,
+      message: expect.stringMatching(/"code":-32600,"message":"Invalid Request: Server already initialized"/),
+    });
+  }
+  expect(await assistant.call("get_projects")).toEqual([]);
 });

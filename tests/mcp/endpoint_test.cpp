@@ -12,6 +12,7 @@
 #include "support/mcp_calls.h"
 #include "support/raw_connection.h"
 #include "support/samples.h"
+#include "support/skipping_clock.h"
 
 namespace korvalune::test {
 namespace {
@@ -33,7 +34,7 @@ protected:
 
     /// Sends a proper request, but for the changed headers; an empty one is left out.
     std::string send(std::string_view line, HeaderChanges headers = {}, std::string_view body = ping) {
-        headers.insert({{"Host", "localhost:1423"},
+        headers.insert({{"Host", fmt::format("localhost:{}", status().port)},
                         {"Authorization", "Bearer token"},
                         {"Content-Type", "application/json"},
                         {"Accept", "application/json, text/event-stream"},
@@ -112,6 +113,7 @@ TEST_F(Endpoint, TakesTheNextFreePortOrSaysThatThereIsNone) {
 
 TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
     initialize();
+    const uint16_t own = status().port;
     const std::tuple<const char*, HeaderChanges, int> cases[] = {
         {"POST /mcp", {{"Authorization", "Bearer   token "}, {"Origin", "http://[::1]:6274"}}, 200},
         {"GET /", {{"Authorization", ""}}, 200},
@@ -127,9 +129,15 @@ TEST_F(Endpoint, AnswersEachKindOfRequestWithItsStatus) {
         {"POST /mcp", {{"Authorization", "Bearer token1"}}, 401},
         {"POST /mcp", {{"Authorization", "Bearer token\u00A0"}}, 401},
         {"POST /mcp", {{"Host", "localhost.evil.example:1423"}}, 403},
+        {"POST /mcp", {{"Host", "127.0.0.1"}}, 200},
+        {"POST /mcp", {{"Host", fmt::format("[::1]:{}", own)}}, 200},
+        {"POST /mcp", {{"Host", "127.0.0.1:1"}}, 403},
+        {"POST /mcp", {{"Host", fmt::format("localhost:+{}", own)}}, 403},
+        {"POST /mcp", {{"Host", "[::1]:80"}}, 403},
+        {"GET /", {{"Host", fmt::format("127.0.0.1:{}", own + 1)}}, 403},
         {"POST /mcp", {{"Origin", "https://evil.example"}}, 403},
         {"POST /mcp", {{"Origin", "null"}}, 403},
-        {"POST /mcp", {{"Host", "localhost:1423\r\nHost: localhost:1423"}}, 400},
+        {"POST /mcp", {{"Host", fmt::format("localhost:{0}\r\nHost: localhost:{0}", own)}}, 400},
         {"POST /mcp", {{"Origin", "http://localhost\r\nOrigin: https://evil.example"}}, 400},
         {"POST /mcp", {{"Content-Type", "text/plain"}}, 415},
         {"POST /mcp", {{"Accept", "application/json"}}, 406},
@@ -324,15 +332,11 @@ TEST_F(Endpoint, ManyParallelCallsAreAnsweredOrToldToRetryAndLeaveRoomWhenDone) 
     }
     EXPECT_GE(answered, 256);
 
-    // Their connections are still open, and idle, but may be about to be used again: a new one is told to
-    // retry, and let in once they have been idle for a while.
-    const std::string too_soon = send("POST /mcp");
-    EXPECT_THAT(too_soon, StartsWith("HTTP/1.1 503"));
-    EXPECT_THAT(too_soon, HasSubstr("Retry-After: 1\r\n"));
-    EXPECT_TRUE(eventually([&] {
-        std::this_thread::sleep_for(100ms);
-        return send("POST /mcp").starts_with("HTTP/1.1 200");
-    }));
+    // Only those answered while most places were free stay open, idle, so a new client is let in at once.
+    const auto kept_open = std::ranges::count_if(
+        answers, [](const std::string& answer) { return contains(answer, "\r\nKeep-Alive: timeout="); });
+    EXPECT_LE(kept_open, mcp::HttpLimits().kept_open);
+    EXPECT_THAT(send("POST /mcp"), StartsWith("HTTP/1.1 200"));
 }
 
 TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) {
@@ -433,15 +437,49 @@ TEST_F(Endpoint, AClientThatHangsUpOrCancelsFreesTheThreadOfAWaitingCallAtOnce) 
     EXPECT_THAT(stream, Not(HasSubstr(R"("result")")));
 }
 
-TEST(Sessions, TheOneUnusedForLongestMakesRoom) {
-    mcp::Sessions sessions;
-    const std::string busy = sessions.open("2025-06-18");
-    const std::string idle = sessions.open("2025-06-18");
-    for (size_t count = 0; count < mcp::Sessions::limit; ++count) {
-        EXPECT_TRUE(sessions.use(busy));
-        sessions.open("2025-06-18");
+TEST(Sessions, OnlyOneIdleLongEnoughMakesRoomAndNeverOneInUse) {
+    SkippingClock clock;
+    mcp::Sessions sessions(clock);
+    const auto open = [&] { return sessions.open("2025-06-18"); };
+    const auto wait = [&](std::chrono::seconds duration) { clock.sleep_for(duration, {}); };
+    const std::string streaming = must(open());
+    const std::optional<mcp::Sessions::Use> stream = sessions.use(streaming);
+    const std::string oldest = must(open());
+    wait(30s);
+    const std::string called = must(open());
+    while (open()) {
     }
-    EXPECT_FALSE(sessions.use(idle));
+    EXPECT_EQ(open().error(), mcp::Sessions::least_idle - 30s);
+
+    wait(mcp::Sessions::least_idle - 30s);
+    EXPECT_TRUE(open());
+    EXPECT_FALSE(sessions.is_open(oldest));
+    EXPECT_TRUE(sessions.is_open(streaming));
+    // A call that is under way counts as a use for as long as it runs.
+    std::optional<mcp::Sessions::Use> call = sessions.use(called);
+    wait(mcp::Sessions::least_idle);
+    for (size_t count = 0; count < mcp::Sessions::limit - 2; ++count) {
+        EXPECT_TRUE(open());
+    }
+    EXPECT_EQ(open().error(), mcp::Sessions::least_idle);
+    EXPECT_TRUE(sessions.is_open(streaming));
+    call.reset();
+    EXPECT_EQ(open().error(), mcp::Sessions::least_idle);
+    EXPECT_EQ(sessions.use(called)->protocol(), "2025-06-18");
+}
+
+TEST_F(Endpoint, ASessionIsInitialisedOnlyByTheRequestThatOpensIt) {
+    const std::string again =
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})";
+    initialize("2025-03-26");
+    for (const std::string& body : {again, fmt::format("[{},{}]", ping, again)}) {
+        EXPECT_THAT(send("POST /mcp", {}, body),
+                    AllOf(StartsWith("HTTP/1.1 400"), HasSubstr("\r\nContent-Type: application/json\r\n"),
+                          EndsWith(R"({"error":{"code":-32600,"message":"Invalid Request: Server already )"
+                                   R"(initialized"},"id":null,"jsonrpc":"2.0"})")))
+            << body;
+    }
+    EXPECT_THAT(send("POST /mcp"), HasSubstr(R"({"id":"a","jsonrpc":"2.0","result":{}})"));
 }
 
 TEST_F(Endpoint, EachFailureTakesItsOwnForm) {

@@ -121,7 +121,7 @@ TEST_F(Http, GivesANewConnectionLittleTimeForItsWholeFirstHead) {
 }
 
 TEST_F(Http, TurnsAwayTheOldestSilentConnectionAndClosesAnIdleKnownOneToMakeRoom) {
-    serve({.connections = 1, .grace = 0ms, .unproven_connections = 2, .proof = 400ms});
+    serve({.connections = 1, .kept_open = 1, .grace = 0ms, .unproven_connections = 2, .proof = 400ms});
     RawConnection idle = send("GET /echo HTTP/1.1\r\n\r\n");
     const std::string first_answer = idle.read_until("\r\n\r\n");
     EXPECT_THAT(first_answer, StartsWith("HTTP/1.1 200"));
@@ -149,7 +149,7 @@ TEST_F(Http, TurnsAwayTheOldestSilentConnectionAndClosesAnIdleKnownOneToMakeRoom
 }
 
 TEST_F(Http, MakesRoomOnlyByClosingTheConnectionIdleForLongestOnceItsGraceIsOver) {
-    serve({.connections = 2, .grace = 300ms});
+    serve({.connections = 2, .kept_open = 2, .grace = 300ms});
     const std::string request = "GET /any HTTP/1.1\r\n\r\n";
     RawConnection first = send(request);
     const std::string first_answer = first.read_until("admitted");
@@ -168,6 +168,19 @@ TEST_F(Http, MakesRoomOnlyByClosingTheConnectionIdleForLongestOnceItsGraceIsOver
     EXPECT_EQ(first.read_to_end(), first_answer);
     second.send("GET /any HTTP/1.1\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(admitted_in(second.read_to_end()), 3);
+}
+
+TEST_F(Http, ClosesWhatItAnswersWhileMostPlacesAreTaken) {
+    serve({.connections = 3, .kept_open = 1});
+    RawConnection held = send("GET /hold HTTP/1.1\r\n\r\n");
+    EXPECT_THAT(held.read_until("retry: 3000"), HasSubstr("\r\nKeep-Alive: timeout="));
+    // Whether in one piece or as an event stream.
+    release.release();
+    for (const char* path : {"/any", "/slow"}) {
+        EXPECT_THAT(send(fmt::format("GET {} HTTP/1.1\r\n\r\n", path)).read_to_end(),
+                    AllOf(StartsWith("HTTP/1.1 200"), HasSubstr("\r\nConnection: close\r\n")))
+            << path;
+    }
 }
 
 TEST_F(Http, KeepsASlowAnswerAliveAndServesOthersMeanwhile) {

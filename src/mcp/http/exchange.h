@@ -14,7 +14,7 @@ namespace korvalune::mcp {
 
 using Headers = std::vector<std::pair<std::string_view, std::string>>;
 
-/// A whole answer in plain text.
+/// A whole answer, in plain text unless its headers give another type.
 struct Reply {
     int status = 200;
     std::string text = {};
@@ -25,6 +25,10 @@ struct HttpLimits {
     /// Of clients that have shown the token. When all are taken, the one idle for longest is closed to make
     /// room, if it has been idle for `grace`; if none has, the request that asks for room is told to retry.
     size_t connections = 256;
+    /// Of those, how many may stay open between requests. An answer given while more places are taken closes
+    /// its connection, so that a burst of one client's calls leaves no more than these idle, and another
+    /// client finds room at once.
+    size_t kept_open = 128;
     /// So that a client never loses a request that it sends on an idle connection just as that is closed.
     /// Answers tell clients to reuse a connection only within a second less (`Keep-Alive: timeout`).
     std::chrono::milliseconds grace = std::chrono::seconds(6);

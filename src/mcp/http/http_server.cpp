@@ -16,7 +16,7 @@ namespace {
 
 /// Unproven until the head of its first request has arrived, then checked until its handler admits it. One
 /// that stays silent too long among too many is told to come back, and serves nothing after that.
-/// Refused is one that came when there was no room, and is told so.
+/// Refused is one that came when there was no room, and is told so. Closed is one that serves no more.
 enum class Standing { Unproven, Checked, Busy, Idle, TurnedAway, Refused, Closed };
 
 const Reply too_many_connections = {503, "Service Unavailable: too many connections", {{"Retry-After", "1"}}};
@@ -42,12 +42,23 @@ public:
 
     std::stop_token client_left() const override { return left.get_token(); }
 
+    bool may_stay_open() override {
+        const std::scoped_lock lock(server_.mutex_);
+        const auto proven = std::ranges::count_if(server_.clients_, &Client::is_proven);
+        return proven <= static_cast<ptrdiff_t>(server_.limits_.kept_open);
+    }
+
     bool set_idle(bool is_idle) override {
         const std::scoped_lock lock(server_.mutex_);
         if (standing == Standing::Closed) return false;
         standing = is_idle ? Standing::Idle : Standing::Busy;
         idle_since = std::chrono::steady_clock::now();
         return true;
+    }
+
+    void end() override {
+        const std::scoped_lock lock(server_.mutex_);
+        standing = Standing::Closed;
     }
 
     /// With the server's lock held.

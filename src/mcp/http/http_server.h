@@ -18,11 +18,11 @@ namespace korvalune::mcp {
 /// back, since a slow client cannot be told from a silent one; only when there are still very many unknown
 /// connections is a new one told so at once, and when even those are many, new ones wait unaccepted until
 /// one of them is done, since a connection is never closed with its request unread. Only admitted ones stay
-/// open between requests,
-/// and when they take all places, the one idle for longest is closed to make room, once it has been idle
-/// longer than its client was told to reuse it, so that a client that has shown the token is never kept out
-/// for long by idle or unknown ones, and none loses a request to it. Until then, a request that asks for
-/// room is told to retry.
+/// open between requests, and only those answered while most places were free, so that one client's burst
+/// of calls leaves room for others. When they take all places, the one idle for longest is closed to make
+/// room, once it has been idle longer than its client was told to reuse it, so that a client that has shown
+/// the token is never kept out for long by idle or unknown ones, and none loses a request to it. Until then,
+/// a request that asks for room is told to retry.
 class HttpServer {
 public:
     /// The handler runs on the connections' threads. `on_failure` runs on the server's own, if serving breaks

@@ -32,7 +32,9 @@ std::string response_head(int status, const Headers& headers, std::string_view c
 std::string head_of(const Reply& reply, std::string_view connection) {
     Headers headers = reply.headers;
     headers.emplace_back("Content-Length", std::to_string(reply.text.size()));
-    if (!reply.text.empty()) headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+    const bool is_typed = std::ranges::any_of(
+        headers, [](const auto& header) { return equals_ignoring_ascii_case(header.first, "Content-Type"); });
+    if (!reply.text.empty() && !is_typed) headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
     return response_head(reply.status, headers, connection);
 }
 
@@ -64,7 +66,8 @@ public:
     }
 
     /// A client that reuses its connection within the time said here never finds it closed to make room.
-    std::string connection_header() const {
+    std::string connection_header() {
+        if (can_go_on() && !standing_.may_stay_open()) must_close_ = true;
         if (!can_go_on()) return std::string(closing);
         const auto seconds = std::chrono::floor<std::chrono::seconds>(limits_.grace) - 1s;
         return fmt::format("Keep-Alive: timeout={}\r\n", std::max<int64_t>(seconds.count(), 1));
@@ -191,6 +194,7 @@ void serve_requests(ClientSocket& socket, const HttpLimits& limits, const HttpHa
         if (!standing.set_idle(false) || !has_more) break;
         head_deadline = deadline_in(limits.stall);
     }
+    standing.end();
     socket.close_gently();
 }
 

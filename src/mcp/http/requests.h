@@ -14,9 +14,13 @@ public:
     /// Asks for a place among the connections of clients that have shown the token; true at once for one
     /// that holds a place.
     virtual bool prove() = 0;
+    /// For a connection that has a place: whether it may stay open after the answer that is about to begin.
+    virtual bool may_stay_open() = 0;
     /// Between requests the connection is idle, and may be closed to make room for another. False when it
     /// was.
     virtual bool set_idle(bool is_idle) = 0;
+    /// The connection serves no more requests, and gives up its place while it closes.
+    virtual void end() = 0;
     /// Stopped once the client has closed its side during a request.
     virtual std::stop_token client_left() const = 0;
 
