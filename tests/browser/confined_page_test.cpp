@@ -125,6 +125,7 @@ TEST_F(ConfinedPage, NoSpellingOfThisMachinesAddressIsReachedByANavigation) {
 }
 
 TEST_F(ConfinedPage, NothingThatAPageLoadsOrSendsReachesThisMachine) {
+    // WebRTC passes over loopback, so it would try nothing on a machine that has no other network.
     add_own_network();
     UdpPort stun;
     Json targets = Json::array({inside.url()});
