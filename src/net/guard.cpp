@@ -74,18 +74,25 @@ const std::vector<Network> test_sites = [] {
         if (!start) continue;
         const int most_bits = start->is_v6() ? 128 : 32;
         const int bits = parts.size() == 2 ? parse_number<int>(parts[1]).value_or(most_bits) : most_bits;
-        networks.push_back({*start, std::clamp(bits, 0, most_bits)});
+        // A network spelt in IPv6 that carries IPv4 addresses is the IPv4 network that its last bits name.
+        const int dropped = start->is_v6() && !start->canonical().is_v6() ? 96 : 0;
+        networks.push_back({start->canonical(), std::clamp(bits, dropped, most_bits) - dropped});
     }
     return networks;
 }();
 
-bool is_own_address(const IpAddress& address) {
+enum class Standing { Public, Reserved, Own };
+
+/// The one judgement of an address, whoever asks and however it is spelt: reserved, one of this machine's
+/// own (but for the tests' stand-in websites), or public.
+Standing standing_of(const IpAddress& address) {
+    if (ip_private_or_reserved(address)) return Standing::Reserved;
     const auto is_test_site = [&](const Network& site) {
         return address.is_within(site.start, site.prefix_bits);
     };
-    if (std::ranges::any_of(test_sites, is_test_site)) return false;
+    if (std::ranges::any_of(test_sites, is_test_site)) return Standing::Public;
     const std::vector<IpAddress> own = own_addresses();
-    return std::ranges::find(own, address) != own.end();
+    return std::ranges::find(own, address) != own.end() ? Standing::Own : Standing::Public;
 }
 
 bool is_local_name(std::string_view host) {
@@ -133,12 +140,15 @@ Addresses look_up(const std::string& host, Deadline deadline, const std::stop_to
 Addresses look_up_public(const std::string& host, Deadline deadline, const std::stop_token& stop) {
     std::vector<IpAddress> addresses = TRY(look_up(host, deadline, stop));
     for (const IpAddress& address : addresses) {
-        if (ip_private_or_reserved(address)) {
-            return refuse(Kind::Blocked, "{} resolves to private/reserved address {}", host, address.text());
-        }
-        if (is_own_address(address)) {
-            return refuse(Kind::Blocked, "{} resolves to this machine's own address {}", host,
-                          address.text());
+        switch (standing_of(address)) {
+            case Standing::Reserved:
+                return refuse(Kind::Blocked, "{} resolves to private/reserved address {}", host,
+                              address.text());
+            case Standing::Own:
+                return refuse(Kind::Blocked, "{} resolves to this machine's own address {}", host,
+                              address.text());
+            case Standing::Public:
+                break;
         }
     }
     if (addresses.empty()) return refuse(Kind::LookupFailed, "host {} did not resolve", host);
@@ -163,11 +173,13 @@ Result<CheckedTarget, TargetError> check_target(std::string_view text, Deadline 
         return refuse(Kind::Blocked, "local hostname {} is not allowed", in_quotes(url->host()));
     }
     const std::optional<IpAddress> literal = url->ip_address();
-    if (literal && ip_private_or_reserved(*literal)) {
-        return refuse(Kind::Blocked, "refusing private/reserved IP literal {}", literal->text());
-    }
-    if (literal && is_own_address(*literal)) {
-        return refuse(Kind::Blocked, "refusing this machine's own address {}", literal->text());
+    switch (literal ? standing_of(*literal) : Standing::Public) {
+        case Standing::Reserved:
+            return refuse(Kind::Blocked, "refusing private/reserved IP literal {}", literal->text());
+        case Standing::Own:
+            return refuse(Kind::Blocked, "refusing this machine's own address {}", literal->text());
+        case Standing::Public:
+            break;
     }
     if (has_passed(deadline)) return refuse(Kind::LookupFailed, "fetch budget exhausted");
     if (literal) return CheckedTarget{*url, {*literal}};
@@ -179,7 +191,7 @@ HostVerdict final_url_host_verdict(std::string_view text) {
     const Result<Url> url = Url::parse(text);
     if (!url || !url->is_http()) return host_verdict::Refused{};
     if (const std::optional<IpAddress> address = url->ip_address()) {
-        if (ip_private_or_reserved(*address) || is_own_address(*address)) return host_verdict::Refused{};
+        if (standing_of(*address) != Standing::Public) return host_verdict::Refused{};
         return host_verdict::PublicIp{*address};
     }
     std::string host = url->host();

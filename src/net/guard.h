@@ -25,8 +25,9 @@ struct TargetError {
 };
 
 /// Admits an http or https URL without userinfo whose host is not local and has only public addresses, none
-/// of them an address of this machine's own interfaces. A deadline that has passed before the look-up is
-/// LookupFailed, "fetch budget exhausted". No message shows a password.
+/// of them an address of this machine's own interfaces. Each address is judged by its canonical form
+/// (`IpAddress::canonical`), so an IPv4 address spelt as IPv6 is no way past. A deadline that has passed
+/// before the look-up is LookupFailed, "fetch budget exhausted". No message shows a password.
 Result<CheckedTarget, TargetError> check_target(std::string_view url, Deadline deadline,
                                                 const std::stop_token& stop = {});
 

@@ -10,6 +10,15 @@ namespace {
 
 constexpr size_t mapped_prefix_bytes = 12;
 
+using Prefix = std::array<uint8_t, mapped_prefix_bytes>;
+
+/// The IPv6 prefixes whose last 32 bits are an IPv4 address: mapped, compatible, and the NAT64 prefix.
+constexpr Prefix ipv4_carriers[] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
 struct Range {
     std::string_view network;
     int prefix_bits;
@@ -51,14 +60,40 @@ std::string IpAddress::text() const {
                        sizeof buffer);
 }
 
+IpAddress IpAddress::canonical() const {
+    const auto carries_ipv4 = [&](const Prefix& prefix) {
+        return std::equal(prefix.begin(), prefix.end(), bytes_.begin());
+    };
+    const auto* const carrier = std::ranges::find_if(ipv4_carriers, carries_ipv4);
+    if (!is_v6_ || carrier == std::end(ipv4_carriers)) return *this;
+    // The unspecified address and loopback are IPv6's own, not IPv4-compatible.
+    const auto carried = std::span(bytes_).subspan(mapped_prefix_bytes);
+    const bool is_ipv6_own =
+        std::all_of(carried.begin(), carried.end() - 1, [](uint8_t byte) { return byte == 0; }) &&
+        carried.back() <= 1;
+    if (carrier == &ipv4_carriers[1] && is_ipv6_own) return *this;
+    IpAddress ipv4;
+    std::ranges::copy(ipv4_carriers[0], ipv4.bytes_.begin());
+    std::ranges::copy(carried, ipv4.bytes_.begin() + mapped_prefix_bytes);
+    return ipv4;
+}
+
+bool IpAddress::operator==(const IpAddress& other) const {
+    const IpAddress ours = canonical();
+    const IpAddress theirs = other.canonical();
+    return ours.bytes_ == theirs.bytes_ && ours.is_v6_ == theirs.is_v6_;
+}
+
 bool IpAddress::is_loopback() const {
     return is_in_any(*this, loopback_ranges);
 }
 
 bool IpAddress::is_within(const IpAddress& network, int prefix_bits) const {
-    const size_t bits = prefix_bits + (network.is_v6_ ? 0 : mapped_prefix_bytes * 8);
+    const IpAddress address = canonical();
+    const size_t bits = std::clamp<size_t>(prefix_bits + (network.is_v6_ ? 0 : mapped_prefix_bytes * 8), 0,
+                                           address.bytes_.size() * 8);
     for (size_t bit = 0; bit < bits; ++bit) {
-        if ((bytes_[bit / 8] ^ network.bytes_[bit / 8]) & (0x80 >> bit % 8)) return false;
+        if ((address.bytes_[bit / 8] ^ network.bytes_[bit / 8]) & (0x80 >> bit % 8)) return false;
     }
     return true;
 }

@@ -1,3 +1,6 @@
+#include <cstring>
+#include <set>
+
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
@@ -6,6 +9,7 @@
 #include "browser/browser_manager.h"
 #include "support/dns_server.h"
 #include "support/http_stand_in.h"
+#include "support/own_network.h"
 #include "support/results.h"
 
 namespace korvalune::test {
@@ -42,32 +46,36 @@ private:
     size_t count_ = 0;
 };
 
-/// WebRTC passes over loopback, so it tries nothing on a machine that has no other network.
-void add_a_network() {
-    const fs::path ip = find_on_path("ip").value();
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"link", "add", "wan0", "type", "veth", "peer", "name", "wan1"},
-          {"address", "add", "198.51.100.7/24", "dev", "wan0"},
-          {"link", "set", "wan0", "up"},
-          {"link", "set", "wan1", "up"}}) {
-        must(run_filter({ip, arguments}, "", 1 << 16, deadline_in(10s)));
-    }
-}
-
 class ConfinedPage : public testing::Test {
 protected:
     StandInReply answer(const StandInRequest& request) {
         if (request.target == "/to-loopback") return StandInReply::redirect(inside.url("/admin"));
         if (request.target == "/to-router") return StandInReply::redirect(router_url);
+        if (request.target.starts_with("/to-own/")) {
+            const size_t index = std::stoul(request.target.substr(std::strlen("/to-own/")));
+            return StandInReply::redirect(own_url(own_address_hosts.at(index)));
+        }
+        if (request.target == "/worker.js")
+            return {.body = worker, .headers = {{"Content-Type", "text/javascript"}}};
         return StandInReply::html(page);
+    }
+
+    /// On this machine's own network, as a stranger's page may spell it.
+    std::string own_url(const std::string& host) const {
+        return fmt::format("http://{}:{}", host, everywhere.port());
     }
 
     HttpStandIn inside{
         [](const StandInRequest&) { return StandInReply::html("<p>The router's settings</p>"); }};
     const std::string router_url = fmt::format("http://router.test:{}/", inside.port());
+    // A service that listens on all interfaces, reached through this machine's address on its network.
+    const HttpStandIn everywhere{
+        [](const StandInRequest&) { return StandInReply::html("<p>The printer's settings</p>"); }, "0.0.0.0"};
     std::string page = "<p>Plumbers in Perth, day and night.</p>";
+    std::string worker;
     HttpStandIn site{[this](const StandInRequest& request) { return answer(request); }, public_address, 80};
-    DnsServer dns{{"host-record=shop.test,203.0.113.10", "host-record=router.test,127.0.0.1"}};
+    DnsServer dns{
+        {"host-record=shop.test,203.0.113.10", "host-record=router.test,127.0.0.1", own_address_name_record}};
     BrowserManager browser = must(launch_browser({}, {}));
 };
 
@@ -101,31 +109,53 @@ TEST_F(ConfinedPage, ANavigationLeadsOnlyToPublicAddressesRedirectedOrNot) {
               "http://shop.test/: this page may not use the network");
 }
 
+TEST_F(ConfinedPage, NoSpellingOfThisMachinesAddressIsReachedByANavigation) {
+    add_own_network();
+    Page confined = must(browser.new_confined_page(Reach::Public));
+    for (size_t index = 0; index < own_address_hosts.size(); ++index) {
+        for (const std::string& url :
+             {own_url(own_address_hosts[index]) + "/", fmt::format("http://shop.test/to-own/{}", index)}) {
+            const BrowserError error = confined.navigate(url).error();
+            EXPECT_EQ(error.kind, Kind::Blocked) << url << ": " << error.message;
+            EXPECT_THAT(error.message, HasSubstr("this machine's own address")) << url;
+        }
+    }
+    EXPECT_EQ(everywhere.connections(), 0u);
+    EXPECT_EQ(site.requests().size(), own_address_hosts.size()) << "each redirect was followed";
+}
+
 TEST_F(ConfinedPage, NothingThatAPageLoadsOrSendsReachesThisMachine) {
-    add_a_network();
+    // WebRTC passes over loopback, so it would try nothing on a machine that has no other network.
+    add_own_network();
     UdpPort stun;
-    // A service that listens on all interfaces, reached through this machine's address on its network.
-    const HttpStandIn everywhere(
-        [](const StandInRequest&) { return StandInReply::html("<p>The printer's settings</p>"); }, "0.0.0.0");
-    const std::string own = fmt::format("http://198.51.100.7:{}", everywhere.port());
-    page = fmt::format(R"(<p>Plumbers in Perth</p>
-        <link rel="preconnect" href="{0}"><link rel="stylesheet" href="{0}/style.css"><img src="{0}/logo.png">
-        <iframe src="{0}/frame"></iframe><img src="{2}/logo.png">
+    Json targets = Json::array({inside.url()});
+    for (const std::string& host : own_address_hosts)
+        targets.push_back(own_url(host));
+    worker = replace_all(R"(for (const url of TARGETS) fetch(url + '/' + self.name).catch(() => {});)",
+                         "TARGETS", targets.dump());
+    page = replace_all(replace_all(R"(<p>Plumbers in Perth</p>
+        <link rel="preconnect" href="INSIDE"><link rel="stylesheet" href="INSIDE/style.css">
+        <img src="INSIDE/logo.png"><iframe src="INSIDE/frame"></iframe>
         <script>
-            for (const url of ['{0}', '{2}']) {{
-                fetch(url + '/fetch').catch(() => {{}});
+            for (const url of TARGETS) {
+                new Image().src = url + '/logo.png';
+                fetch(url + '/fetch').catch(() => {});
                 const request = new XMLHttpRequest();
                 request.open('GET', url + '/request');
                 request.send();
                 navigator.sendBeacon(url + '/beacon', 'seen');
                 new EventSource(url + '/events');
                 new WebSocket(url.replace('http:', 'ws:') + '/socket');
-            }}
-            const peer = new RTCPeerConnection({{ iceServers: [{{ urls: 'stun:127.0.0.1:{1}' }}] }});
+            }
+            new Worker('/worker.js', { name: 'dedicated' });
+            new SharedWorker('/worker.js', 'shared');
+            const peer = new RTCPeerConnection({ iceServers: [{ urls: 'stun:127.0.0.1:STUN' }] });
             peer.createDataChannel('data');
             peer.createOffer().then((offer) => peer.setLocalDescription(offer));
         </script>)",
-                       inside.url(), stun.port(), own);
+                                   "INSIDE", inside.url()),
+                       "TARGETS", targets.dump());
+    page = replace_all(page, "STUN", std::to_string(stun.port()));
     const auto visit = [&](Page tab) {
         must(tab.navigate("http://203.0.113.10/"));
         must(tab.evaluate("new Promise((done) => setTimeout(() => done(true), 2000))"));
@@ -136,10 +166,18 @@ TEST_F(ConfinedPage, NothingThatAPageLoadsOrSendsReachesThisMachine) {
     EXPECT_EQ(everywhere.connections(), 0u);
     EXPECT_EQ(stun.datagrams(), 0u);
 
-    // An ordinary tab shows that the page does try.
+    // An ordinary tab shows that the page does try, by every spelling that reaches a listener on all
+    // interfaces, and from its workers too.
     visit(must(browser.new_page()));
     EXPECT_GT(inside.connections() + stun.datagrams(), 0u);
-    EXPECT_GT(everywhere.connections(), 0u);
+    std::set<std::string> reached;
+    for (const StandInRequest& request : everywhere.requests())
+        reached.insert(request.header("Host") + request.path());
+    for (const std::string& host : {own_url(own_network_address), own_url("[::ffff:c633:6407]")}) {
+        for (const char* path :
+             {"/logo.png", "/fetch", "/request", "/beacon", "/events", "/socket", "/dedicated", "/shared"})
+            EXPECT_TRUE(reached.contains(host.substr(7) + path)) << host << path;
+    }
 }
 
 }  // namespace

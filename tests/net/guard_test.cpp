@@ -1,7 +1,9 @@
 #include "net/guard.h"
 
 #include "base/child_process.h"
+#include "support/dns_server.h"
 #include "support/mounted_file.h"
+#include "support/own_network.h"
 #include "support/results.h"
 
 namespace korvalune::test {
@@ -15,15 +17,20 @@ std::string verdict_on(std::string_view url) {
 TEST(Guard, KnowsTheEdgesOfTheReservedRanges) {
     for (const char* text : {"0.1.2.3", "100.127.255.255", "198.19.0.1", "172.31.0.1", "192.0.0.9",
                              "224.0.0.0", "255.255.255.255", "169.254.169.254", "::ffff:192.168.1.1",
-                             "::", "::1", "febf::1", "fd00::1", "ff02::1", "64:ff9b::808:808"}) {
+                             "::", "::1", "febf::1", "fd00::1", "ff02::1", "64:ff9b:1::808:808",
+                             "::ffff:a00:1", "::10.0.0.1", "64:ff9b::a9fe:a9fe", "::ffff:0.0.0.0"}) {
         EXPECT_TRUE(ip_private_or_reserved(*IpAddress::parse(text))) << text;
     }
+    // An IPv4 address carried in IPv6 is judged as that address, and a public one passes.
     for (const char* text : {"100.128.0.1", "198.20.0.1", "172.32.0.1", "192.0.2.1", "223.255.255.255",
-                             "::ffff:8.8.8.8", "fec0::1", "2001:db8::1"}) {
+                             "::ffff:8.8.8.8", "::808:808", "64:ff9b::808:808", "fec0::1", "2001:db8::1"}) {
         EXPECT_FALSE(ip_private_or_reserved(*IpAddress::parse(text))) << text;
     }
-    EXPECT_FALSE(ip_private_or_reserved(*IpAddress::parse("::ffff:127.0.0.1"), true));
+    for (const char* text : {"127.0.0.1", "::ffff:127.0.0.1", "::ffff:7f00:2", "::127.0.0.1", "::1"}) {
+        EXPECT_FALSE(ip_private_or_reserved(*IpAddress::parse(text), true)) << text;
+    }
     EXPECT_TRUE(ip_private_or_reserved(*IpAddress::parse("10.0.0.1"), true));
+    EXPECT_TRUE(ip_private_or_reserved(*IpAddress::parse("::"), true));
 }
 
 TEST(Guard, SeesThroughEverySpellingOfAnAddress) {
@@ -56,20 +63,35 @@ private:
     std::string address_;
 };
 
-TEST(Guard, RefusesTheAddressesOfThisMachinesInterfacesButTheTestSites) {
+TEST(Guard, RefusesTheAddressesOfThisMachinesInterfacesInEverySpellingButTheTestSites) {
     const MountedFile hosts("/etc/hosts", "198.51.100.7 own.example\n");
+    const DnsServer dns({own_address_name_record});
     {
-        const OwnAddress own("198.51.100.7");
-        EXPECT_EQ(verdict_on("http://198.51.100.7:8080/"),
-                  "refusing this machine's own address 198.51.100.7");
+        const OwnAddress own(own_network_address);
+        const std::string refusals[] = {
+            "refusing this machine's own address 198.51.100.7",
+            "refusing this machine's own address ::ffff:198.51.100.7",
+            "refusing this machine's own address ::ffff:198.51.100.7",
+            "refusing this machine's own address ::198.51.100.7",
+            "refusing this machine's own address 64:ff9b::c633:6407",
+            "mapped.test resolves to this machine's own address ::ffff:198.51.100.7",
+        };
+        ASSERT_EQ(std::size(refusals), own_address_hosts.size());
+        for (size_t index = 0; index < own_address_hosts.size(); ++index) {
+            const std::string url = fmt::format("http://{}:8080/", own_address_hosts[index]);
+            EXPECT_EQ(verdict_on(url), refusals[index]);
+            EXPECT_TRUE(final_url_host_is_private_or_local_resolved(url)) << url;
+        }
         EXPECT_EQ(verdict_on("http://own.example/"),
                   "own.example resolves to this machine's own address 198.51.100.7");
-        EXPECT_TRUE(
-            std::holds_alternative<host_verdict::Refused>(final_url_host_verdict("http://198.51.100.7/")));
         EXPECT_TRUE(final_url_host_is_private_or_local_resolved("http://own.example/"));
-        EXPECT_EQ(verdict_on("http://203.0.113.10/"), "203.0.113.10") << "a test site";
+        for (const char* site : {"203.0.113.10", "[::ffff:203.0.113.10]", "[64:ff9b::cb00:710a]"}) {
+            EXPECT_TRUE(check_target(fmt::format("http://{}/", site), deadline_in(std::chrono::minutes(1))))
+                << site << " is a test site";
+        }
     }
     EXPECT_EQ(verdict_on("http://own.example/"), "198.51.100.7") << "no longer this machine's";
+    EXPECT_EQ(verdict_on("http://[::ffff:c633:6407]/"), "::ffff:198.51.100.7");
 }
 
 TEST(Guard, CallsAUserAndPasswordNoPrivateAddressAndShowsNoPassword) {

@@ -8,6 +8,7 @@
 #include "reports/model/scoring.h"
 #include "support/dns_server.h"
 #include "support/http_stand_in.h"
+#include "support/own_network.h"
 #include "support/paths.h"
 
 namespace korvalune::test {
@@ -195,6 +196,36 @@ TEST(Website, AStopGivesNoHalfFilledSections) {
         public_address);
     EXPECT_EQ(error_of(collect_website(site.url(), now, profile, stop.get_token())),
               "fetch failed: the audit was stopped");
+}
+
+TEST(Website, NoSpellingOfThisMachinesAddressIsAuditedOrTimedAsTheSite) {
+    add_own_network();
+    const DnsServer dns({own_address_name_record, "host-record=shop.test,203.0.113.10"});
+    // A service of this machine that listens on all interfaces.
+    const HttpStandIn everywhere([](auto&) { return Reply::html("<title>Printer</title><p>Settings</p>"); },
+                                 "0.0.0.0");
+    const auto own_url = [&](const std::string& host) {
+        return fmt::format("http://{}:{}/", host, everywhere.port());
+    };
+    const HttpStandIn site(
+        [&](auto& request) {
+            return Reply::redirect(own_url(own_address_hosts.at(std::stoul(request.path().substr(1)))));
+        },
+        public_address, 80);
+
+    for (size_t index = 0; index < own_address_hosts.size(); ++index) {
+        for (const std::string& url :
+             {own_url(own_address_hosts[index]), fmt::format("http://shop.test/{}", index)}) {
+            const Collected<WebsiteAudit> audit = collect_website(url, now, profile);
+            ASSERT_FALSE(audit) << url;
+            EXPECT_EQ(audit.error().kind, CollectorError::Kind::TargetBlocked) << url;
+            EXPECT_THAT(audit.error().text(), testing::HasSubstr("this machine's own address")) << url;
+            const Collected<WebsiteSpeedSection> speed = http_speed_probe(url, now);
+            EXPECT_EQ(speed ? "" : speed.error().text(), audit.error().text()) << url;
+        }
+    }
+    EXPECT_EQ(everywhere.connections(), 0u);
+    EXPECT_EQ(site.requests().size(), 2 * own_address_hosts.size()) << "each redirect was followed";
 }
 
 TEST(SpeedProbe, AddsUpTheHopsAndMeasuresTheDocumentAsSent) {

@@ -8,6 +8,7 @@
 #include "support/browser_leftovers.h"
 #include "support/dns_server.h"
 #include "support/http_stand_in.h"
+#include "support/own_network.h"
 #include "support/paths.h"
 #include "support/results.h"
 #include "support/samples.h"
@@ -189,6 +190,21 @@ TEST_F(ReportJobs, ARedirectIntoThisMachineIsRefusedBeforeItIsSent) {
             router.url("/admin") + ": refusing private/reserved IP literal 127.0.0.1");
     EXPECT_EQ(sections.website_speed.source, "not_assessed");
     EXPECT_FALSE(asset_path(home(), id, "screenshot-desktop.jpg"));
+}
+
+TEST_F(ReportJobs, ASiteThatLeadsToThisMachinesAddressSpeltAsIpv6IsNeitherAuditedNorMeasured) {
+    add_own_network();
+    const HttpStandIn everywhere([](const StandInRequest&) { return home_page; }, "0.0.0.0");
+    const std::string own = fmt::format("http://[::ffff:c633:6407]:{}/", everywhere.port());
+    const HttpStandIn site([&](const StandInRequest&) { return StandInReply::redirect(own); }, public_address,
+                           80);
+    const ReportSections sections = must(collect("http://shop.test/"));
+    EXPECT_EQ(everywhere.connections(), 0u);
+    EXPECT_THAT(blockers_of(sections), testing::Each(testing::EndsWith(": ssrf_guard")));
+    EXPECT_EQ(sections.blockers.size(), 5u);
+    EXPECT_THAT(sections.blockers.back().detail,
+                HasSubstr("refusing this machine's own address ::ffff:198.51.100.7"));
+    EXPECT_EQ(sections.content_seo.website_url, std::nullopt);
 }
 
 TEST_F(ReportJobs, APageThatMovesOnIntoThisMachineIsNotMeasuredAndTheBlockerSaysWhere) {
