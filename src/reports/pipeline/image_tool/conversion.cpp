@@ -1,6 +1,9 @@
 #include "reports/pipeline/image_tool/conversion.h"
 
+#include <clocale>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <vips/vips8>
 
@@ -42,6 +45,55 @@ Result<> scan_png_ancillary_chunks(std::string_view bytes) {
     return {};
 }
 
+/// libvips does not fail on a stream that ends early or is corrupt inside: it warns of what the decoder
+/// said, warns once more that a tile could not be made, and fills that tile with black. Its warnings are kept
+/// from `start_conversion` on, so that such a picture is refused with the decoder's own reason.
+class DecoderWarnings {
+public:
+    void listen() { g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, &DecoderWarnings::keep, this); }
+
+    /// Why part of the picture could not be decoded: the warning before the first lost tile. None while no
+    /// tile was lost.
+    std::optional<std::string> loss() const {
+        const std::scoped_lock lock(mutex_);
+        for (size_t at = 0; at < messages_.size(); ++at) {
+            if (messages_[at].starts_with(lost_tile)) return messages_[at == 0 ? at : at - 1];
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> last() const {
+        const std::scoped_lock lock(mutex_);
+        return messages_.empty() ? std::nullopt : std::optional(messages_.back());
+    }
+
+private:
+    /// The tool speaks C, so this is not translated.
+    static constexpr std::string_view lost_tile = "error in tile";
+
+    static void keep(const char*, GLogLevelFlags, const char* message, void* self) {
+        auto& warnings = *static_cast<DecoderWarnings*>(self);
+        const std::scoped_lock lock(warnings.mutex_);
+        warnings.messages_.emplace_back(trim(message != nullptr ? message : ""));
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+/// Each run of the tool converts one picture.
+DecoderWarnings& decoder_warnings() {
+    static DecoderWarnings warnings;
+    return warnings;
+}
+
+/// A failure says why, in the decoder's words where it gave any.
+Result<> refuse_lost_pixels() {
+    if (const std::optional<std::string> loss = decoder_warnings().loss())
+        return fail("is not a decodable PNG or JPEG image: {}", *loss);
+    return {};
+}
+
 /// Runs work that uses libvips; what that throws becomes the error.
 template <class Work>
 auto with_vips(Work work) -> Result<decltype(work())> {
@@ -49,7 +101,9 @@ auto with_vips(Work work) -> Result<decltype(work())> {
         vips_error_clear();
         return work();
     } catch (const vips::VError& error) {
-        return fail(std::string(split(trim(error.what()), "\n").front()));
+        const std::string_view reason = split(trim(error.what()), "\n").front();
+        if (!reason.empty()) return fail(std::string(reason));
+        return fail(decoder_warnings().last().value_or("the decoder stopped without saying why"));
     }
 }
 
@@ -102,6 +156,9 @@ std::string encode(const VImage& image, const char* format, vips::VOption* optio
 }  // namespace
 
 bool start_conversion(const char* program) {
+    // The decoder's reasons are read, and shown, in English.
+    std::setlocale(LC_ALL, "C");
+    decoder_warnings().listen();
     if (VIPS_INIT(program) != 0) return false;
     vips_cache_set_max(0);
     return true;
@@ -113,6 +170,7 @@ Result<std::string> convert_to_jpeg(std::string_view bytes, int max_width) {
         return no_wider_than(flatten_alpha_to_white(source.autorot()), max_width).copy_memory();
     };
     const VImage picture = TRY(explain(with_vips(normalise), "is not a decodable PNG or JPEG image: {}"));
+    TRY(refuse_lost_pixels());
     const auto to_jpeg = [&] { return encode(picture, ".jpg", VImage::option()->set("Q", jpeg_quality)); };
     return explain(with_vips(to_jpeg), "could not be re-encoded as JPEG: {}");
 }
@@ -120,10 +178,12 @@ Result<std::string> convert_to_jpeg(std::string_view bytes, int max_width) {
 Result<std::string> convert_to_png(std::string_view bytes, int max_width) {
     const VImage source = TRY(open_within_bounds(bytes));
     if (source.width() <= max_width) return std::string(bytes);
-    return with_vips([&] {
+    std::string picture = TRY(with_vips([&] {
         return encode(no_wider_than(source, max_width), ".png",
                       VImage::option()->set("filter", VIPS_FOREIGN_PNG_FILTER_ALL)->set("compression", 3));
-    });
+    }));
+    TRY(refuse_lost_pixels());
+    return picture;
 }
 
 }  // namespace korvalune
