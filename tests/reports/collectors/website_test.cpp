@@ -1,5 +1,6 @@
 #include "reports/collectors/website.h"
 
+#include "base/product.h"
 #include "base/text.h"
 #include "reports/collectors/dns.h"
 #include "reports/collectors/https_site.h"
@@ -106,7 +107,11 @@ TEST(Website, ABadSiteFailsEveryCheck) {
                            &CategoryScore::score);
     EXPECT_THAT(scores, ElementsAre(std::nullopt, std::nullopt, std::nullopt, 68, 82, 82, 95));
     EXPECT_EQ(compute_score(sections).overall, 80u);
-    EXPECT_EQ(site.requests().front().header("User-Agent"), "");
+    // Many sites turn away a request that does not say what sent it.
+    for (const auto& request : site.requests()) {
+        EXPECT_EQ(request.header("User-Agent"), "Korvalune/" + std::string(product_version))
+            << request.target;
+    }
 }
 
 TEST(Website, AMissingRobotsFileAllowsCrawlersAndABrokenOneSaysNothing) {
