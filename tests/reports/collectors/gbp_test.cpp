@@ -390,6 +390,10 @@ TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBeh
             must(collect_gbp(page, canonical_panel_url(maps.url(), "ChIJa"), "then", clock, 5s));
         const GoogleProfileSection& section = panel.profile;
         EXPECT_EQ(panel.name, "Chez Léa") << each;
+        EXPECT_EQ(std::pair(section.address, section.website_url),
+                  std::pair(std::optional<std::string>("8 Rue des Lilas, 69003 Lyon"),
+                            std::optional<std::string>("http://chezlea.example/")))
+            << each;
         EXPECT_EQ(std::tuple(section.rating, section.review_count, section.hours_days()),
                   std::tuple(std::optional(4.6), std::optional<int64_t>(1234), std::optional<size_t>(7)))
             << each;
