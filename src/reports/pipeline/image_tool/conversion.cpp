@@ -46,11 +46,18 @@ Result<> scan_png_ancillary_chunks(std::string_view bytes) {
 }
 
 /// libvips does not fail on a stream that ends early or is corrupt inside: it warns of what the decoder
-/// said, warns once more that a tile could not be made, and fills that tile with black. Its warnings are kept
-/// from `start_conversion` on, so that such a picture is refused with the decoder's own reason.
+/// said, warns once more that a tile could not be made, and fills that tile with black. Once
+/// `start_conversion` has run, its warnings on the picture being converted are kept, so that such a picture
+/// is refused with the decoder's own reason.
 class DecoderWarnings {
 public:
     void listen() { g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, &DecoderWarnings::keep, this); }
+
+    /// Before each picture: what was said of another is nothing to this one.
+    void clear() {
+        const std::scoped_lock lock(mutex_);
+        messages_.clear();
+    }
 
     /// Why part of the picture could not be decoded: the warning before the first lost tile. None while no
     /// tile was lost.
@@ -81,7 +88,6 @@ private:
     std::vector<std::string> messages_;
 };
 
-/// Each run of the tool converts one picture.
 DecoderWarnings& decoder_warnings() {
     static DecoderWarnings warnings;
     return warnings;
@@ -109,6 +115,7 @@ auto with_vips(Work work) -> Result<decltype(work())> {
 
 /// Reads only the header; pixels are decoded when they are needed, from `bytes`.
 Result<VImage> open_within_bounds(std::string_view bytes) {
+    decoder_warnings().clear();
     TRY(scan_png_ancillary_chunks(bytes));
     const auto load = [&] {
         // The loaders are named, since libvips would also sniff out SVG, PDF and more.
