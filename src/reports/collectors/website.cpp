@@ -30,7 +30,9 @@ SiteFile fetch_site_file(const Url& page, std::string_view name, const std::stop
     Collected<FetchedPage> file = fetch_following_redirects_bounded(
         fmt::format("{}/{}", page.origin(), name), {side_request_budget, site_file_cap}, stop);
     if (file) return is_html_page(*file) ? SiteFile{Missing} : SiteFile{Served, std::move(file->text)};
-    if (file.error().kind == CollectorError::Kind::UnexpectedStatus) return {Missing};
+    // A refusal is no answer: a site that turns our request away may hold the file all the same.
+    if (file.error().kind == CollectorError::Kind::UnexpectedStatus && !file.error().is_turned_away())
+        return {Missing};
     log_debug("{} fetch degraded: {}", name, file.error().text());
     return {Failed};
 }

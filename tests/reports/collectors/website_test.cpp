@@ -129,6 +129,10 @@ TEST(Website, AMissingRobotsFileAllowsCrawlersAndABrokenOneSaysNothing) {
     EXPECT_EQ(endless.ai_crawlers_allowed, std::nullopt);
     EXPECT_EQ(endless.robots_txt_found, std::nullopt);
     EXPECT_EQ(endless.llms_txt, false);
+    // A site that turns the request away may have the file all the same.
+    const AiReadinessSection refused = audit_with({.status = 403});
+    EXPECT_EQ(std::pair(refused.ai_crawlers_allowed, refused.robots_txt_found),
+              std::pair(std::optional<bool>(), std::optional<bool>()));
 }
 
 TEST(Website, ASitesOwnPageForEveryAddressIsNoRobotsOrLlmsFile) {

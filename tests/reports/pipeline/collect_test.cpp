@@ -168,11 +168,13 @@ TEST_F(ReportJobs, ASiteThatTurnsPlainRequestsAwayIsReadAsTheBrowserLoadedIt) {
         return request.header("Upgrade-Insecure-Requests").empty() ? StandInReply{403, "<h1>Forbidden</h1>"}
                                                                    : home_page;
     };
-    const std::pair<const char*, StandInReply (*)(const StandInRequest&)> sites[] = {
-        {"refuses requests without a User-Agent", without_user_agent},
-        {"refuses every plain request", browsers_only},
+    // Every address answers with the home page, which is no robots.txt, unless the site turns the request
+    // away.
+    const std::tuple<const char*, StandInReply (*)(const StandInRequest&), std::optional<bool>> sites[] = {
+        {"refuses requests without a User-Agent", without_user_agent, true},
+        {"refuses every plain request", browsers_only, std::nullopt},
     };
-    for (const auto& [name, handler] : sites) {
+    for (const auto& [name, handler, crawlers_allowed] : sites) {
         stages.clear();
         const HttpStandIn site(handler, public_address, 80);
         const ReportSections sections = must(collect("http://shop.test/"));
@@ -180,6 +182,7 @@ TEST_F(ReportJobs, ASiteThatTurnsPlainRequestsAwayIsReadAsTheBrowserLoadedIt) {
         EXPECT_EQ(sections.content_seo.title, "Perth Plumbing") << name;
         EXPECT_EQ(sections.conversion_tracking.website_url, "http://shop.test/") << name;
         EXPECT_EQ(sections.trust_security.spf, true) << name;
+        EXPECT_EQ(sections.ai_readiness.ai_crawlers_allowed, crawlers_allowed) << name;
         EXPECT_THAT(sections.website_speed.source, testing::StartsWith("measured locally in Chrome")) << name;
         for (const ReportCategory category : {ReportCategory::ContentSeo, ReportCategory::ConversionTracking,
                                               ReportCategory::TrustSecurity, ReportCategory::AiReadiness}) {
