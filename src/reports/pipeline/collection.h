@@ -35,6 +35,7 @@ struct Collection {
     std::optional<CapturedGrid> grid;
     std::optional<CapturedGrid> competitor_grid;
     std::optional<PerformanceImages> screenshots;
+    /// The audit's plain fetch was turned away; the browser may still read the page.
     std::optional<RefusedWebsite> refused_website;
     /// Kept by the speed stage only while the website is refused.
     std::optional<LoadedPage> loaded_website;

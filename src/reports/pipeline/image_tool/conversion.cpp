@@ -93,7 +93,7 @@ DecoderWarnings& decoder_warnings() {
     return warnings;
 }
 
-/// A failure says why, in the decoder's words where it gave any.
+/// Refuses a picture of which a part could not be decoded, in the decoder's words.
 Result<> refuse_lost_pixels() {
     if (const std::optional<std::string> loss = decoder_warnings().loss())
         return fail("is not a decodable PNG or JPEG image: {}", *loss);
@@ -163,10 +163,10 @@ std::string encode(const VImage& image, const char* format, vips::VOption* optio
 }  // namespace
 
 bool start_conversion(const char* program) {
+    if (VIPS_INIT(program) != 0) return false;
     // The decoder's reasons are read, and shown, in English.
     std::setlocale(LC_ALL, "C");
     decoder_warnings().listen();
-    if (VIPS_INIT(program) != 0) return false;
     vips_cache_set_max(0);
     return true;
 }
