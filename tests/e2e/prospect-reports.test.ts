@@ -1,10 +1,11 @@
 import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { readFileSync, writeFileSync } from "node:fs";
+import { createServer, type IncomingHttpHeaders } from "node:http";
 import { join } from "node:path";
+import { PNG } from "pngjs";
 import { expect, onTestFinished, test } from "vitest";
 
-import { connectAssistant } from "./support/assistant";
+import { connectAssistant, type Assistant } from "./support/assistant";
 import { createHome } from "./support/home";
 import { MapSite, signedOutPlacePage } from "./support/maps";
 import { business, listingsWithRank, type Listing, type Search } from "./support/market";
@@ -28,7 +29,7 @@ interface Prospect {
   gridSize?: number;
   placePage: string;
   /** Its website, or a port of the public address that nothing listens on. */
-  website: ((path: string) => WebAnswer) | "refused";
+  website: ((path: string, headers: IncomingHttpHeaders) => WebAnswer) | "refused";
   project?: string;
   imperial?: boolean;
   deleteScan?: boolean;
@@ -36,6 +37,8 @@ interface Prospect {
   withoutContact?: boolean;
   /** The basemap cannot be reached, so that no map picture is saved. */
   withoutBasemap?: boolean;
+  /** What the assistant does once the report is collected, before it is printed, with files of `folder`. */
+  supply?: (assistant: Assistant, id: string, folder: string) => Promise<void>;
 }
 
 /** What the assistant is told of a collected report. */
@@ -129,6 +132,7 @@ async function reportOn(
     });
   }
   if (prospect.deleteScan) await assistant.call("delete_scan", { id: scan_id });
+  await prospect.supply?.(assistant, id, app.home.downloads);
 
   let answer: RenderAnswer = { overflow: [], compacted: [] };
   const render = async (format: string, mode: string) => {
@@ -353,4 +357,51 @@ test("a plumber whose place id opens its other branch's page, printed with no co
   expect(sheets).toContain("The map picture is missing from this report, so there is no map to show;");
   expect(sheets).not.toContain("Map visibility was not assessed");
   expect(sheets).toMatch(/We checked \d+ spots/);
+});
+
+test("a bakery abroad, behind a French consent wall and a firewall, given a broken screenshot first", async () => {
+  const bakery = listingOf("Chez Léa", "chezlea.example", "8 Rue des Lilas, 69003 Lyon", "Boulangerie");
+  // A firewall that turns away requests that do not say what sent them, and headless browsers.
+  const firewall = (path: string, headers: IncomingHttpHeaders): WebAnswer => {
+    const agent = headers["user-agent"] ?? "";
+    if (agent === "" || agent.includes("Chrome")) return { status: 403, body: "<h1>403 Forbidden</h1>" };
+    return path === "/" ? { status: 200, body: fixture("websites/cafe.html") } : { status: 404 };
+  };
+  const noise = new PNG({ width: 50, height: 50 });
+  noise.data = Buffer.from(noise.data.map((_, index) => (index * 7919) % 251));
+  const picture = PNG.sync.write(noise);
+  const { full, sheets, state } = await reportOn({
+    own: bakery,
+    keyword: "boulangerie",
+    rank: 2,
+    placePage: fixture("maps/place-abroad.html").replace('lang="en"', 'lang="fr"'),
+    website: firewall,
+    supply: async (assistant, id, folder) => {
+      const [broken, sound] = [join(folder, "cut.png"), join(folder, "desktop.png")];
+      writeFileSync(broken, picture.subarray(0, 100));
+      writeFileSync(sound, picture);
+      const method = "Took the screenshot in my own browser";
+      await expect(assistant.call("report_set_assets", { id, desktop: broken, method })).rejects.toThrow(
+        `desktop: ${broken} is not a decodable PNG or JPEG image: `,
+      );
+      expect(await assistant.call("report_set_assets", { id, desktop: sound, method })).toMatchObject({
+        filled: ["desktop"],
+      });
+    },
+  });
+  // Only the speed test was turned away; the website's four areas were read with the program's name.
+  expect(state.blockers.map(({ section }) => section)).toEqual(["website_speed"]);
+  // The profile and the website that it names are read past the wall, in French.
+  for (const figure of [
+    "Rating 4.6 Reviews 1234",
+    "Opening hours set for 7 days.",
+    "Page title Little Gull Café",
+  ])
+    expect(full).toContain(figure);
+  expect(full).toMatch(/Website http:\/\/chezlea\.example:\d+\//);
+  expect(full).toContain("The image for this area was supplied manually for this report");
+  expect(full).not.toMatch(
+    /blocked our automated check|could not reach the website|Not reviewed in this scan:/,
+  );
+  expect(sheets).toContain("Rating 4.6 3.8 Reviews 1234 9");
 });

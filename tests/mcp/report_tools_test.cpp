@@ -122,6 +122,38 @@ TEST_F(ReportTools, ASuppliedScreenshotLiftsItsBlocker) {
     EXPECT_TRUE(fs::is_empty(app.desktop.folders.data / "reports"));
 }
 
+TEST_F(ReportTools, ABrokenPictureFillsNoSlotAndASoundOneCanFollow) {
+    const std::string id = complete_report();
+    const std::string whole = noisy_png(50, 50);
+    const std::pair<const char*, std::string> broken[] = {
+        {"cut after 60 bytes", whole.substr(0, 60)},
+        {"cut after 100 bytes", whole.substr(0, 100)},
+        {"10 of its 50 rows", noisy_png(50, 50, 10)},
+    };
+    const fs::path sound = home() / "sound.png";
+    must(write_file(sound, whole));
+    const fs::path folder = app.desktop.folders.data / "reports" / id;
+    for (const char* slot : {"desktop", "mobile", "grid", "competitor"}) {
+        for (const auto& [name, bytes] : broken) {
+            const fs::path path = home() / "broken.png";
+            must(write_file(path, bytes));
+            const std::string error =
+                error_of(call("report_set_assets", id,
+                              Json::object({{slot, path.string()}, {"method", "Took it by hand"}})));
+            EXPECT_THAT(error,
+                        StartsWith(fmt::format("refused: {}: {} is not a decodable PNG or JPEG image: ", slot,
+                                               path.string())))
+                << slot << ", " << name;
+            EXPECT_FALSE(error.ends_with(": ")) << slot << ", " << name;
+            EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder)) << slot << ", " << name;
+        }
+        const Json filled = must(call("report_set_assets", id,
+                                      Json::object({{slot, sound.string()}, {"method", "Took it by hand"}})));
+        EXPECT_EQ(filled["filled"], Json::array({slot}));
+        fs::remove_all(folder);
+    }
+}
+
 TEST_F(ReportTools, AComparisonPutsTheOlderReportFirst) {
     const auto report = [&](uint32_t found, double avg_rank, std::optional<double> rating) {
         return complete_report(

@@ -28,6 +28,9 @@ struct CollectorError {
 
     /// The HTTP status of an UnexpectedStatus; 0 for the other kinds.
     uint16_t status() const;
+    /// An answer of 401, 403 or 429: the site turned away whoever asked, which tells nothing of what it
+    /// holds.
+    bool is_turned_away() const;
     /// For people, such as "target blocked: userinfo in URL is not allowed".
     std::string text() const;
 

@@ -7,6 +7,7 @@
 #include "ranking/names.h"
 #include "reports/collectors/browser_step.h"
 #include "reports/collectors/gbp/extraction.h"
+#include "scanner/maps/consent.h"
 #include "scanner/maps/place_link.h"
 
 namespace korvalune {
@@ -22,8 +23,12 @@ constexpr auto settle_after_about_click = 800ms;
 
 constexpr std::string_view about_tab_selector = R"(button[role="tab"][aria-label^="About"])";
 
+/// As the scan declines it, by its refusing form in any language; by its English labels where there is no
+/// such form.
 void dismiss_consent(Page& page, Clock& clock) {
-    const Json label = page.evaluate(collector_scripts().at("dismiss_consent.js")).value_or(Json());
+    Json label = decline_consent(page).value_or(Json());
+    if (label.as_text().value_or("").empty())
+        label = page.evaluate(collector_scripts().at("dismiss_consent.js")).value_or(Json());
     if (label.as_text().value_or("").empty()) return;
     log_debug("GBP consent dismissed via {}", label.dump());
     clock.sleep_for(settle_after_navigation, page.stop_token());

@@ -13,4 +13,16 @@ Collected<WebsiteAudit> collect_website(std::string_view url, const std::string&
                                         const GoogleProfileSection& profile,
                                         const std::stop_token& stop = {});
 
+/// Whether a home page that failed so may still be read as the browser loaded it: a refusal, or an answer
+/// that did not come or could not be followed. Never what the guard refused, nor a page over the cap.
+bool browser_may_read_instead(const CollectorError& error);
+
+/// As `collect_website`, for a home page that refused the plain fetch but that the browser loaded: `html` is
+/// the page as the browser holds it, at `final_url`. robots.txt, llms.txt and the "www." sibling are asked
+/// for as ever.
+Collected<WebsiteAudit> collect_website_as_loaded(std::string_view final_url, std::string_view html,
+                                                  const std::string& collected_at,
+                                                  const GoogleProfileSection& profile,
+                                                  const std::stop_token& stop = {});
+
 }  // namespace korvalune

@@ -67,6 +67,7 @@ Result<> collect_with_browser(Collection& collection) {
     audit_website(collection, url);
     // The place page is the map service's own, which may be on this machine; a stranger's site is not.
     measure_speed(collection, url, page ? &browser : nullptr);
+    audit_website_as_loaded(collection);
     browser.shutdown("report_complete report_id=" + id);
     return {};
 }

@@ -28,7 +28,6 @@ std::optional<std::string> Collection::business_name() const {
 
 std::string blocker_reason(const CollectorError& error) {
     using Kind = CollectorError::Kind;
-    const bool is_turned_away = error.status() == 401 || error.status() == 403 || error.status() == 429;
     switch (error.kind) {
         case Kind::TargetBlocked:
             return "ssrf_guard";
@@ -36,7 +35,7 @@ std::string blocker_reason(const CollectorError& error) {
         case Kind::TooManyRedirects:
             return "fetch_failed";
         case Kind::UnexpectedStatus:
-            return is_turned_away ? "http_status" : "http_error";
+            return error.is_turned_away() ? "http_status" : "http_error";
         case Kind::BlockedBySite:
             return "bot_wall";
         case Kind::TimedOut:

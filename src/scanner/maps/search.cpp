@@ -5,6 +5,7 @@
 #include "embedded/map_scripts.h"
 #include "net/http.h"
 #include "net/url.h"
+#include "scanner/maps/consent.h"
 #include "scanner/maps/results_page.h"
 
 namespace korvalune {
@@ -56,7 +57,7 @@ Result<void, SearchError> advance(Page& page, PageState state) {
     BrowserResult<Json> done;
     if (state == PageState::List)
         done = page.apply(map_scripts().at("load_more.js"), scroll_patience.count());
-    if (state == PageState::Consent) done = page.evaluate(map_scripts().at("decline_consent.js"));
+    if (state == PageState::Consent) done = decline_consent(page);
     if (!done && done.error().is_crash_or_hang()) return browser_failure(done.error());
     if (!sleep_for(state == PageState::List ? 0ms : poll_interval, page.stop_token())) {
         return failure(Kind::Other, "The search was stopped");

@@ -1,5 +1,5 @@
 import { readFileSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { createServer, type IncomingHttpHeaders } from "node:http";
 import { join } from "node:path";
 import { onTestFinished } from "vitest";
 
@@ -38,10 +38,13 @@ const homePage = readFileSync(new URL("../../fixtures/website.html", import.meta
 const onlyHomePage = (path: string): WebAnswer =>
   path === "/" ? { status: 200, body: homePage } : { status: 404 };
 
-/** Serves a small business's website on the public address until the test ends, and returns the port. */
-export async function startWebsite(answer: (path: string) => WebAnswer = onlyHomePage): Promise<number> {
+/** Serves a small business's website on the public address until the test ends, and returns the port. Each
+    answer may depend on the request's headers, as a firewall's does. */
+export async function startWebsite(
+  answer: (path: string, headers: IncomingHttpHeaders) => WebAnswer = onlyHomePage,
+): Promise<number> {
   const server = createServer((request, response) => {
-    const { status, body, delay_ms = 0 } = answer(request.url ?? "/");
+    const { status, body, delay_ms = 0 } = answer(request.url ?? "/", request.headers);
     setTimeout(() => {
       if (body === undefined) return response.writeHead(status).end();
       return response.writeHead(status, { "Content-Type": "text/html; charset=utf-8" }).end(body);

@@ -178,6 +178,141 @@ TEST(ProfileExtraction, ReadsOtherFormsAndSamplesThreeReviews) {
     }
 }
 
+/// How a signed-in panel labels its figures in one language.
+struct PanelLanguage {
+    const char* code;
+    const char* rating;
+    const char* count;
+    std::array<const char*, 7> days;
+    const char* hours;
+    const char* copy;
+    const char* stars;
+    int64_t review_count;
+};
+
+/// A signed-in panel, nested and noisy as a real one: the heading, the rating and the count, a button whose
+/// label names reviews with no number, the week's hours under today's, and two reviews.
+std::string panel_in(const PanelLanguage& language) {
+    std::string week;
+    for (const char* day : language.days) {
+        week += fmt::format(
+            R"(<tr class="y0skZc"><td class="ylH6lf"><div>{0}</div></td><td class="mxowUb" role="text" )"
+            R"(aria-label="{1}"><li class="G8aQO">{1}</li></td><td class="HuudEc"><button )"
+            R"(aria-label="{0}, {1}, {2}"></button></td></tr>)",
+            day, language.hours, language.copy);
+    }
+    const std::string review = fmt::format(
+        R"(<div class="jftiEf fontBodyMedium" aria-label="Léa" data-review-id="ChZ"><div class="jJc9Ad">)"
+        R"(<span class="kvMYJc" role="img" aria-label="{0}"></span><span class="rsqaWe">il y a 2 mois</span>)"
+        R"(<div class="MyEned"><span class="wiI7pd">Très bien&nbsp;!</span></div></div></div>)",
+        language.stars);
+    return fmt::format(
+        R"page(<!DOCTYPE html><html lang="{0}" dir="ltr"><body><div id="app-container">
+<div role="main" aria-label="Chez Léa &amp; fils" class="m6QErb WNBkOb"><div class="TIHn2"><div class="lMbq3e">
+ <h1 class="DUwDvf lfPIob"><span class="a5H0ec"></span>Chez Léa &amp; fils<span class="G0bp3e"></span></h1>
+ <div class="F7nice"><span><span aria-hidden="true">4,6</span><span class="ceNzKf" role="img" aria-label=" {1} ">
+ </span></span><span><span aria-label="{2}">(…)</span></span></div>
+ <button class="DkEaL" jsaction="pane.wfvdle81.category">Boulangerie</button></div></div>
+<div role="region" class="m6QErb"><button aria-label="{2} écrire" class="g88MCb"></button>
+ <div class="OqCZI fontBodyMedium"><div aria-expanded="false" role="button" class="OMl5r">
+ <button aria-label="{3}, {4}, {5}"></button></div>
+ <table class="eK4R0e"><tbody>{6}</tbody></table></div></div>
+<div class="m6QErb DxyBCb">{7}{7}</div></div></body></html>)page",
+        language.code, language.rating, language.count, language.days[2], language.hours, language.copy, week,
+        review);
+}
+
+TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
+    const PanelLanguage languages[] = {
+        {"en",
+         "4.6 stars",
+         "1,234 reviews",
+         {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+         "Open 24 hours",
+         "Copy open hours",
+         "5 stars",
+         1234},
+        {"fr",
+         "4,6&nbsp;étoiles",
+         "30 avis",
+         {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"},
+         "Ouvert 24h/24",
+         "Copier les horaires",
+         "5 étoiles",
+         30},
+        {"fr",
+         "4,6 étoiles",
+         "1\u202F234&nbsp;avis",
+         {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"},
+         "09:00–18:00",
+         "Copier les horaires d'ouverture",
+         "1 étoile",
+         1234},
+        {"de",
+         "4,6 Sterne",
+         "1.234 Rezensionen",
+         {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"},
+         "24 Stunden geöffnet",
+         "Öffnungszeiten kopieren",
+         "5 Sterne",
+         1234},
+        {"es",
+         "4,6 estrellas",
+         "1.234 reseñas",
+         {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"},
+         "Abierto 24 horas",
+         "Copiar el horario",
+         "5 estrellas",
+         1234},
+        {"it",
+         "4,6 stelle",
+         "1.234 recensioni",
+         {"lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica"},
+         "Aperto 24 ore su 24",
+         "Copia orari di apertura",
+         "5 stelle",
+         1234},
+        {"pt-BR",
+         "4,6 estrelas",
+         "1.234 avaliações",
+         {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira", "sexta-feira", "sábado", "domingo"},
+         "Atendimento 24 horas",
+         "Copiar horário de funcionamento",
+         "5 estrelas",
+         1234},
+        {"nl",
+         "4,6 sterren",
+         "1.234 reviews",
+         {"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"},
+         "24 uur geopend",
+         "Openingstijden kopiëren",
+         "5 sterren",
+         1234},
+        {"ru",
+         "4,6 звезды",
+         "1&nbsp;234 отзыва",
+         {"понедельник", "вторник", "среда", "четверг", "пятница", "суббота", "воскресенье"},
+         "Открыто круглосуточно",
+         "Копировать часы работы",
+         "5 звезд",
+         1234},
+    };
+    for (const PanelLanguage& language : languages) {
+        const std::string page = panel_in(language);
+        const GoogleProfileSection section = extract_section(page).value();
+        EXPECT_EQ(section.rating, 4.6) << language.code;
+        EXPECT_EQ(section.review_count, language.review_count) << language.code;
+        ASSERT_TRUE(section.hours) << language.code;
+        EXPECT_EQ(section.hours->size(), 8u) << language.code;
+        EXPECT_EQ(section.hours->front(), (std::pair<std::string, std::string>("Wednesday", language.hours)))
+            << language.code;
+        EXPECT_EQ(section.hours->back().first, "Sunday") << language.code;
+        EXPECT_EQ(section.hours_days(), 7u) << language.code;
+        ASSERT_EQ(section.review_sample.size(), 2u) << language.code;
+        EXPECT_EQ(section.review_sample[1].stars, language.stars[0] == '5' ? 5.0 : 1.0) << language.code;
+    }
+}
+
 TEST(ProfileIdentity, ThePlaceIdDecidesWhereThePageHasOneAndElseTheNames) {
     const struct {
         const char* shown;
@@ -241,6 +376,32 @@ TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
                                         .collected_at = "then",
                                         .source = "scraped then from Google Maps panel",
                                         .hours_shown = true}));
+}
+
+TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBehindIt) {
+    std::string language;
+    const HttpStandIn maps([&](const auto&) {
+        return StandInReply::html(replace_all(fixture("fixtures/maps/place-abroad.html"), R"(lang="en")",
+                                              "lang=\"" + language + "\""));
+    });
+    for (const char* each : {"de", "ru", "fr"}) {
+        language = each;
+        const PlacePanel panel =
+            must(collect_gbp(page, canonical_panel_url(maps.url(), "ChIJa"), "then", clock, 5s));
+        const GoogleProfileSection& section = panel.profile;
+        EXPECT_EQ(panel.name, "Chez Léa") << each;
+        EXPECT_EQ(std::pair(section.address, section.website_url),
+                  std::pair(std::optional<std::string>("8 Rue des Lilas, 69003 Lyon"),
+                            std::optional<std::string>("http://chezlea.example/")))
+            << each;
+        EXPECT_EQ(std::tuple(section.rating, section.review_count, section.hours_days()),
+                  std::tuple(std::optional(4.6), std::optional<int64_t>(1234), std::optional<size_t>(7)))
+            << each;
+        ASSERT_EQ(section.review_sample.size(), 2u) << each;
+        EXPECT_EQ(std::pair(section.review_sample[0].stars, section.review_sample[1].stars),
+                  std::pair(std::optional(5.0), std::optional(1.0)))
+            << each;
+    }
 }
 
 TEST_F(ProfileReading, TellsWhichBusinessThePageOfAnotherBranchShows) {

@@ -1,5 +1,6 @@
 #include "reports/collectors/website.h"
 
+#include "base/product.h"
 #include "base/text.h"
 #include "reports/collectors/dns.h"
 #include "reports/collectors/https_site.h"
@@ -107,7 +108,11 @@ TEST(Website, ABadSiteFailsEveryCheck) {
                            &CategoryScore::score);
     EXPECT_THAT(scores, ElementsAre(std::nullopt, std::nullopt, std::nullopt, 68, 82, 82, 95));
     EXPECT_EQ(compute_score(sections).overall, 80u);
-    EXPECT_EQ(site.requests().front().header("User-Agent"), "");
+    // Many sites turn away a request that does not say what sent it.
+    for (const auto& request : site.requests()) {
+        EXPECT_EQ(request.header("User-Agent"), "Korvalune/" + std::string(product_version))
+            << request.target;
+    }
 }
 
 TEST(Website, AMissingRobotsFileAllowsCrawlersAndABrokenOneSaysNothing) {
@@ -125,6 +130,10 @@ TEST(Website, AMissingRobotsFileAllowsCrawlersAndABrokenOneSaysNothing) {
     EXPECT_EQ(endless.ai_crawlers_allowed, std::nullopt);
     EXPECT_EQ(endless.robots_txt_found, std::nullopt);
     EXPECT_EQ(endless.llms_txt, false);
+    // A site that turns the request away may have the file all the same.
+    const AiReadinessSection refused = audit_with({.status = 403});
+    EXPECT_EQ(std::pair(refused.ai_crawlers_allowed, refused.robots_txt_found),
+              std::pair(std::optional<bool>(), std::optional<bool>()));
 }
 
 TEST(Website, ASitesOwnPageForEveryAddressIsNoRobotsOrLlmsFile) {

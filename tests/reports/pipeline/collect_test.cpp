@@ -1,3 +1,4 @@
+#include "base/product.h"
 #include "base/text.h"
 #include "reports/model/scoring.h"
 #include "reports/pipeline/assets.h"
@@ -158,6 +159,39 @@ TEST_F(ReportJobs, ASiteThatTurnsTheBrowserAwayIsProbedPlainly) {
     EXPECT_THAT(sections.website_speed.source, HasSubstr("HTTP-level check"));
     EXPECT_THAT(sections.blockers.at(0).detail, HasSubstr("speed numbers come from a plain HTTP check"));
     EXPECT_EQ(sections.website_speed.desktop_screenshot, std::nullopt);
+}
+
+TEST_F(ReportJobs, ASiteThatTurnsPlainRequestsAwayIsReadAsTheBrowserLoadedIt) {
+    const auto without_user_agent = [](const StandInRequest& request) {
+        return request.header("User-Agent").empty() ? StandInReply{403, "<h1>Forbidden</h1>"} : home_page;
+    };
+    const auto browsers_only = [](const StandInRequest& request) {
+        return request.header("Upgrade-Insecure-Requests").empty() ? StandInReply{403, "<h1>Forbidden</h1>"}
+                                                                   : home_page;
+    };
+    // Every address answers with the home page, which is no robots.txt, unless the site turns the request
+    // away.
+    const std::tuple<const char*, StandInReply (*)(const StandInRequest&), std::optional<bool>> sites[] = {
+        {"refuses requests without a User-Agent", without_user_agent, true},
+        {"refuses every plain request", browsers_only, std::nullopt},
+    };
+    for (const auto& [name, handler, crawlers_allowed] : sites) {
+        stages.clear();
+        const HttpStandIn site(handler, public_address, 80);
+        const ReportSections sections = must(collect("http://shop.test/"));
+        EXPECT_THAT(blockers_of(sections), IsEmpty()) << name;
+        EXPECT_EQ(sections.content_seo.title, "Perth Plumbing") << name;
+        EXPECT_EQ(sections.conversion_tracking.website_url, "http://shop.test/") << name;
+        EXPECT_EQ(sections.trust_security.spf, true) << name;
+        EXPECT_EQ(sections.ai_readiness.ai_crawlers_allowed, crawlers_allowed) << name;
+        EXPECT_THAT(sections.website_speed.source, testing::StartsWith("measured locally in Chrome")) << name;
+        for (const ReportCategory category : {ReportCategory::ContentSeo, ReportCategory::ConversionTracking,
+                                              ReportCategory::TrustSecurity, ReportCategory::AiReadiness}) {
+            EXPECT_THAT(blocker_note(category, sections, true), IsEmpty()) << name;
+        }
+        EXPECT_EQ(site.requests().front().header("User-Agent"), "Korvalune/" + std::string(product_version))
+            << name;
+    }
 }
 
 TEST_F(ReportJobs, APageThatSaysLittleIsMeasuredAndFoundThin) {

@@ -68,6 +68,26 @@ TEST(Images, BrokenAndOversizedOnesAreRefused) {
     }
 }
 
+TEST(Images, APictureThatEndsEarlyOrLacksRowsIsRefusedWithTheDecodersReason) {
+    const std::string whole = noisy_png(50, 50);
+    const std::string wide = noisy_png(1600, 40);
+    EXPECT_EQ(describe_picture(must(decode_downscale_jpeg(whole))).substr(0, 10), "jpeg 50x50");
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut after 60 bytes", whole.substr(0, 60)},
+        {"cut after 100 bytes", whole.substr(0, 100)},
+        {"cut in its last row", whole.substr(0, whole.size() - 40)},
+        {"10 of its 50 rows", noisy_png(50, 50, 10)},
+        {"a wide one cut short", wide.substr(0, wide.size() / 2)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const std::string error = error_of(decode_downscale_jpeg(bytes));
+        EXPECT_THAT(error, StartsWith("is not a decodable PNG or JPEG image: ")) << name;
+        EXPECT_GT(error.size(), std::string_view("is not a decodable PNG or JPEG image: ").size()) << name;
+        // Shrunk for a page, it is left as it is.
+        EXPECT_TRUE(downscale_png_for_inline(bytes, 20) == bytes) << name;
+    }
+}
+
 TEST(Images, OnlyASoundWidePngIsShrunkForInlining) {
     const std::string wide = plain_picture(".png", 2400, 1800);
     EXPECT_EQ(describe_picture(downscale_png_for_inline(wide, 1200)), "png 1200x900 200,30,30");

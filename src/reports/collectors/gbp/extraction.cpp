@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "reports/collectors/gbp/markup_text.h"
+#include "reports/collectors/gbp/panel_words.h"
 
 namespace korvalune {
 namespace {
@@ -19,33 +20,60 @@ constexpr std::string_view rating_class = "ceNzKf";
 #define SPACES R"((?:[\s\pZ]|&nbsp;)*)"
 
 const LazyRE2 NAME_RE = {R"re(<h1 class="DUwDvf[^"]*"[^>]*>([\s\S]*?)</h1>)re"};
-const LazyRE2 RATING_RE = {R"re(class="ceNzKf[^"]*"[^>]*aria-label=")re" SPACES
-                           R"re(([0-9]+[.,]?[0-9]*))re" SPACES "stars?" SPACES "\""};
-const LazyRE2 REVIEW_COUNT_RE = {R"re(aria-label="([0-9.,]+))re" SPACES "reviews?\""};
 const LazyRE2 PHONE_TEXT_RE = {
     R"re(data-item-id="phone:tel:[^"]*"[^>]*>[\s\S]{0,600}?Io6YTe[^"]*"[^>]*>([^<]*)<)re"};
 const LazyRE2 TEL_HREF_RE = {R"re(href="tel:([^"]+)")re"};
 const LazyRE2 ADDRESS_RE = {R"re(data-item-id="address"[^>]*>[\s\S]{0,600}?Io6YTe[^"]*"[^>]*>([^<]*)<)re"};
 const LazyRE2 WEBSITE_RE = {R"re(data-item-id="authority"[^>]*href="([^"]+)")re"};
 const LazyRE2 CATEGORY_RE = {R"re(jsaction="pane\.[^"]+\.category"[^>]*>([^<]*)<)re"};
-const LazyRE2 HOURS_RE = {
-    R"re(aria-label="(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), ([^"]*), Copy open hours")re"};
 // The offer to claim is a control of its own: the words inside a review's text are no such offer.
 const LazyRE2 CLAIM_OFFER_RE = {R"re((?i)(?:>|aria-label="))re" SPACES
                                 R"re((?:claim|own) this business\??)re" SPACES R"re([<"])re"};
 const LazyRE2 ABOUT_TAB_RE = {R"re(role="tab"[^>]*aria-label="About )re"};
 const LazyRE2 DESCRIPTION_RE = {R"re(<div class="PYvSYb[^"]*"[^>]*>([\s\S]*?)</div>)re"};
 const LazyRE2 REVIEWER_RE = {R"re(class="jftiEf[^"]*"[^>]*aria-label="([^"]*)")re"};
-const LazyRE2 REVIEW_STARS_RE = {R"re(kvMYJc[^>]*aria-label="([0-9]+[.,]?[0-9]*))re" SPACES "star"};
 const LazyRE2 REVIEW_TEXT_RE = {R"re(<span class="wiI7pd">([\s\S]*?)</span>)re"};
+
+// The labels of figures are in the panel's language.
+const RE2& rating_re() {
+    static const RE2 pattern(R"re(class="ceNzKf[^"]*"[^>]*aria-label=")re" SPACES
+                             R"re(([0-9]+[.,]?[0-9]*))re" SPACES +
+                             any_of_words(star_words()) + SPACES "\"");
+    return pattern;
+}
+
+/// Thousands are set apart by a comma, a point or a narrow space: "1,807", "1.234", "1 234".
+const RE2& review_count_re() {
+    static const RE2 pattern(R"re(aria-label="([0-9](?:[0-9.,]|[\s\pZ]|&nbsp;)*?))re" SPACES +
+                             any_of_words(review_count_words()) + SPACES "\"");
+    return pattern;
+}
+
+/// "Monday, 8 am to 5 pm, Copy open hours", "lundi, Ouvert 24h/24, Copier les horaires".
+const RE2& hours_re() {
+    static const RE2 pattern(R"re(aria-label="()re" + any_of_words(weekday_names()) +
+                             R"re(), ([^"]*), [^",]*?)re" + any_of_words(copy_hours_words()) +
+                             R"re([^",]*")re");
+    return pattern;
+}
+
+const RE2& review_stars_re() {
+    static const RE2 pattern(R"re(kvMYJc[^>]*aria-label="([0-9]+[.,]?[0-9]*))re" SPACES +
+                             any_of_words(star_words()));
+    return pattern;
+}
 
 #undef SPACES
 
 /// The first group of the first match; empty without one.
-std::string captured(const LazyRE2& pattern, std::string_view html) {
+std::string captured(const RE2& pattern, std::string_view html) {
     std::string group;
-    RE2::PartialMatch(html, *pattern, &group);
+    RE2::PartialMatch(html, pattern, &group);
     return group;
+}
+
+std::string captured(const LazyRE2& pattern, std::string_view html) {
+    return captured(*pattern, html);
 }
 
 std::optional<std::string> shown_text(const LazyRE2& pattern, std::string_view html) {
@@ -57,12 +85,16 @@ std::optional<std::string> link_target(const LazyRE2& pattern, std::string_view 
     return target.empty() ? std::nullopt : std::optional(std::move(target));
 }
 
-std::optional<double> star_number(const LazyRE2& pattern, std::string_view html) {
+std::optional<double> star_number(const RE2& pattern, std::string_view html) {
     return parse_number<double>(replace_all(captured(pattern, html), ",", "."));
 }
 
 std::optional<int64_t> extract_review_count(std::string_view html) {
-    return parse_number<int64_t>(replace_all(replace_all(captured(REVIEW_COUNT_RE, html), ",", ""), ".", ""));
+    std::string digits;
+    for (const char character : captured(review_count_re(), html)) {
+        if (is_ascii_digit(character)) digits += character;
+    }
+    return parse_number<int64_t>(digits);
 }
 
 std::optional<std::string> extract_phone(std::string_view html) {
@@ -81,12 +113,13 @@ std::optional<std::string> extract_primary_category(re2::StringPiece html) {
 /// Every line of opening hours that the page shows, in page order.
 OpeningHours extract_hour_lines(re2::StringPiece html) {
     OpeningHours hours;
-    for (std::string day, text; RE2::FindAndConsume(&html, *HOURS_RE, &day, &text);) {
+    for (std::string day, text; RE2::FindAndConsume(&html, hours_re(), &day, &text);) {
         text = decode_entities(text);
         for (const std::string_view space : {"\u00A0", "\u2009", "\u202F"}) {
             text = replace_all(text, space, " ");
         }
-        hours.emplace_back(day, text);
+        // Days are kept by their English names, whatever the panel's language.
+        hours.emplace_back(english_weekday(day).value_or(day), text);
     }
     return hours;
 }
@@ -114,7 +147,7 @@ std::vector<ReviewSampleItem> extract_reviews(std::string_view html) {
         const size_t end = html.find(review_start, start + 1);
         const std::string_view block = html.substr(start, end - start);
         reviews.push_back({.reviewer = decode_entities(captured(REVIEWER_RE, block)),
-                           .stars = star_number(REVIEW_STARS_RE, block),
+                           .stars = star_number(review_stars_re(), block),
                            .text = decode_entities(captured(REVIEW_TEXT_RE, block)),
                            .owner_replied = contains(block, owner_reply_class)});
         start = end;
@@ -140,7 +173,7 @@ std::optional<GoogleProfileSection> extract_section(std::string_view html) {
     if (!extract_name(html)) return std::nullopt;
     const OpeningHours hour_lines = extract_hour_lines(html);
     return GoogleProfileSection{.claimed = extract_claimed(html),
-                                .rating = star_number(RATING_RE, html),
+                                .rating = star_number(rating_re(), html),
                                 .review_count = extract_review_count(html),
                                 .primary_category = extract_primary_category(html),
                                 .phone = extract_phone(html),

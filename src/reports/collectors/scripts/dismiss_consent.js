@@ -1,4 +1,5 @@
-// Clicks one control of a consent wall, rejecting where it can, and answers its label; null without one.
+// For a consent wall without the refusing form: clicks one of its controls by their English labels, rejecting
+// where it can, and answers the label; null without one.
 (() => {
   const preferences = [
     /^(reject all|reject)$/i,

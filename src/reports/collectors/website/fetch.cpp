@@ -1,6 +1,7 @@
 #include "reports/collectors/website/fetch.h"
 
 #include "base/json.h"
+#include "base/product.h"
 #include "base/text.h"
 #include "net/http_client.h"
 
@@ -63,6 +64,7 @@ HttpResult get_checked(const CheckedTarget& target, Deadline deadline, ReadBody 
     // A new client has no open connection, which could lead to an address from an earlier look-up.
     return HttpClient().send({.url = target.url.text(),
                               .timeout = time_left(deadline),
+                              .headers = {{"User-Agent", product_user_agent()}},
                               .read_body = read_body,
                               .max_body_bytes = cap,
                               .pinned_addresses = target.addresses},

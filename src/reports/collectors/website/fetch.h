@@ -5,7 +5,8 @@
 #include "reports/collectors/collector_error.h"
 
 /// Fetching from addresses that strangers chose. Every hop passes the private-address guard and connects only
-/// to the addresses that passed; nothing is retried, and no header is added.
+/// to the addresses that passed; nothing is retried. Each request names the program as its User-Agent, since
+/// many sites refuse a request without one, and adds no other header.
 namespace korvalune {
 
 inline constexpr int max_redirects = 3;

@@ -1,6 +1,9 @@
 #include "reports/pipeline/image_tool/conversion.h"
 
+#include <clocale>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <vips/vips8>
 
@@ -42,6 +45,61 @@ Result<> scan_png_ancillary_chunks(std::string_view bytes) {
     return {};
 }
 
+/// libvips does not fail on a stream that ends early or is corrupt inside: it warns of what the decoder
+/// said, warns once more that a tile could not be made, and fills that tile with black. Once
+/// `start_conversion` has run, its warnings on the picture being converted are kept, so that such a picture
+/// is refused with the decoder's own reason.
+class DecoderWarnings {
+public:
+    void listen() { g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, &DecoderWarnings::keep, this); }
+
+    /// Before each picture: what was said of another is nothing to this one.
+    void clear() {
+        const std::scoped_lock lock(mutex_);
+        messages_.clear();
+    }
+
+    /// Why part of the picture could not be decoded: the warning before the first lost tile. None while no
+    /// tile was lost.
+    std::optional<std::string> loss() const {
+        const std::scoped_lock lock(mutex_);
+        for (size_t at = 0; at < messages_.size(); ++at) {
+            if (messages_[at].starts_with(lost_tile)) return messages_[at == 0 ? at : at - 1];
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> last() const {
+        const std::scoped_lock lock(mutex_);
+        return messages_.empty() ? std::nullopt : std::optional(messages_.back());
+    }
+
+private:
+    /// The tool speaks C, so this is not translated.
+    static constexpr std::string_view lost_tile = "error in tile";
+
+    static void keep(const char*, GLogLevelFlags, const char* message, void* self) {
+        auto& warnings = *static_cast<DecoderWarnings*>(self);
+        const std::scoped_lock lock(warnings.mutex_);
+        warnings.messages_.emplace_back(trim(message != nullptr ? message : ""));
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+DecoderWarnings& decoder_warnings() {
+    static DecoderWarnings warnings;
+    return warnings;
+}
+
+/// Refuses a picture of which a part could not be decoded, in the decoder's words.
+Result<> refuse_lost_pixels() {
+    if (const std::optional<std::string> loss = decoder_warnings().loss())
+        return fail("is not a decodable PNG or JPEG image: {}", *loss);
+    return {};
+}
+
 /// Runs work that uses libvips; what that throws becomes the error.
 template <class Work>
 auto with_vips(Work work) -> Result<decltype(work())> {
@@ -49,12 +107,15 @@ auto with_vips(Work work) -> Result<decltype(work())> {
         vips_error_clear();
         return work();
     } catch (const vips::VError& error) {
-        return fail(std::string(split(trim(error.what()), "\n").front()));
+        const std::string_view reason = split(trim(error.what()), "\n").front();
+        if (!reason.empty()) return fail(std::string(reason));
+        return fail(decoder_warnings().last().value_or("the decoder stopped without saying why"));
     }
 }
 
 /// Reads only the header; pixels are decoded when they are needed, from `bytes`.
 Result<VImage> open_within_bounds(std::string_view bytes) {
+    decoder_warnings().clear();
     TRY(scan_png_ancillary_chunks(bytes));
     const auto load = [&] {
         // The loaders are named, since libvips would also sniff out SVG, PDF and more.
@@ -103,6 +164,9 @@ std::string encode(const VImage& image, const char* format, vips::VOption* optio
 
 bool start_conversion(const char* program) {
     if (VIPS_INIT(program) != 0) return false;
+    // The decoder's reasons are read, and shown, in English.
+    std::setlocale(LC_ALL, "C");
+    decoder_warnings().listen();
     vips_cache_set_max(0);
     return true;
 }
@@ -113,6 +177,7 @@ Result<std::string> convert_to_jpeg(std::string_view bytes, int max_width) {
         return no_wider_than(flatten_alpha_to_white(source.autorot()), max_width).copy_memory();
     };
     const VImage picture = TRY(explain(with_vips(normalise), "is not a decodable PNG or JPEG image: {}"));
+    TRY(refuse_lost_pixels());
     const auto to_jpeg = [&] { return encode(picture, ".jpg", VImage::option()->set("Q", jpeg_quality)); };
     return explain(with_vips(to_jpeg), "could not be re-encoded as JPEG: {}");
 }
@@ -120,10 +185,12 @@ Result<std::string> convert_to_jpeg(std::string_view bytes, int max_width) {
 Result<std::string> convert_to_png(std::string_view bytes, int max_width) {
     const VImage source = TRY(open_within_bounds(bytes));
     if (source.width() <= max_width) return std::string(bytes);
-    return with_vips([&] {
+    std::string picture = TRY(with_vips([&] {
         return encode(no_wider_than(source, max_width), ".png",
                       VImage::option()->set("filter", VIPS_FOREIGN_PNG_FILTER_ALL)->set("compression", 3));
-    });
+    }));
+    TRY(refuse_lost_pixels());
+    return picture;
 }
 
 }  // namespace korvalune

@@ -124,6 +124,14 @@ void fall_back_to_probe(Collection& collection, const std::string& url, const Co
                     id));
 }
 
+/// For a website that refused the audit's plain fetch, the page as the browser holds it.
+void keep_loaded_page(Collection& collection, Page& page) {
+    const BrowserResult<std::string> html = page.content();
+    const BrowserResult<std::optional<std::string>> address = page.url();
+    if (!html || !address || !*address) return;
+    collection.loaded_website = LoadedPage{std::move(**address), std::move(*html)};
+}
+
 }  // namespace
 
 void measure_speed(Collection& collection, const std::optional<std::string>& url, BrowserManager* browser) {
@@ -139,6 +147,7 @@ void measure_speed(Collection& collection, const std::optional<std::string>& url
         return discard_measurement(collection, *refusal);
     collection.sections.website_speed = std::move(measured->section);
     collection.screenshots = std::move(measured->images);
+    if (collection.refused_website) keep_loaded_page(collection, *page);
 }
 
 }  // namespace korvalune

@@ -41,16 +41,35 @@ MailRecords look_up_mail_records(const Collection& collection, const std::string
         .value_or(MailRecords());
 }
 
-void block_website_sections(Collection& collection, const CollectorError& error) {
-    const std::string& id = collection.job.report_id;
-    print_diagnostic("[ReportQueue] Website collection degraded for {}: {}", id, error.text());
+bool is_website_blocker(const CollectionBlocker& blocker) {
+    return std::ranges::any_of(website_categories, [&](ReportCategory category) {
+        return section_key(category) == blocker.section;
+    });
+}
+
+void add_website_blockers(Collection& collection, const CollectorError& error) {
     for (const ReportCategory category : website_categories) {
         collection.add_blocker(category, blocker_reason(error),
                                "The website could not be read: " + error.text());
     }
+}
+
+void report_website_degraded(Collection& collection, const CollectorError& error) {
+    const std::string& id = collection.job.report_id;
+    print_diagnostic("[ReportQueue] Website collection degraded for {}: {}", id, error.text());
     collection.warn("report_website_degraded",
                     fmt::format("Website collection degraded for report {}: {}", id, error.text()),
                     Json::object({{"error", error.text()}}));
+}
+
+void fill_website_sections(Collection& collection, const WebsiteAudit& audit, const MailRecords& mail) {
+    ReportSections& sections = collection.sections;
+    sections.content_seo = audit.content_seo;
+    sections.conversion_tracking = audit.conversion_tracking;
+    sections.trust_security = audit.trust_security;
+    sections.trust_security.spf = mail.spf;
+    sections.trust_security.dmarc = mail.dmarc;
+    sections.ai_readiness = audit.ai_readiness;
 }
 
 }  // namespace
@@ -78,14 +97,35 @@ void audit_website(Collection& collection, const std::optional<std::string>& url
     const auto audit =
         collect_website(*url, collection.collected_at, sections.google_profile, collection.quitting);
     const MailRecords mail = mail_lookup.get();
-    if (!audit) return block_website_sections(collection, audit.error());
+    if (audit) return fill_website_sections(collection, *audit, mail);
+    add_website_blockers(collection, audit.error());
+    // A site that turns away plain requests may still let the browser in.
+    if (browser_may_read_instead(audit.error())) {
+        collection.refused_website = RefusedWebsite{audit.error(), mail};
+        return;
+    }
+    report_website_degraded(collection, audit.error());
+}
 
-    sections.content_seo = audit->content_seo;
-    sections.conversion_tracking = audit->conversion_tracking;
-    sections.trust_security = audit->trust_security;
-    sections.trust_security.spf = mail.spf;
-    sections.trust_security.dmarc = mail.dmarc;
-    sections.ai_readiness = audit->ai_readiness;
+void audit_website_as_loaded(Collection& collection) {
+    if (!collection.refused_website) return;
+    const RefusedWebsite refused = std::move(*collection.refused_website);
+    collection.refused_website.reset();
+    const std::optional<LoadedPage> loaded = std::move(collection.loaded_website);
+    collection.loaded_website.reset();
+    if (!loaded) return report_website_degraded(collection, refused.error);
+
+    const auto audit = collect_website_as_loaded(loaded->url, loaded->html, collection.collected_at,
+                                                 collection.sections.google_profile, collection.quitting);
+    if (!audit) {
+        print_diagnostic("[ReportQueue] Website as the browser loaded it unreadable for {}: {}",
+                         collection.job.report_id, audit.error().text());
+        return report_website_degraded(collection, refused.error);
+    }
+    print_diagnostic("[ReportQueue] Website for {} refused a plain fetch ({}); read as the browser loaded it",
+                     collection.job.report_id, refused.error.text());
+    std::erase_if(collection.sections.blockers, is_website_blocker);
+    fill_website_sections(collection, *audit, refused.mail);
 }
 
 }  // namespace korvalune

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The words with which a place panel labels its figures, in each language that it is read in: English,
+/// French, German, Spanish, Italian, Portuguese, Dutch and Russian. The panel comes in the language that the
+/// visitor's place or browser asks for, whatever the page's address says.
+namespace korvalune {
+
+/// Every form that follows a number of reviews: "1,807 reviews", "30 avis", "1.234 Rezensionen".
+std::span<const std::string_view> review_count_words();
+
+/// Every form that follows a number of stars: "4.6 stars", "5 étoiles", "1 Stern", "3 звезды".
+std::span<const std::string_view> star_words();
+
+/// What the control that copies one day's opening hours says, in part: "Copy open hours", "Copier les
+/// horaires", "Öffnungszeiten kopieren".
+std::span<const std::string_view> copy_hours_words();
+
+/// The days of the week in every language, each as it is written there.
+std::vector<std::string_view> weekday_names();
+
+/// The English name of a day named in any of the languages, in any letter case; none for another word.
+std::optional<std::string_view> english_weekday(std::string_view name);
+
+/// A group of RE2 syntax that matches any of the words, ignoring letter case.
+std::string any_of_words(std::span<const std::string_view> words);
+
+}  // namespace korvalune
