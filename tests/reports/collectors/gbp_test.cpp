@@ -176,6 +176,9 @@ TEST(ProfileExtraction, ReadsOtherFormsAndSamplesThreeReviews) {
             fmt::format(R"({}<span class="ceNzKf" role="img" aria-label="{}"></span>)", heading, label);
         EXPECT_EQ(extract_section(page).value().rating, rating) << label;
     }
+    // The panel writes a count's word in lower case; "Reviews" is the heading of its tab.
+    const std::string tab = heading + R"(<button role="tab" aria-label="1,234 Reviews"></button>)";
+    EXPECT_EQ(extract_section(tab).value().review_count, std::nullopt);
 }
 
 /// How a signed-in panel labels its figures in one language.

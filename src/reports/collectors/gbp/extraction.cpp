@@ -38,28 +38,28 @@ const LazyRE2 REVIEW_TEXT_RE = {R"re(<span class="wiI7pd">([\s\S]*?)</span>)re"}
 const RE2& rating_re() {
     static const RE2 pattern(R"re(class="ceNzKf[^"]*"[^>]*aria-label=")re" SPACES
                              R"re(([0-9]+[.,]?[0-9]*))re" SPACES +
-                             any_of_words(star_words()) + SPACES "\"");
+                             any_of_words(star_words(), LetterCase::AsWritten) + SPACES "\"");
     return pattern;
 }
 
 /// Thousands are set apart by a comma, a point or a narrow space: "1,807", "1.234", "1 234".
 const RE2& review_count_re() {
     static const RE2 pattern(R"re(aria-label="([0-9](?:[0-9.,]|[\s\pZ]|&nbsp;)*?))re" SPACES +
-                             any_of_words(review_count_words()) + SPACES "\"");
+                             any_of_words(review_count_words(), LetterCase::AsWritten) + SPACES "\"");
     return pattern;
 }
 
 /// "Monday, 8 am to 5 pm, Copy open hours", "lundi, Ouvert 24h/24, Copier les horaires".
 const RE2& hours_re() {
-    static const RE2 pattern(R"re(aria-label="()re" + any_of_words(weekday_names()) +
-                             R"re(), ([^"]*), [^",]*?)re" + any_of_words(copy_hours_words()) +
-                             R"re([^",]*")re");
+    static const RE2 pattern(R"re(aria-label="()re" + any_of_words(weekday_names(), LetterCase::Ignored) +
+                             R"re(), ([^"]*), [^",]*?)re" +
+                             any_of_words(copy_hours_words(), LetterCase::Ignored) + R"re([^",]*")re");
     return pattern;
 }
 
 const RE2& review_stars_re() {
     static const RE2 pattern(R"re(kvMYJc[^>]*aria-label="([0-9]+[.,]?[0-9]*))re" SPACES +
-                             any_of_words(star_words()));
+                             any_of_words(star_words(), LetterCase::AsWritten));
     return pattern;
 }
 

@@ -78,12 +78,12 @@ std::optional<std::string_view> english_weekday(std::string_view name) {
     return std::nullopt;
 }
 
-std::string any_of_words(std::span<const std::string_view> words) {
+std::string any_of_words(std::span<const std::string_view> words, LetterCase letter_case) {
     std::vector<std::string> quoted;
     for (const std::string_view word : words) {
         quoted.push_back(RE2::QuoteMeta(word));
     }
-    return "(?i:" + join(quoted, "|") + ")";
+    return (letter_case == LetterCase::Ignored ? "(?i:" : "(?:") + join(quoted, "|") + ")";
 }
 
 }  // namespace korvalune

@@ -27,7 +27,11 @@ std::vector<std::string_view> weekday_names();
 /// The English name of a day named in any of the languages, in any letter case; none for another word.
 std::optional<std::string_view> english_weekday(std::string_view name);
 
-/// A group of RE2 syntax that matches any of the words, ignoring letter case.
-std::string any_of_words(std::span<const std::string_view> words);
+/// Whether a label's words must be written as the table writes them. A figure's label is the panel's own
+/// lower-case text ("1,807 reviews"): a capitalised "Reviews" is a heading or a tab, not a count.
+enum class LetterCase { AsWritten, Ignored };
+
+/// A group of RE2 syntax that matches any of the words.
+std::string any_of_words(std::span<const std::string_view> words, LetterCase letter_case);
 
 }  // namespace korvalune
