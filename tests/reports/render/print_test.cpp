@@ -251,19 +251,25 @@ TEST(Settling, AClippedFooterIsRefusedWithWhatBecameOfTheFile) {
                     ". A file already exists there from an earlier export; it was left untouched." + end));
 }
 
-// Whatever the cards are drawn from, the plan or the failed checks, the answer names each one left out.
+// Whatever the cards are drawn from, the plan or the checks, the answer names each one left out, and counts
+// the fixes as the full report prints them: the warnings that come with advice among them.
 TEST(Settling, EveryFixThatTheSheetsLeaveOutIsNamed) {
     const RenderInput planned = test::complete_render_input();
     const RenderInput unplanned = test::measured_render_input();
     const std::vector<std::string> failed_checks{
-        R"(4 of the failed checks ("63 reviews vs top competitor's 412."))",
-        R"(5 of the failed checks ("Only 1 category listed."))",
-        R"(6 of the failed checks ("LocalBusiness structured data"))",
-        R"(7 of the failed checks ("DMARC email record"))",
-        R"(8 of the failed checks ("llms.txt for AI assistants"))",
-        R"(9 of the failed checks ("Machine readable structured data"))",
-        R"(10 of the failed checks ("Ad or retargeting pixel"))",
-        R"(11 of the failed checks ("Profile has no description."))",
+        R"(4 of the checks with a fix ("63 reviews vs top competitor's 412."))",
+        R"(5 of the checks with a fix ("Only 1 category listed."))",
+        R"(6 of the checks with a fix ("LocalBusiness structured data"))",
+        R"(7 of the checks with a fix ("DMARC email record"))",
+        R"(8 of the checks with a fix ("llms.txt for AI assistants"))",
+        R"(9 of the checks with a fix ("Machine readable structured data"))",
+        R"(10 of the checks with a fix ("Ad or retargeting pixel"))",
+        R"(11 of the checks with a fix ("Profile has no description."))",
+        R"(12 of the checks with a fix ("Grid coverage"))",
+        R"(13 of the checks with a fix ("Top 3 map presence"))",
+        R"(14 of the checks with a fix ("Average map rank"))",
+        R"(15 of the checks with a fix ("Page text content depth"))",
+        R"(16 of the checks with a fix ("Server response time"))",
     };
     const struct {
         const RenderInput& input;
