@@ -191,6 +191,43 @@ TEST_F(Printing, AFullReportKeepsEachHeadingWithWhatItHeadsAndLeavesNoSheetToIts
     }
 }
 
+// A business's own page can be in any script; each is drawn in a font of its own, not as empty boxes, and
+// printed as text.
+TEST_F(Printing, EveryScriptThatBusinessesWriteInPrints) {
+    const std::pair<const char*, const char*> scripts[] = {
+        {"Bengali", "ঢাকা দন্ত চিকিৎসা"}, {"Devanagari", "दंत चिकित्सा"}, {"Thai", "คลินิกทันตกรรม"},
+        {"Hebrew", "מרפאת שיניים"},      {"Arabic", "عيادة طبيب"},     {"Cyrillic", "Стоматология"},
+        {"Greek", "Οδοντιατρείο"},       {"Chinese", "牙科诊所"},      {"Japanese", "はいしゃ歯科"},
+        {"Korean", "치과 병원"},
+    };
+    // Drawn in the font of the page's own table, a text without glyphs looks like as many unassigned
+    // characters.
+    constexpr std::string_view drawn_as_boxes = R"js(((text) => {
+      const cell = Array.from(document.querySelectorAll("td")).find((td) => td.textContent.includes(text));
+      if (!cell) return "not on the page";
+      const draw = (what) => {
+        const canvas = document.createElement("canvas");
+        canvas.width = 600;
+        canvas.height = 60;
+        const context = canvas.getContext("2d");
+        context.font = getComputedStyle(cell).font;
+        context.fillText(what, 4, 40);
+        return Array.from(context.getImageData(0, 0, 600, 60).data).join();
+      };
+      return draw(text) === draw("\u0378".repeat(Array.from(text).length)) ? "boxes" : "glyphs";
+    }))js";
+    RenderInput input = test::measured_render_input();
+    for (const auto& [script, text] : scripts) {
+        input.sections.content_seo.title = text;
+        input.sections.content_seo.h1_text = text;
+        OfflinePage report = must(load_report(browser, must(render_report_with(input, {}))));
+        const std::string call = fmt::format("{}({})", drawn_as_boxes, to_json_text(Json(std::string(text))));
+        EXPECT_EQ(must(report.page.evaluate(call)).as_text().value_or(""), "glyphs") << script;
+        const std::string pdf = must(print_pdf(report));
+        EXPECT_FALSE(pages_with(pdf, text).empty()) << script;
+    }
+}
+
 TEST_F(Printing, OnAScreenEachMapOfTheFullReportTakesTheColumnsWidth) {
     constexpr std::string_view measuring = R"js((() => {
       const column = document.querySelector("main.sheet");
