@@ -228,6 +228,46 @@ TEST_F(Printing, EveryScriptThatBusinessesWriteInPrints) {
     }
 }
 
+// A section that fits on a sheet is printed on one, its table with it; the close follows on the sheet before
+// where it fits there, and names the contact once.
+TEST_F(Printing, AFullReportKeepsASectionWithItsTableAndTheCloseWithWhatComesBefore) {
+    RenderInput planned = test::complete_render_input();
+    planned.extras.ai->fix_plan =
+        std::vector(3, FixItem{"A gap to close", "Close it this way", "More calls"});
+    RenderInput short_one = test::measured_render_input();
+    short_one.sections = {.map_visibility = short_one.sections.map_visibility,
+                          .google_profile = short_one.sections.google_profile};
+    test::rescore(short_one);
+    const struct {
+        const char* name;
+        RenderInput input;
+        bool close_fits;
+    } reports[] = {
+        {"every extra and a contact", test::complete_render_input(), false},
+        {"a short fix plan", planned, false},
+        {"no extras", test::measured_render_input(), false},
+        {"a short report", short_one, true},
+    };
+    for (const auto& [name, input, close_fits] : reports) {
+        SCOPED_TRACE(name);
+        const std::string pdf = print(must(render_report_with(with_pictures(input), {})));
+        const int last = static_cast<int>(count_pdf_pages(pdf).value_or(0));
+        for (const auto& [heading, first_row, last_row] :
+             {std::tuple{"Trust & Security", "Loads over HTTPS No", "DMARC email record No"},
+              std::tuple{"AI Readiness", "AI crawlers allowed by robots.txt Yes", "llms.txt published No"}}) {
+            const std::vector<int> pages = pages_with(pdf, fmt::format("/100 {} ", heading));
+            if (pages.empty()) continue;
+            EXPECT_THAT(pages_with(pdf, first_row), ElementsAre(pages.back())) << heading;
+            EXPECT_THAT(pages_with(pdf, last_row), ElementsAre(pages.back())) << heading;
+        }
+        ASSERT_THAT(pages_with(pdf, "Want to know more?"), ElementsAre(last));
+        const std::string last_page = page_text(pdf, last);
+        const size_t words_before = split_words(split(last_page, "Want to know more?").front()).size();
+        EXPECT_EQ(words_before > 10, close_fits) << words_before;
+        EXPECT_EQ(split(last_page, *input.contact_name).size(), 2U) << last_page;
+    }
+}
+
 TEST_F(Printing, OnAScreenEachMapOfTheFullReportTakesTheColumnsWidth) {
     constexpr std::string_view measuring = R"js((() => {
       const column = document.querySelector("main.sheet");
