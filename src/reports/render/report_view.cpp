@@ -69,6 +69,7 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
         .all_measured = all_measured,
         .map_measured = input.sections.map_visibility.total_points > 0,
     };
+    if (view.map_measured && !view.has_you_grid) view.map_figures = map.details;
     view.fix_cards = plan.empty() ? view.fallback_fix_cards : cards_from(plan);
     view.fix_heading = plan.empty() ? view.fallback_fix_heading : "What we would fix first";
     return view;

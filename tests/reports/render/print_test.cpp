@@ -92,6 +92,18 @@ TEST_F(Printing, LeaveBehindIsFourLetterPagesWithTextAndAQrCode) {
     EXPECT_EQ(count_pdf_pages(settle_and_print(test::empty_render_input()).second), 3U);
 }
 
+// Without its picture the map's sheet still shows where the business stands, on the sheet and within it.
+TEST_F(Printing, AMapWithoutItsPictureLeavesItsFiguresOnItsSheet) {
+    RenderInput input = test::complete_render_input();
+    input.assets.grid.reset();
+    const auto [settled, pdf] = settle_and_print(input);
+    EXPECT_EQ(to_json_text(settled.overflow), "[]");
+    const std::string sheet = page_text(pdf, 2);
+    EXPECT_THAT(sheet, HasSubstr("The map picture is missing from this report"));
+    EXPECT_THAT(sheet, HasSubstr("You: about 6th on average, found at 41 of 49 spots"));
+    EXPECT_THAT(sheet, HasSubstr("Top 3 in"));
+}
+
 TEST_F(Printing, TheLongestTextsAllowedFitOnceCompacted) {
     const RenderInput input = test::wordiest_render_input();
     const auto [settled, pdf] = settle_and_print(input);

@@ -184,7 +184,7 @@ std::string sheet_text(const RenderInput& input, int sheet) {
 TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {
     const std::string missing =
         "The map picture is missing from this report, so there is no map to show; the "
-        "ranking figures on the other sheets come straight from the scan.";
+        "ranking figures below come straight from the scan.";
     const std::string not_assessed =
         "Map visibility was not assessed in this scan, so there is no map to show.";
     const struct {
@@ -193,8 +193,13 @@ TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {
         std::vector<std::string> said, unsaid;
     } cases[] = {
         {"a map and its picture", true, true, {"Each dot is a spot", "You :"}, {missing, not_assessed}},
-        {"a map whose picture was not saved", true, false, {missing}, {"Each dot is a spot", not_assessed}},
-        {"no map", false, false, {not_assessed}, {missing}},
+        {"a map whose picture was not saved",
+         true,
+         false,
+         {missing, "You : about 6th on average, found at 41 of 49 spots", "Appears in 41 of 49 points (84%)",
+          "Average position #6.4"},
+         {"Each dot is a spot", not_assessed}},
+        {"no map", false, false, {not_assessed}, {missing, "Appears in"}},
     };
     for (const auto& [name, measured, pictured, said, unsaid] : cases) {
         RenderInput input = test::measured_render_input();
