@@ -153,6 +153,24 @@ TEST(Scoring, CountsOpeningDaysOnlyWhenSeveralAreListed) {
     }
 }
 
+TEST(Scoring, ATypeThatSearchEnginesDoNotReadIsNamedWithTheNearestOne) {
+    const Finding named = finding(sample("content_seo", R"({"has_localbusiness_schema":false,)"
+                                                        R"("unknown_schema_type":"DentalClinic",)"
+                                                        R"("nearest_business_type":"Dentist"})"),
+                                  "seo_no_localbusiness_schema");
+    EXPECT_EQ(named.observation,
+              "The structured data names the type “DentalClinic”, which is not a schema.org type that search "
+              "engines read, so they find no LocalBusiness in it.");
+    EXPECT_EQ(
+        named.advice,
+        "Change the type “DentalClinic” to a schema.org LocalBusiness type (the nearest is “Dentist”) so "
+        "search engines can trust your name, address, phone, and hours.");
+    const Finding missing = finding(sample("content_seo", R"({"has_localbusiness_schema":false})"),
+                                    "seo_no_localbusiness_schema");
+    EXPECT_EQ(missing.observation, "No LocalBusiness structured data found.");
+    EXPECT_EQ(named.status, missing.status);
+}
+
 TEST(Scoring, SaysWhenSpeedFiguresComeFromAPlainRequest) {
     ReportSections sections = sample();
     sections.website_speed.source = speed_fallback_source;
