@@ -67,7 +67,8 @@ std::vector<CloseStep> follow_up_steps(bool fixes, bool all_measured) {
     return numbered({
         "A walkthrough of every number in this review, and what each one means for new customers.",
         plan,
-        "A fresh scan after the changes, so you can watch the rankings move.",
+        fixes ? "A fresh scan after the changes, so you can watch the rankings move."
+              : "A fresh scan in a few weeks, so you can watch how the rankings move.",
     });
 }
 

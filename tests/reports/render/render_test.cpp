@@ -138,6 +138,7 @@ TEST(Render, WithoutAFixTheDocumentsSpeakOnlyOfTheAreasMeasured) {
         for (const std::string& html : {html, markup(input)}) {
             EXPECT_THAT(html, Not(HasSubstr("Want this fixed?"))) << assessed;
             EXPECT_THAT(html, Not(HasSubstr("starting with the first fix"))) << assessed;
+            EXPECT_THAT(html, Not(HasSubstr("after the changes"))) << assessed;
             EXPECT_THAT(html, HasSubstr(said.back())) << assessed;
         }
         if (assessed < 7) {
