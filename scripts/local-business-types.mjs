@@ -67,7 +67,10 @@ while (pendingData.length > 0) {
   dataTypes.add(name);
   pendingData.push(...union[1].split(" | ").filter((member) => /^[A-Z]\w*$/.test(member)));
 }
-const everyName = [...new Set([...typeNames.values(), ...dataTypes])].sort();
+// A few leaves are terms of other vocabularies, written as their addresses: a page names none of them bare.
+const everyName = [...new Set([...typeNames.values(), ...dataTypes])]
+  .filter((name) => /^\w+$/.test(name))
+  .sort();
 const everyOutput = join(root, "src/reports/collectors/vocabulary/schema-types.txt");
 writeFileSync(everyOutput, `${everyName.join("\n")}\n`);
 console.log(`${everyName.length} types from schema-dts ${version} written to ${everyOutput}`);

@@ -243,6 +243,12 @@ test("a plumber whose website refuses every connection, in miles, printed after 
   expect(sheets).toContain("each about 0.3 miles apart");
   expect(sheets).toContain("so this is a partial picture.");
   expect(sheets).toContain("Nothing failed in the areas we could check.");
+  // With nothing to fix, neither document offers a fix or a plan that starts from one.
+  expect(sheets).toContain("Questions about this review?");
+  for (const said of [full, sheets]) {
+    expect(said).not.toMatch(/Want this fixed\?|starting with the first fix|after the changes/);
+    expect(said).toContain("A check of the areas this review could not measure, so nothing is missed.");
+  }
   // Third everywhere, behind a competitor that is first, level in the top three, and worse rated and reviewed.
   expect(sheets).toContain("You vs the top-ranked business");
   expect(sheets).not.toContain("current leader");
