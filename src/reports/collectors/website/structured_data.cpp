@@ -43,8 +43,7 @@ const Names& schema_types() {
 }
 
 size_t common_prefix(std::string_view one, std::string_view other) {
-    const auto [end, _] = std::ranges::mismatch(one, other);
-    return static_cast<size_t>(end - one.begin());
+    return static_cast<size_t>(std::ranges::mismatch(one, other).in1 - one.begin());
 }
 
 /// The LocalBusiness type that shares the longest start with the name, at least a short word of it
