@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Writes the names of every schema.org type that is a LocalBusiness, LocalBusiness itself included, one a line,
-// to src/reports/collectors/vocabulary/local-business-types.txt. The website audit reads that list, which is
-// committed, so this runs only when the vocabulary is brought up to date:
+// to src/reports/collectors/vocabulary/local-business-types.txt, and the names of all its types to
+// schema-types.txt beside it. The website audit reads those lists, which are committed, so this runs only when
+// the vocabulary is brought up to date:
 //
 //     npm install --save-dev --omit-lockfile-registry-resolved schema-dts@latest
 //     scripts/local-business-types.mjs
@@ -54,3 +55,22 @@ const names = [...found].map((name) => typeNames.get(name)).sort();
 const output = join(root, "src/reports/collectors/vocabulary/local-business-types.txt");
 writeFileSync(output, `${names.join("\n")}\n`);
 console.log(`${names.length} types from schema-dts ${version} written to ${output}`);
+
+// Every type, so that a page's type that is none of them can be told from one that is no business. The data
+// types (Text, URL, Number, …) are declared as unions of their subtypes, without leaves.
+const dataTypes = new Set();
+const pendingData = ["DataType"];
+while (pendingData.length > 0) {
+  const name = pendingData.pop();
+  const union = declarations.match(new RegExp(`^export type ${name} = ([^;]+);$`, "m"));
+  if (dataTypes.has(name) || !union) continue;
+  dataTypes.add(name);
+  pendingData.push(...union[1].split(" | ").filter((member) => /^[A-Z]\w*$/.test(member)));
+}
+// A few leaves are terms of other vocabularies, written as their addresses: a page names none of them bare.
+const everyName = [...new Set([...typeNames.values(), ...dataTypes])]
+  .filter((name) => /^\w+$/.test(name))
+  .sort();
+const everyOutput = join(root, "src/reports/collectors/vocabulary/schema-types.txt");
+writeFileSync(everyOutput, `${everyName.join("\n")}\n`);
+console.log(`${everyName.length} types from schema-dts ${version} written to ${everyOutput}`);

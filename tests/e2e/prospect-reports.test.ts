@@ -247,6 +247,12 @@ test("a plumber whose website refuses every connection, in miles, printed after 
   expect(sheets).toContain("each about 0.3 miles apart");
   expect(sheets).toContain("so this is a partial picture.");
   expect(sheets).toContain("Nothing failed in the areas we could check.");
+  // With nothing to fix, neither document offers a fix or a plan that starts from one.
+  expect(sheets).toContain("Questions about this review?");
+  for (const said of [full, sheets]) {
+    expect(said).not.toMatch(/Want this fixed\?|starting with the first fix|after the changes/);
+    expect(said).toContain("A check of the areas this review could not measure, so nothing is missed.");
+  }
   // Third everywhere, behind a competitor that is first, level in the top three, and worse rated and reviewed.
   expect(sheets).toContain("You vs the top-ranked business");
   expect(sheets).not.toContain("current leader");
@@ -296,9 +302,11 @@ test("a dentist found from 5th to 12th, at every spot of one grid and at two thi
   expect(everywhere.sheets).toContain("You vs the top-ranked business");
   const [, fixes] = /THE FIRST 3 OF (\d+) FIXES/.exec(everywhere.sheets) ?? [];
   expect(Number(fixes)).toBeGreaterThan(3);
+  // The full report prints each of them, a warning's fix too.
+  expect(everywhere.full.match(/ FIX /g)).toHaveLength(Number(fixes));
   expect(everywhere.answer.overflow.map(({ message }) => message)).toEqual(
     Array.from({ length: Number(fixes) - 3 }, (_, index) =>
-      expect.stringMatching(`^Sheet 3 leaves out fix ${index + 4} of the failed checks \\("[^"]+"\\)`),
+      expect.stringMatching(`^Sheet 3 leaves out fix ${index + 4} of the checks with a fix \\("[^"]+"\\)`),
     ),
   );
 
@@ -355,6 +363,7 @@ test("a plumber whose place id opens its other branch's page, printed with no co
   expect(full).toContain("Not reviewed in this scan: the map's place page showed another business.");
   // The map was measured, and only its picture is missing.
   expect(sheets).toContain("The map picture is missing from this report, so there is no map to show;");
+  expect(sheets).toMatch(/the ranking figures below come straight from the scan\. You: .* Appears in \d+ of/);
   expect(sheets).not.toContain("Map visibility was not assessed");
   expect(sheets).toMatch(/We checked \d+ spots/);
 });
@@ -404,4 +413,33 @@ test("a bakery abroad, behind a French consent wall and a firewall, given a brok
     /blocked our automated check|could not reach the website|Not reviewed in this scan:/,
   );
   expect(sheets).toContain("Rating 4.6 3.8 Reviews 1234 9");
+});
+
+test("a clinic with a small Bengali page that names its business with a type of its own", async () => {
+  const clinic = listingOf(
+    "Dhaka Dental Care",
+    "dhakadental.example",
+    "4 Napoleon St, Cottesloe WA 6011",
+    "Dentist",
+  );
+  const home = fixture("websites/bengali-clinic.html");
+  const { full, sheets } = await reportOn({
+    own: clinic,
+    keyword: "dentist",
+    rank: 2,
+    placePage: placePageOf(fixture("maps/place.html"), [
+      ["Perth Plumbing", clinic.name],
+      ["perthplumbing.example", "dhakadental.example"],
+      ['"Plumber"', '"Dentist"'],
+      ["12 Hay St, Perth WA 6000", "4 Napoleon St, Cottesloe WA 6011"],
+    ]),
+    website: (path) => (path === "/" ? { status: 200, body: home } : { status: 404 }),
+  });
+  // Its own words print as text, in a font that has their script.
+  expect(full).toContain("ঢাকা দন্ত চিকিৎসা");
+  expect(full).toContain("The structured data names the type “DentalClinic”, which is not a schema.org type");
+  expect(full).toContain("(the nearest is “Dentist”)");
+  expect(full).not.toContain("No LocalBusiness structured data found.");
+  expect(full).toMatch(/Page transfers \d+(\.\d)? kB\./);
+  for (const said of [full, sheets]) expect(said).not.toMatch(/\d bytes/);
 });

@@ -211,7 +211,7 @@ TEST_F(ReportTools, AReportSpeaksOfTheBusinessItsScanAndEveryFixAfterTheScanIsGo
         json(R"(["plumber",500.0,"2026-03-01T10:00:00+00:00"])"));
 
     const ReportSections sections{
-        .map_visibility = {.found_points = 1, .total_points = 1, .point_ranks = {1}}};
+        .map_visibility = {.found_points = 2, .total_points = 2, .point_ranks = {1, 2}}};
     const std::string id = complete_report(ReportKind::Prospect, sections);
     const Json needs = must(call("report_get", id))["needs"];
     EXPECT_THAT(std::string(*needs[4]["description"].as_text()), HasSubstr("room for the first 3 only"));

@@ -78,7 +78,7 @@ Tools report_render_tools() {
                  "the measurement could not run (for example Chrome unavailable), though the file "
                  "was still written. overflow also carries horizontal warnings with over_px 0 "
                  "(content runs past the right edge), and names with over_px 0 each fix beyond the "
-                 "first 3, of the fix plan or, without one, of the failed checks, for which the "
+                 "first 3, of the fix plan or, without one, of the checks with a fix, for which the "
                  "leave-behind has no room (the full report prints them all). A \"leave_behind\" "
                  "sheet that still clips "
                  "its footer past the safety band fails the call instead of returning a clipped "

@@ -12,6 +12,8 @@ Record<ContentSeoSection> ContentSeoSection::record() {
                 field("h1_count", &ContentSeoSection::h1_count),
                 field("h1_text", &ContentSeoSection::h1_text),
                 field("has_localbusiness_schema", &ContentSeoSection::has_localbusiness_schema),
+                field("unknown_schema_type", &ContentSeoSection::unknown_schema_type).omitted_when_none(),
+                field("nearest_business_type", &ContentSeoSection::nearest_business_type).omitted_when_none(),
                 field("has_canonical", &ContentSeoSection::has_canonical),
                 field("has_og_title", &ContentSeoSection::has_og_title),
                 field("has_og_image", &ContentSeoSection::has_og_image),

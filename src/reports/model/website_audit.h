@@ -12,6 +12,10 @@ struct ContentSeoSection {
     std::optional<uint32_t> h1_count;
     std::optional<std::string> h1_text;
     std::optional<bool> has_localbusiness_schema;
+    /// A type that the page's structured data names but the vocabulary lacks, so that search engines do not
+    /// read it, and the LocalBusiness type nearest to it; none where the page has a LocalBusiness type.
+    std::optional<std::string> unknown_schema_type;
+    std::optional<std::string> nearest_business_type;
     std::optional<bool> has_canonical;
     std::optional<bool> has_og_title;
     std::optional<bool> has_og_image;

@@ -9,7 +9,10 @@ std::string transfer_size_text(uint64_t bytes) {
     constexpr uint64_t tenth_of_a_megabyte = 100'000;
     if (bytes >= tenth_of_a_megabyte) return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1e6);
     if (bytes >= kilobyte) return fmt::format("{:.0f} kB", static_cast<double>(bytes) / 1e3);
-    return counted(bytes, "byte");
+    // The same unit below a kilobyte, so that a small page reads as small beside the others.
+    constexpr uint64_t rounds_to_nothing = 50;
+    if (bytes < rounds_to_nothing) return "under 0.1 kB";
+    return fmt::format("{:.1f} kB", static_cast<double>(bytes) / 1e3);
 }
 
 Record<LocalMeasurement> LocalMeasurement::record() {

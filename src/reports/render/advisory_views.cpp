@@ -59,7 +59,20 @@ std::optional<MoneyView> MoneyView::of(const MoneyInputs& money) {
     };
 }
 
-CloseView CloseView::of(const RenderInput& input) {
+std::vector<CloseStep> follow_up_steps(bool fixes, bool all_measured) {
+    const char* plan =
+        fixes ? "A short plan for the gaps that matter most, starting with the first fix in this review."
+        : all_measured ? "A short plan for keeping these results as your listing and website change."
+                       : "A check of the areas this review could not measure, so nothing is missed.";
+    return numbered({
+        "A walkthrough of every number in this review, and what each one means for new customers.",
+        plan,
+        fixes ? "A fresh scan after the changes, so you can watch the rankings move."
+              : "A fresh scan in a few weeks, so you can watch how the rankings move.",
+    });
+}
+
+CloseView CloseView::of(const RenderInput& input, bool fixes, bool all_measured) {
     const std::optional<std::string> link = contact_link(input);
     return {
         .intro = fmt::format(
@@ -67,11 +80,7 @@ CloseView CloseView::of(const RenderInput& input) {
             "Google Maps, and how its Google profile {}.",
             input.meta.business_name, input.meta.keyword,
             website_check(input) == WebsiteCheck::Checked ? "and website back that up" : "backs that up"),
-        .steps = numbered({
-            "A walkthrough of every number in this review, and what each one means for new customers.",
-            "A short plan for the gaps that matter most, starting with the first fix in this review.",
-            "A fresh scan after the changes, so you can watch the rankings move.",
-        }),
+        .steps = follow_up_steps(fixes, all_measured),
         .pitch = pitch_view(input.extras),
         .qr_data_url = link ? qr_code_data_url(*link) : std::nullopt,
     };

@@ -51,9 +51,13 @@ struct CloseView {
     std::optional<ClosePitchView> pitch;
     std::optional<std::string> qr_data_url;
 
-    static CloseView of(const RenderInput& input);
+    /// `fixes` tells whether the report prints any fix: without one, no step speaks of a first fix.
+    static CloseView of(const RenderInput& input, bool fixes, bool all_measured);
     static Record<CloseView> record();
 };
+
+/// What a follow-up covers, which speaks of a plan for the gaps only where the report has a fix.
+std::vector<CloseStep> follow_up_steps(bool fixes, bool all_measured);
 
 /// The trimmed contact URL if it is a web, mail or phone address. Nothing else may become a link.
 std::optional<std::string> contact_link(const RenderInput& input);

@@ -188,12 +188,23 @@ DetailRow word_count_row(std::optional<uint32_t> words) {
     return {label, std::to_string(*words), grade_at_least(*words, 600, 300)};
 }
 
+DetailRow local_business_row(const ContentSeoSection& content) {
+    constexpr char label[] = "LocalBusiness structured data";
+    if (content.has_localbusiness_schema != false || !content.unknown_schema_type) {
+        return flag_row(label, content.has_localbusiness_schema);
+    }
+    return {
+        label,
+        fmt::format("No: “{}” is not a schema.org type", truncate(*content.unknown_schema_type, short_text)),
+        bad};
+}
+
 Rows content_rows(const ContentSeoSection& content) {
     return {
         opt_text_row("Page title", content.title),
         meta_description_row(content.meta_description),
         heading_row(content),
-        flag_row("LocalBusiness structured data", content.has_localbusiness_schema),
+        local_business_row(content),
         flag_row("Canonical URL set", content.has_canonical),
         open_graph_row(content),
         flag_row("Mobile zoom allowed", content.viewport_ok),

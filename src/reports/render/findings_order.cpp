@@ -35,4 +35,14 @@ std::vector<Finding> failing_findings(const std::vector<Finding>& findings) {
     return failing;
 }
 
+std::vector<Finding> findings_with_a_fix(const std::vector<Finding>& findings) {
+    std::vector<Finding> fixable = worst_first(findings);
+    std::erase_if(fixable, [](const Finding& finding) {
+        const bool flagged =
+            finding.status == FindingStatus::Fail || finding.status == FindingStatus::Warning;
+        return !flagged || finding.advice.empty();
+    });
+    return fixable;
+}
+
 }  // namespace korvalune

@@ -13,4 +13,7 @@ std::vector<std::vector<Finding>> grouped_findings(const std::vector<Finding>& f
 /// The failed checks that come with advice.
 std::vector<Finding> failing_findings(const std::vector<Finding>& findings);
 
+/// Every check that the full report prints a fix for: the failed ones, then the warnings, each with advice.
+std::vector<Finding> findings_with_a_fix(const std::vector<Finding>& findings);
+
 }  // namespace korvalune

@@ -20,9 +20,10 @@ std::string clause(fmt::format_string<const std::string&> pattern, const std::op
     return text ? fmt::format(pattern, *text) : "";
 }
 
-/// How far apart the grid's points are: "500 m", "0.3 miles".
+/// How far apart the grid's points are: "500 m", "0.3 miles". A single point is apart from nothing.
 std::optional<std::string> spacing_phrase(const RenderInput& input) {
     const std::optional<double> meters = input.meta.grid_spacing_meters;
+    if (input.sections.map_visibility.total_points < 2) return std::nullopt;
     if (!meters || !std::isfinite(*meters) || *meters <= 0) return std::nullopt;
     return approximate_distance(*meters, input.imperial);
 }

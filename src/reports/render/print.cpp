@@ -119,7 +119,7 @@ std::vector<SheetOverflow> left_out_fixes(const RenderInput& input, const Render
                          "{} fixes, and the full report prints them all.",
                          sheet_of_fixes, number, list, title, fixes_on_a_leave_behind)});
     };
-    // The sheets take their fixes from the plan, and from the failed checks where there is none.
+    // The sheets take their fixes from the plan, and from the checks where there is none.
     const std::vector<FixPlanView> plan =
         std::ranges::count(options.omit, "fix_plan") > 0 ? std::vector<FixPlanView>() : fix_plan_view(input);
     if (!plan.empty()) {
@@ -127,9 +127,9 @@ std::vector<SheetOverflow> left_out_fixes(const RenderInput& input, const Render
             note(plan[index].number, "the fix plan", plan[index].gap);
         return notes;
     }
-    const std::vector<Finding> failing = failing_findings(input.findings);
-    for (size_t index = fixes_on_a_leave_behind; index < failing.size(); ++index)
-        note(index + 1, "the failed checks", fix_title(failing[index]));
+    const std::vector<Finding> fixable = findings_with_a_fix(input.findings);
+    for (size_t index = fixes_on_a_leave_behind; index < fixable.size(); ++index)
+        note(index + 1, "the checks with a fix", fix_title(fixable[index]));
     return notes;
 }
 

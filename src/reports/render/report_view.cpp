@@ -19,10 +19,10 @@ constexpr char methodology_text[] =
     "Categories with no collected data are excluded from the average rather than scored as zero. Results "
     "reflect a single automated scan and can change as listings and the website change.";
 
-std::vector<FixCard> cards_from(std::span<const Finding> failing) {
+std::vector<FixCard> cards_from(std::span<const Finding> fixable) {
     std::vector<FixCard> cards;
     uint32_t number = 0;
-    for (const Finding& finding : failing.first(std::min(failing.size(), fixes_on_a_leave_behind))) {
+    for (const Finding& finding : fixable.first(std::min(fixable.size(), fixes_on_a_leave_behind))) {
         const FindingView shown = FindingView::of(finding);
         cards.push_back({.title = fix_title(finding),
                          .fix = shown.fix,
@@ -42,16 +42,18 @@ std::vector<FixCard> cards_from(std::span<const FixPlanView> plan) {
 }
 
 /// Says so when the cards are not all of them, and claims nothing of the areas that were not measured.
-std::string fallback_fix_heading(size_t failing, bool all_measured) {
-    if (failing == 0)
+/// It counts the fixes as the full report prints them, warnings with advice among them.
+std::string fallback_fix_heading(size_t fixes, bool all_measured) {
+    if (fixes == 0)
         return all_measured ? "Nothing needs urgent attention" : "Nothing failed where we could check";
-    if (failing <= fixes_on_a_leave_behind) return "The fixes, in order";
-    return fmt::format("The first {} of {} fixes, in order", fixes_on_a_leave_behind, failing);
+    if (fixes <= fixes_on_a_leave_behind) return "The fixes, in order";
+    return fmt::format("The first {} of {} fixes, in order", fixes_on_a_leave_behind, fixes);
 }
 
 LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
                          const std::vector<FixPlanView>& plan) {
     const std::vector<Finding> failing = failing_findings(input.findings);
+    const std::vector<Finding> fixable = findings_with_a_fix(input.findings);
     const std::optional<std::string>& leader_grid = input.assets.competitor_grid;
     const bool all_measured = input.score.assessed_categories >= input.score.total_categories;
     LbView view{
@@ -60,13 +62,14 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
         .leader_grid_data_url = leader_grid ? png_data_url(*leader_grid) : "",
         .has_you_grid = map.has_grid,
         .has_leader_grid = leader_grid.has_value(),
-        .fallback_fix_cards = cards_from(failing),
-        .fallback_fix_heading = fallback_fix_heading(failing.size(), all_measured),
+        .fallback_fix_cards = cards_from(fixable),
+        .fallback_fix_heading = fallback_fix_heading(fixable.size(), all_measured),
         .fallback_first_fix = derived_first_fix(failing, input.sections.map_visibility),
         .ai_label = "Written for this report",
         .all_measured = all_measured,
         .map_measured = input.sections.map_visibility.total_points > 0,
     };
+    if (view.map_measured && !view.has_you_grid) view.map_figures = map.details;
     view.fix_cards = plan.empty() ? view.fallback_fix_cards : cards_from(plan);
     view.fix_heading = plan.empty() ? view.fallback_fix_heading : "What we would fix first";
     return view;
@@ -96,7 +99,7 @@ void add_branding(ReportView& view, const RenderInput& input) {
     view.has_contact_phone = input.contact_phone.has_value();
     view.has_contact_url = contact_link(input).has_value();
     view.has_contact = input.contact_name || input.contact_phone || view.has_contact_url;
-    if (view.has_contact) view.close = CloseView::of(input);
+    if (view.has_contact) view.close = CloseView::of(input, !view.lb.fix_cards.empty(), view.lb.all_measured);
 }
 
 void add_extras(ReportView& view, const ReportExtras& extras) {
@@ -135,6 +138,7 @@ void ReportView::drop_fix_plan() {
     lb.fix_cards = lb.fallback_fix_cards;
     lb.fix_heading = lb.fallback_fix_heading;
     lb.copy.set_first_fix(lb.fallback_first_fix);
+    if (close) close->steps = follow_up_steps(!lb.fix_cards.empty(), lb.all_measured);
 }
 
 }  // namespace korvalune

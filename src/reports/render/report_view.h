@@ -41,6 +41,8 @@ struct LbView {
     bool all_measured = false;
     /// The scan measured the map, whether or not its picture is there to show.
     bool map_measured = false;
+    /// The map's ranking figures, which its sheet shows in place of a picture that is missing.
+    std::vector<DetailRow> map_figures;
 
     static Record<LbView> record();
 };

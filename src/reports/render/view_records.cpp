@@ -182,6 +182,7 @@ Record<LbView> LbView::record() {
                 field("ai_label", &LbView::ai_label),
                 field("all_measured", &LbView::all_measured),
                 field("map_measured", &LbView::map_measured),
+                field("map_figures", &LbView::map_figures),
             }};
 }
 

@@ -116,6 +116,35 @@ TEST(PageAudit, FindsLocalBusinessDataWhereverAPageStatesIt) {
     }
 }
 
+// A type that the vocabulary lacks is no business to a search engine, and the nearest business type is named.
+TEST(PageAudit, NamesATypeThatTheVocabularyLacksAndTheNearestBusinessType) {
+    const std::tuple<std::string, std::string, Json, Json> cases[] = {
+        {"a clinic in a plugin's graph", json_ld(R"({"@context": "https://schema.org", "@graph": [
+            {"@type": "WebSite", "potentialAction": {"@type": "SearchAction"}},
+            {"@type": "WebPage", "breadcrumb": {"@type": "BreadcrumbList"}},
+            {"@type": "DentalClinic", "name": "Clínica Dental Sonrisa",
+             "address": {"@type": "PostalAddress", "addressLocality": "València"},
+             "openingHoursSpecification": [{"@type": "OpeningHoursSpecification", "dayOfWeek": "Monday"}]}]})"),
+         "DentalClinic", "Dentist"},
+        {"a misspelt type in microdata", R"(<div itemscope itemtype="https://schema.org/Resturant">
+            <span itemprop="name">Trattoria</span></div>)",
+         "Resturant", "Restaurant"},
+        {"a type like no business", json_ld(R"({"@context": "https://schema.org", "@type": "Organisation"})"),
+         "Organisation", nullptr},
+        {"the vocabulary's own types", json_ld(R"({"@context": "https://schema.org", "@graph": [
+            {"@type": "Organization"}, {"@type": "WebSite"}, {"@type": "Product",
+             "offers": {"@type": "Offer", "price": {"@type": "Number"}}}]})"),
+         nullptr, nullptr},
+        {"a clinic beside a dentist", json_ld(R"([{"@type": "DentalClinic"}, {"@type": "Dentist"}])"),
+         nullptr, nullptr},
+    };
+    for (const auto& [name, html, unknown, nearest] : cases) {
+        const Json checks = checks_of(html);
+        EXPECT_EQ(checks["unknown_schema_type"], unknown) << name;
+        EXPECT_EQ(checks["nearest_business_type"], nearest) << name;
+    }
+}
+
 TEST(PageAudit, FindsAContactPathInFormsPhoneAndMailLinksAndWhatLinksSay) {
     const std::pair<std::string, bool> cases[] = {
         {R"(<header><a href="tel:+15125550142">(512) 555-0142</a></header><main>

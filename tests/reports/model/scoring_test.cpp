@@ -153,6 +153,24 @@ TEST(Scoring, CountsOpeningDaysOnlyWhenSeveralAreListed) {
     }
 }
 
+TEST(Scoring, ATypeThatSearchEnginesDoNotReadIsNamedWithTheNearestOne) {
+    const Finding named = finding(sample("content_seo", R"({"has_localbusiness_schema":false,)"
+                                                        R"("unknown_schema_type":"DentalClinic",)"
+                                                        R"("nearest_business_type":"Dentist"})"),
+                                  "seo_no_localbusiness_schema");
+    EXPECT_EQ(named.observation,
+              "The structured data names the type “DentalClinic”, which is not a schema.org type that search "
+              "engines read, so they find no LocalBusiness in it.");
+    EXPECT_EQ(
+        named.advice,
+        "Change the type “DentalClinic” to a schema.org LocalBusiness type (the nearest is “Dentist”) so "
+        "search engines can trust your name, address, phone, and hours.");
+    const Finding missing = finding(sample("content_seo", R"({"has_localbusiness_schema":false})"),
+                                    "seo_no_localbusiness_schema");
+    EXPECT_EQ(missing.observation, "No LocalBusiness structured data found.");
+    EXPECT_EQ(named.status, missing.status);
+}
+
 TEST(Scoring, SaysWhenSpeedFiguresComeFromAPlainRequest) {
     ReportSections sections = sample();
     sections.website_speed.source = speed_fallback_source;
@@ -195,8 +213,18 @@ TEST(Scoring, SaysWhatTheWebsiteLacksAndNothingElse) {
          "Page transfers 100 kB."},
         {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":100000}}})",
          "Page transfers 0.1 MB."},
-        {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":612}}})",
-         "Page transfers 612 bytes."},
+        {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":817}}})",
+         "Page transfers 0.8 kB."},
+        {"speed_page_weight", "website_speed", R"({"measurement":{"local":{"transfer_bytes":49}}})",
+         "Page transfers under 0.1 kB."},
+        {"gbp_no_recent_owner_replies", "google_profile",
+         R"({"review_sample":[{"reviewer":"A","text":"Good","owner_replied":true},)"
+         R"({"reviewer":"B","text":"Fine","owner_replied":false}]})",
+         "1 of 2 sampled reviews has an owner reply."},
+        {"gbp_no_recent_owner_replies", "google_profile",
+         R"({"review_sample":[{"reviewer":"A","text":"Good","owner_replied":true},)"
+         R"({"reviewer":"B","text":"Fine","owner_replied":true}]})",
+         "2 of 2 sampled reviews have an owner reply."},
         {"seo_missing_h1", "content_seo", R"({"h1_count":1})", "1 H1 heading found."},
         {"seo_missing_h1", "content_seo", R"({"h1_count":2})", "2 H1 headings found."},
         {"seo_thin_content", "content_seo", R"({"word_count":1})", "Page has 1 word of text."},

@@ -10,6 +10,7 @@ namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 class LeaveBehindCopy : public testing::Test {
@@ -63,6 +64,16 @@ TEST_F(LeaveBehindCopy, DistancesFollowTheChosenUnitAndSayTheirNumber) {
         EXPECT_THAT(built.map_howto, HasSubstr(fmt::format("a spot about {} apart where", phrase)));
         EXPECT_THAT(built.lede, HasSubstr(fmt::format(", each about {} apart,", phrase)));
     }
+}
+
+TEST_F(LeaveBehindCopy, ASingleSpotIsApartFromNothing) {
+    map = {.found_points = 1, .total_points = 1, .top3_count = 1, .top3_pct = 100, .avg_rank = 2};
+    map.point_ranks = {2};
+    input.meta.grid_spacing_meters = 1100;
+    const LbCopy built = copy();
+    EXPECT_THAT(built.lede, StartsWith("We checked 1 spot around Port Ellis, the way"));
+    EXPECT_THAT(built.map_howto, StartsWith("Each dot is a spot where we searched"));
+    EXPECT_THAT(built.lede + built.map_howto, Not(HasSubstr("apart")));
 }
 
 TEST_F(LeaveBehindCopy, AReportWithoutItsKeywordLeavesNoGap) {

@@ -92,6 +92,18 @@ TEST_F(Printing, LeaveBehindIsFourLetterPagesWithTextAndAQrCode) {
     EXPECT_EQ(count_pdf_pages(settle_and_print(test::empty_render_input()).second), 3U);
 }
 
+// Without its picture the map's sheet still shows where the business stands, on the sheet and within it.
+TEST_F(Printing, AMapWithoutItsPictureLeavesItsFiguresOnItsSheet) {
+    RenderInput input = test::complete_render_input();
+    input.assets.grid.reset();
+    const auto [settled, pdf] = settle_and_print(input);
+    EXPECT_EQ(to_json_text(settled.overflow), "[]");
+    const std::string sheet = page_text(pdf, 2);
+    EXPECT_THAT(sheet, HasSubstr("The map picture is missing from this report"));
+    EXPECT_THAT(sheet, HasSubstr("You: about 6th on average, found at 41 of 49 spots"));
+    EXPECT_THAT(sheet, HasSubstr("Top 3 in"));
+}
+
 TEST_F(Printing, TheLongestTextsAllowedFitOnceCompacted) {
     const RenderInput input = test::wordiest_render_input();
     const auto [settled, pdf] = settle_and_print(input);
@@ -191,6 +203,83 @@ TEST_F(Printing, AFullReportKeepsEachHeadingWithWhatItHeadsAndLeavesNoSheetToIts
     }
 }
 
+// A business's own page can be in any script; each is drawn in a font of its own, not as empty boxes, and
+// printed as text.
+TEST_F(Printing, EveryScriptThatBusinessesWriteInPrints) {
+    const std::pair<const char*, const char*> scripts[] = {
+        {"Bengali", "ঢাকা দন্ত চিকিৎসা"}, {"Devanagari", "दंत चिकित्सा"}, {"Thai", "คลินิกทันตกรรม"},
+        {"Hebrew", "מרפאת שיניים"},      {"Arabic", "عيادة طبيب"},     {"Cyrillic", "Стоматология"},
+        {"Greek", "Οδοντιατρείο"},       {"Chinese", "牙科诊所"},      {"Japanese", "はいしゃ歯科"},
+        {"Korean", "치과 병원"},
+    };
+    // Drawn in the font of the page's own table, a text without glyphs looks like as many unassigned
+    // characters.
+    constexpr std::string_view drawn_as_boxes = R"js(((text) => {
+      const cell = Array.from(document.querySelectorAll("td")).find((td) => td.textContent.includes(text));
+      if (!cell) return "not on the page";
+      const draw = (what) => {
+        const canvas = document.createElement("canvas");
+        canvas.width = 600;
+        canvas.height = 60;
+        const context = canvas.getContext("2d");
+        context.font = getComputedStyle(cell).font;
+        context.fillText(what, 4, 40);
+        return Array.from(context.getImageData(0, 0, 600, 60).data).join();
+      };
+      return draw(text) === draw("\u0378".repeat(Array.from(text).length)) ? "boxes" : "glyphs";
+    }))js";
+    RenderInput input = test::measured_render_input();
+    for (const auto& [script, text] : scripts) {
+        input.sections.content_seo.title = text;
+        input.sections.content_seo.h1_text = text;
+        OfflinePage report = must(load_report(browser, must(render_report_with(input, {}))));
+        const std::string call = fmt::format("{}({})", drawn_as_boxes, to_json_text(Json(std::string(text))));
+        EXPECT_EQ(must(report.page.evaluate(call)).as_text().value_or(""), "glyphs") << script;
+        const std::string pdf = must(print_pdf(report));
+        EXPECT_FALSE(pages_with(pdf, text).empty()) << script;
+    }
+}
+
+// A section that fits on a sheet is printed on one, its table with it; the close follows on the sheet before
+// where it fits there, and names the contact once.
+TEST_F(Printing, AFullReportKeepsASectionWithItsTableAndTheCloseWithWhatComesBefore) {
+    RenderInput planned = test::complete_render_input();
+    planned.extras.ai->fix_plan =
+        std::vector(3, FixItem{"A gap to close", "Close it this way", "More calls"});
+    RenderInput short_one = test::measured_render_input();
+    short_one.sections = {.map_visibility = short_one.sections.map_visibility,
+                          .google_profile = short_one.sections.google_profile};
+    test::rescore(short_one);
+    const struct {
+        const char* name;
+        RenderInput input;
+        bool close_fits;
+    } reports[] = {
+        {"every extra and a contact", test::complete_render_input(), false},
+        {"a short fix plan", planned, false},
+        {"no extras", test::measured_render_input(), false},
+        {"a short report", short_one, true},
+    };
+    for (const auto& [name, input, close_fits] : reports) {
+        SCOPED_TRACE(name);
+        const std::string pdf = print(must(render_report_with(with_pictures(input), {})));
+        const int last = static_cast<int>(count_pdf_pages(pdf).value_or(0));
+        for (const auto& [heading, first_row, last_row] :
+             {std::tuple{"Trust & Security", "Loads over HTTPS No", "DMARC email record No"},
+              std::tuple{"AI Readiness", "AI crawlers allowed by robots.txt Yes", "llms.txt published No"}}) {
+            const std::vector<int> pages = pages_with(pdf, fmt::format("/100 {} ", heading));
+            if (pages.empty()) continue;
+            EXPECT_THAT(pages_with(pdf, first_row), ElementsAre(pages.back())) << heading;
+            EXPECT_THAT(pages_with(pdf, last_row), ElementsAre(pages.back())) << heading;
+        }
+        ASSERT_THAT(pages_with(pdf, "Want to know more?"), ElementsAre(last));
+        const std::string last_page = page_text(pdf, last);
+        const size_t words_before = split_words(split(last_page, "Want to know more?").front()).size();
+        EXPECT_EQ(words_before > 10, close_fits) << words_before;
+        EXPECT_EQ(split(last_page, *input.contact_name).size(), 2U) << last_page;
+    }
+}
+
 TEST_F(Printing, OnAScreenEachMapOfTheFullReportTakesTheColumnsWidth) {
     constexpr std::string_view measuring = R"js((() => {
       const column = document.querySelector("main.sheet");
@@ -251,19 +340,25 @@ TEST(Settling, AClippedFooterIsRefusedWithWhatBecameOfTheFile) {
                     ". A file already exists there from an earlier export; it was left untouched." + end));
 }
 
-// Whatever the cards are drawn from, the plan or the failed checks, the answer names each one left out.
+// Whatever the cards are drawn from, the plan or the checks, the answer names each one left out, and counts
+// the fixes as the full report prints them: the warnings that come with advice among them.
 TEST(Settling, EveryFixThatTheSheetsLeaveOutIsNamed) {
     const RenderInput planned = test::complete_render_input();
     const RenderInput unplanned = test::measured_render_input();
     const std::vector<std::string> failed_checks{
-        R"(4 of the failed checks ("63 reviews vs top competitor's 412."))",
-        R"(5 of the failed checks ("Only 1 category listed."))",
-        R"(6 of the failed checks ("LocalBusiness structured data"))",
-        R"(7 of the failed checks ("DMARC email record"))",
-        R"(8 of the failed checks ("llms.txt for AI assistants"))",
-        R"(9 of the failed checks ("Machine readable structured data"))",
-        R"(10 of the failed checks ("Ad or retargeting pixel"))",
-        R"(11 of the failed checks ("Profile has no description."))",
+        R"(4 of the checks with a fix ("63 reviews vs top competitor's 412."))",
+        R"(5 of the checks with a fix ("Only 1 category listed."))",
+        R"(6 of the checks with a fix ("LocalBusiness structured data"))",
+        R"(7 of the checks with a fix ("DMARC email record"))",
+        R"(8 of the checks with a fix ("llms.txt for AI assistants"))",
+        R"(9 of the checks with a fix ("Machine readable structured data"))",
+        R"(10 of the checks with a fix ("Ad or retargeting pixel"))",
+        R"(11 of the checks with a fix ("Profile has no description."))",
+        R"(12 of the checks with a fix ("Grid coverage"))",
+        R"(13 of the checks with a fix ("Top 3 map presence"))",
+        R"(14 of the checks with a fix ("Average map rank"))",
+        R"(15 of the checks with a fix ("Page text content depth"))",
+        R"(16 of the checks with a fix ("Server response time"))",
     };
     const struct {
         const RenderInput& input;

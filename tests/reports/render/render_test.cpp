@@ -110,7 +110,8 @@ TEST(Render, FullReportHasItsSectionsInOrderUnlessOmitted) {
     EXPECT_THAT(markup(test::empty_render_input(), {.light = true}), HasSubstr(R"(data-theme="light")"));
 }
 
-TEST(Render, ALeaveBehindWithoutFailedChecksSpeaksOnlyOfTheAreasMeasured) {
+// Where nothing failed, neither document offers to fix anything or plans from a first fix.
+TEST(Render, WithoutAFixTheDocumentsSpeakOnlyOfTheAreasMeasured) {
     RenderInput input = test::measured_render_input();
     input.findings.clear();
     input.extras.ai.reset();
@@ -120,10 +121,13 @@ TEST(Render, ALeaveBehindWithoutFailedChecksSpeaksOnlyOfTheAreasMeasured) {
     } cases[] = {
         {7,
          {"Nothing needs urgent attention in this scan.", ">Nothing needs urgent attention<",
-          "Nothing needs urgent attention: no checks failed in this scan."}},
+          "Nothing needs urgent attention: no checks failed in this scan.", ">Questions about this review?<",
+          "A short plan for keeping these results as your listing and website change."}},
         {2,
          {"Nothing failed in the areas we could check.", ">Nothing failed where we could check<",
-          "No check failed in the areas we could measure; the rest were not reviewed in this scan."}},
+          "No check failed in the areas we could measure; the rest were not reviewed in this scan.",
+          ">Questions about this review?<",
+          "A check of the areas this review could not measure, so nothing is missed."}},
     };
     for (const auto& [assessed, said] : cases) {
         input.score.assessed_categories = assessed;
@@ -131,10 +135,42 @@ TEST(Render, ALeaveBehindWithoutFailedChecksSpeaksOnlyOfTheAreasMeasured) {
         for (const std::string& sentence : said) {
             EXPECT_THAT(html, HasSubstr(sentence)) << assessed;
         }
+        for (const std::string& html : {html, markup(input)}) {
+            EXPECT_THAT(html, Not(HasSubstr("Want this fixed?"))) << assessed;
+            EXPECT_THAT(html, Not(HasSubstr("starting with the first fix"))) << assessed;
+            EXPECT_THAT(html, Not(HasSubstr("after the changes"))) << assessed;
+            EXPECT_THAT(html, HasSubstr(said.back())) << assessed;
+        }
         if (assessed < 7) {
             EXPECT_THAT(html, Not(HasSubstr("Nothing needs urgent attention")));
         }
     }
+    // A warning that comes with advice is a fix, and a plan whose dropping leaves none plans from nothing.
+    input.findings = {{.id = "seo_thin_content",
+                       .label = "Page text content depth",
+                       .category = ReportCategory::ContentSeo,
+                       .status = FindingStatus::Warning,
+                       .observation = "Page has 321 words of text.",
+                       .advice = "Expand the page text past 600 words."}};
+    input.score.assessed_categories = 7;
+    for (const std::string& html : {markup(input, {.leave_behind = true}), markup(input)}) {
+        EXPECT_THAT(html, HasSubstr("starting with the first fix in this review."));
+    }
+    EXPECT_THAT(markup(input, {.leave_behind = true}), HasSubstr(">Want this fixed?<"));
+    input.findings.clear();
+    input.extras.ai = AiOverrides{.fix_plan = std::vector{FixItem{"A gap", "Close it", "More calls"}}};
+    EXPECT_THAT(markup(input, {.leave_behind = true}), HasSubstr("starting with the first fix"));
+    EXPECT_THAT(markup(input, {.omit = {"fix_plan"}, .leave_behind = true}),
+                Not(HasSubstr("starting with the first fix")));
+}
+
+// The leave-behind counts each fix that the full report prints, a warning's as well as a failure's.
+TEST(Render, BothDocumentsCountTheSameFixes) {
+    const RenderInput input = test::measured_render_input();
+    const size_t printed = matches(markup(input), R"re((class="f-fix"))re").size();
+    EXPECT_GT(printed, 11U);
+    EXPECT_THAT(markup(input, {.leave_behind = true}),
+                HasSubstr(fmt::format(">The first 3 of {} fixes, in order<", printed)));
 }
 
 /// The text of one sheet of a leave-behind, without its markup.
@@ -149,7 +185,7 @@ std::string sheet_text(const RenderInput& input, int sheet) {
 TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {
     const std::string missing =
         "The map picture is missing from this report, so there is no map to show; the "
-        "ranking figures on the other sheets come straight from the scan.";
+        "ranking figures below come straight from the scan.";
     const std::string not_assessed =
         "Map visibility was not assessed in this scan, so there is no map to show.";
     const struct {
@@ -158,8 +194,13 @@ TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {
         std::vector<std::string> said, unsaid;
     } cases[] = {
         {"a map and its picture", true, true, {"Each dot is a spot", "You :"}, {missing, not_assessed}},
-        {"a map whose picture was not saved", true, false, {missing}, {"Each dot is a spot", not_assessed}},
-        {"no map", false, false, {not_assessed}, {missing}},
+        {"a map whose picture was not saved",
+         true,
+         false,
+         {missing, "You : about 6th on average, found at 41 of 49 spots", "Appears in 41 of 49 points (84%)",
+          "Average position #6.4"},
+         {"Each dot is a spot", not_assessed}},
+        {"no map", false, false, {not_assessed}, {missing, "Appears in"}},
     };
     for (const auto& [name, measured, pictured, said, unsaid] : cases) {
         RenderInput input = test::measured_render_input();
@@ -216,7 +257,7 @@ TEST(Render, WithoutItsFixPlanTheLeaveBehindFallsBackOnFailedChecks) {
     EXPECT_THAT(planned, Not(HasSubstr("Nobody can tap to call")));
 
     const std::string omitted = markup(input, {.omit = {"fix_plan"}, .leave_behind = true});
-    EXPECT_THAT(omitted, HasSubstr(">The first 3 of 11 fixes, in order<"));
+    EXPECT_THAT(omitted, HasSubstr(">The first 3 of 16 fixes, in order<"));
     input.extras.ai->fix_plan.reset();
     EXPECT_EQ(omitted, markup(input, {.leave_behind = true}));
 }

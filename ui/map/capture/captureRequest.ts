@@ -33,6 +33,25 @@ export function parseCaptureRequest(payload: unknown): CaptureRequest | null {
   };
 }
 
+/**
+ * The ranks are the tracked business's own: at every point it ranks at, and only there, the place is listed
+ * at that rank. Its map is then drawn as the window draws it, not in the style of a competitor's.
+ */
+function isTrackedBusiness(placeId: string, pointRanks: PointRank[], results: ScanResult[]): boolean {
+  const asked = new Map(pointRanks.map(({ point_index, rank }) => [point_index, rank]));
+  const own = results.flatMap(({ rank, top_results }, index) =>
+    rank === null ? [] : [{ index, rank, top_results }],
+  );
+  return (
+    own.length > 0 &&
+    own.length === asked.size &&
+    own.every(
+      ({ index, rank, top_results }) =>
+        asked.get(index) === rank && (top_results[rank - 1]?.place_id ?? placeId) === placeId,
+    )
+  );
+}
+
 function overrideFor(request: CaptureRequest, results: ScanResult[]): ProspectOverride | null {
   const { placeId, businessName } = request;
   if (placeId === null) return null;
@@ -40,6 +59,7 @@ function overrideFor(request: CaptureRequest, results: ScanResult[]): ProspectOv
   if (pointRanks.length === 0) {
     throw new Error("the business was not observed in the scan's results — no grid to render");
   }
+  if (isTrackedBusiness(placeId, pointRanks, results)) return null;
   return { placeId, displayName: businessName ?? "Business", pointRanks };
 }
 

@@ -76,6 +76,8 @@ ContentSeoSection content_of(const PageFacts& page, const GoogleProfileSection& 
         .h1_count = page.h1_count,
         .h1_text = page.h1_text,
         .has_localbusiness_schema = structured.local_business,
+        .unknown_schema_type = structured.local_business ? std::nullopt : structured.unknown_type,
+        .nearest_business_type = structured.local_business ? std::nullopt : structured.nearest_local_business,
         .has_canonical = has_text(page.canonical),
         .has_og_title = has_text(page.og_title),
         .has_og_image = has_text(page.og_image),

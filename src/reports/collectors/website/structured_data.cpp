@@ -9,16 +9,59 @@
 namespace korvalune {
 namespace {
 
-/// The vocabulary's own names, as `scripts/local-business-types.mjs` derives them.
-const std::set<std::string, std::less<>>& local_business_types() {
-    static const std::set<std::string, std::less<>> types = [] {
-        std::set<std::string, std::less<>> lowered;
-        for (const std::string_view line : split(vocabulary_files().at("local-business-types.txt"), "\n")) {
-            if (!trim(line).empty()) lowered.insert(to_ascii_lower(trim(line)));
-        }
-        return lowered;
-    }();
+using Names = std::set<std::string, std::less<>>;
+
+/// The names of a vocabulary file, one a line, as `scripts/local-business-types.mjs` derives them.
+std::vector<std::string> vocabulary_names(const char* file) {
+    std::vector<std::string> names;
+    for (const std::string_view line : split(vocabulary_files().at(file), "\n")) {
+        if (!trim(line).empty()) names.emplace_back(trim(line));
+    }
+    return names;
+}
+
+Names lowered(const std::vector<std::string>& names) {
+    Names lower;
+    for (const std::string& name : names)
+        lower.insert(to_ascii_lower(name));
+    return lower;
+}
+
+const std::vector<std::string>& local_business_names() {
+    static const std::vector<std::string> names = vocabulary_names("local-business-types.txt");
+    return names;
+}
+
+const Names& local_business_types() {
+    static const Names types = lowered(local_business_names());
     return types;
+}
+
+const Names& schema_types() {
+    static const Names types = lowered(vocabulary_names("schema-types.txt"));
+    return types;
+}
+
+size_t common_prefix(std::string_view one, std::string_view other) {
+    return static_cast<size_t>(std::ranges::mismatch(one, other).in1 - one.begin());
+}
+
+/// The LocalBusiness type that shares the longest start with the name, at least a short word of it
+/// ("DentalClinic" gives "Dentist"); of those, the one closest in length.
+std::optional<std::string> nearest_local_business(std::string_view name) {
+    constexpr size_t least_shared = 4;
+    const std::string lower = to_ascii_lower(name);
+    std::optional<std::string> nearest;
+    std::pair<size_t, size_t> best{least_shared - 1, 0};
+    for (const std::string& type : local_business_names()) {
+        const size_t shared = common_prefix(lower, to_ascii_lower(type));
+        const size_t apart = std::max(type.size(), lower.size()) - std::min(type.size(), lower.size());
+        if (shared > best.first || (shared == best.first && nearest && apart < best.second)) {
+            best = {shared, apart};
+            nearest = type;
+        }
+    }
+    return nearest;
 }
 
 constexpr std::string_view vocabulary_name = "schema.org";
@@ -76,6 +119,15 @@ bool is_schema_json_ld(const Json& data, const std::vector<std::string_view>& ty
            std::ranges::any_of(types, [](std::string_view type) { return schema_term(type).has_value(); });
 }
 
+/// Keeps the first type that the vocabulary lacks.
+void note_type(StructuredData& found, std::string_view type) {
+    const std::optional<std::string_view> term = schema_term(type);
+    if (!term || found.unknown_type || term->empty()) return;
+    if (schema_types().contains(to_ascii_lower(*term))) return;
+    found.unknown_type = std::string(*term);
+    found.nearest_local_business = nearest_local_business(*term);
+}
+
 void add_json_ld(StructuredData& found, std::string_view script) {
     const Result<Json> data = Json::parse(script);
     if (!data) return;
@@ -83,6 +135,8 @@ void add_json_ld(StructuredData& found, std::string_view script) {
     if (types.empty() || !is_schema_json_ld(*data, types)) return;
     found.any = true;
     found.local_business = found.local_business || std::ranges::any_of(types, names_local_business);
+    for (const std::string_view type : types)
+        note_type(found, type);
 }
 
 /// An attribute that may hold several types, separated by white space.
@@ -91,6 +145,7 @@ void add_types(StructuredData& found, std::string_view attribute, bool is_schema
         if (!schema_term(type) || (!is_schema_vocabulary && !names_schema_type(type))) continue;
         found.any = true;
         found.local_business = found.local_business || names_local_business(type);
+        note_type(found, type);
     }
 }
 

@@ -92,7 +92,7 @@ Finding owner_replies(const GoogleProfileSection& profile) {
     return graded_finding(
         id, fail_if(replies == 0),
         fmt::format("{} of {} {} an owner reply.", replies, counted(sampled, "sampled review"),
-                    noun_for(static_cast<double>(sampled), "has", "have")),
+                    noun_for(static_cast<double>(replies > 0 ? replies : sampled), "has", "have")),
         "Reply to your recent Google reviews, both positive and negative, to show customers "
         "you are active and responsive.");
 }

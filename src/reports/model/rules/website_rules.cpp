@@ -76,6 +76,29 @@ Finding profile_details_on_page(const ContentSeoSection& content) {
                   detail));
 }
 
+/// A page may name its business with a type that the vocabulary lacks: it has structured data, but none
+/// that search engines read, and the fix is to the type rather than to add what is there.
+Finding local_business_schema(const ContentSeoSection& content) {
+    const bool unknown = content.has_localbusiness_schema == false && content.unknown_schema_type;
+    const std::string type = content.unknown_schema_type.value_or("");
+    const std::string nearest = content.nearest_business_type
+                                    ? fmt::format(" (the nearest is “{}”)", *content.nearest_business_type)
+                                    : "";
+    return binary_finding(
+        "seo_no_localbusiness_schema", content.has_localbusiness_schema,
+        "LocalBusiness structured data present.",
+        unknown ? fmt::format("The structured data names the type “{}”, which is not a schema.org type that "
+                              "search engines read, so they find no LocalBusiness in it.",
+                              type)
+                : "No LocalBusiness structured data found.",
+        unknown
+            ? fmt::format("Change the type “{}” to a schema.org LocalBusiness type{} so search engines "
+                          "can trust your name, address, phone, and hours.",
+                          type, nearest)
+            : "Add LocalBusiness structured data (schema.org JSON-LD) with your name, address, phone, and "
+              "hours so search engines can trust your business details.");
+}
+
 Finding text_depth(std::optional<uint32_t> word_count) {
     constexpr auto id = "seo_thin_content";
     if (!word_count) return not_assessed(id);
@@ -117,10 +140,7 @@ Finding www_redirect(const TrustSecuritySection& trust) {
 std::vector<Finding> judge(const ContentSeoSection& content) {
     return {
         heading(content.h1_count),
-        binary_finding("seo_no_localbusiness_schema", content.has_localbusiness_schema,
-                       "LocalBusiness structured data present.", "No LocalBusiness structured data found.",
-                       "Add LocalBusiness structured data (schema.org JSON-LD) with your name, address, "
-                       "phone, and hours so search engines can trust your business details."),
+        local_business_schema(content),
         binary_finding("seo_no_canonical", content.has_canonical, "Canonical URL is set.",
                        "No canonical URL is set.",
                        "Add a canonical link tag so search engines index one clean version of this page "
