@@ -14,9 +14,10 @@ const std::string source_and_origin = R"sql(
     IIF(EXISTS (SELECT 1 FROM api_usage WHERE scan_id = s.id), 'dataforseo', 'native'),
     (SELECT origin FROM scan_usage WHERE scan_id = s.id) )sql";
 
-/// What the points of each scan `s` that the join `r` gives add up to, as the scan keeps it.
+/// What the points of each scan `s` that the join `r` gives add up to, as the scan keeps it. A point that was
+/// not searched is never found and has no rank, and is not counted.
 const std::string point_totals = R"sql(
-    COUNT(r.found), SUM(r.found), IFNULL(SUM(r.rank BETWEEN 1 AND 3), 0), COUNT(r.rank),
+    COUNT(r.found) - COUNT(r.error), SUM(r.found), IFNULL(SUM(r.rank BETWEEN 1 AND 3), 0), COUNT(r.rank),
     IFNULL(SUM(r.rank), 0), MIN(r.rank) )sql";
 
 /// The history rows of the scans that `scans_where` picks, in no order. A scan's totals are read as it keeps
@@ -116,7 +117,7 @@ void read_project_keywords(Row& row, ProjectKeywords& project) {
 const std::string select_ranked_scans = R"sql(
     SELECT keyword, completed_at, id, completed_points > 0,
            IIF(result_points > 0, (rank_sum + (result_points - ranked_points) * ?1) * 1.0 / result_points,
-               (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = s.id))
+               (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = s.id AND error IS NULL))
     FROM scans s )sql";
 
 /// A project's completed scans, newest first, read from `scans_by_completion` alone.
