@@ -53,6 +53,7 @@ Result<int> Database::delete_scans_in_batches(const std::stop_token& stop, const
     const std::shared_lock beside(side_connections_);
     const std::vector<DoomedScan> doomed =
         TRY(run([&](Connection& db) { return db.all(read_doomed_scan, selection, parameters...); }));
+    if (doomed.empty()) return 0;
     // Overwriting the freed pages would write again as much as is deleted, and scans hold no secret. The
     // log is written back into the file by a connection of our own, which waits for the disk without the
     // lock.
