@@ -142,6 +142,13 @@ TEST(ScanTotals, CountOnlyThePointsThatWereSearched) {
     scan_of("blocked", "01", {turned_away, turned_away, turned_away});
     scan_of("cut short", "02", {std::optional(2), std::nullopt, turned_away});
     scan_of("turned away first", "03", {turned_away, std::optional(4)});
+    // A point that failed part way, with what was listed, was searched.
+    must(db->save_scan_result({.id = "cut short-3",
+                               .scan_id = "cut short",
+                               .rank = 1,
+                               .found = true,
+                               .top_results = {{.name = project.business_name}},
+                               .error = "Timed out, kept what was listed"}));
     const auto shown = [&] {
         std::map<std::string, std::string> rows;
         for (const ScanHistoryRow& row : must(db->get_project_dashboard(project.id)).scans) {
@@ -151,7 +158,7 @@ TEST(ScanTotals, CountOnlyThePointsThatWereSearched) {
     };
     const std::map<std::string, std::string> searched = {
         {"blocked", "[null,null,null,null,null,null,null]"},
-        {"cut short", "[2,1,50.0,50.0,2.0,11.0,2]"},
+        {"cut short", "[3,2,66.66666666666667,66.66666666666667,1.5,7.666666666666667,1]"},
         {"turned away first", "[1,1,100.0,0.0,4.0,4.0,4]"},
     };
     EXPECT_EQ(shown(), searched);
