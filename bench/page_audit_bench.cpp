@@ -24,6 +24,16 @@ std::string page_of(size_t bytes) {
     return page;
 }
 
+/// A page builder's wrappers, each inside the one before, with nothing closed.
+std::string nested_page_of(size_t bytes) {
+    constexpr std::string_view wrapper = "<div class=wrap>";
+    std::string page = "<!doctype html><title>Perth Plumbing</title>";
+    while (page.size() + wrapper.size() <= bytes) {
+        page += wrapper;
+    }
+    return page + "Plumbers";
+}
+
 void audit(const std::string& page) {
     test::must(audit_page(page, {.phone = "512 555 0142", .address = "12 Hay St"}));
 }
@@ -46,4 +56,8 @@ int main() {
                           bench::time_ratio([&] { audit(medium); }, [&] { parse(medium); }), 3);
     bench::report_at_most("audit time per byte, 2 MiB / 0.5 MiB",
                           bench::time_ratio([&] { audit(largest); }, [&] { audit(small); }) / 4, 1.3);
+    const std::string shallow = nested_page_of(512 << 10);
+    const std::string deep = nested_page_of(2 << 20);
+    bench::report_at_most("audit time per byte of nesting, 2 MiB / 0.5 MiB",
+                          bench::time_ratio([&] { audit(deep); }, [&] { audit(shallow); }) / 4, 1.3);
 }

@@ -68,16 +68,19 @@ void recover_interrupted_work(Database& db) {
                fmt::format("Recovered {} interrupted scan(s) marked as failed on startup", *scans));
     }
 
-    if (const auto orphans = db.delete_orphaned_scans(); !orphans) {
-        log_error("[Startup] Failed to delete the scans of deleted projects: {}", orphans.error());
-    } else if (*orphans > 0) {
-        log_warning("[Startup] Deleted {} scan(s) left by an interrupted project deletion", *orphans);
-    }
-
     if (const auto reports = db.recover_interrupted_reports(); !reports) {
         log_error("[Startup] Failed to recover interrupted reports: {}", reports.error());
     } else if (*reports > 0) {
         log_warning("[Startup] Recovered {} interrupted report(s) -> failed", *reports);
+    }
+}
+
+void finish_deleting_projects(Database& db, const std::stop_token& stop) {
+    // What a stop leaves, the next start deletes.
+    if (const auto orphans = db.delete_orphaned_scans(stop); !orphans) {
+        log_error("[Startup] Failed to delete the scans of deleted projects: {}", orphans.error());
+    } else if (*orphans > 0) {
+        log_warning("[Startup] Deleted {} scan(s) left by an interrupted project deletion", *orphans);
     }
 }
 

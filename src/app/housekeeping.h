@@ -10,9 +10,12 @@
 /// What start-up puts in order after earlier runs. A step that fails is logged, and never stops the start.
 namespace korvalune {
 
-/// Marks as failed the scans and reports that were unfinished when the program last ended, and finishes the
-/// deletion of projects.
+/// Marks as failed the scans and reports that were unfinished when the program last ended.
 void recover_interrupted_work(Database& db);
+
+/// Deletes, batch by batch, the scans that a project's deletion cut short by a quit or a crash left behind,
+/// until none are left or a stop is requested. Other work takes its turns between the batches.
+void finish_deleting_projects(Database& db, const std::stop_token& stop);
 
 void delete_removed_features_keys(SecretStore& secrets);
 void move_legacy_credentials(Database& db, SecretStore& secrets);

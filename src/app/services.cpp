@@ -76,7 +76,8 @@ Services::Services(const Desktop& desktop, SecretStore& secrets, const ServiceUr
       },
       scheduler_(start_scheduler(scheduler_services(state_))),
       mcp_server_(mcp::start(state_, configured_port())),
-      log_pruning_(prune_old_logs_daily(*db_, desktop.clock, log_file)) {}
+      log_pruning_(prune_old_logs_daily(*db_, desktop.clock, log_file)),
+      leftover_deletion_([this](const std::stop_token& stop) { finish_deleting_projects(*db_, stop); }) {}
 
 Services::~Services() {
     request_stop();
@@ -87,6 +88,7 @@ void Services::request_stop() {
     browser_cleanup_.request_stop();
     conversion_.request_stop();
     log_pruning_.request_stop();
+    leftover_deletion_.request_stop();
     quitting_.request_stop();
 }
 

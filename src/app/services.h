@@ -52,6 +52,8 @@ private:
     std::jthread scheduler_;
     std::unique_ptr<mcp::HttpServer> mcp_server_;
     std::jthread log_pruning_;
+    // Last, so that it starts once everything else is serving.
+    std::jthread leftover_deletion_;
 };
 
 }  // namespace korvalune

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <span>
+#include <stop_token>
 
 #include "base/files.h"
 #include "models/dashboard.h"
@@ -141,8 +142,9 @@ public:
     /// Deletes all but the newest `keep` completed scans of a keyword, sparing any that an unfinished report
     /// still needs, in short transactions; answers how many went.
     Result<int> prune_scans(const std::string& project_id, const std::string& keyword, int64_t keep);
-    /// Deletes the scans that a project's deletion, cut short, left behind.
-    Result<int> delete_orphaned_scans();
+    /// Deletes the scans that a project's deletion, cut short, left behind, in short transactions, until none
+    /// is left or a stop is requested; answers how many went.
+    Result<int> delete_orphaned_scans(const std::stop_token& stop = {});
     Result<int> recover_interrupted_scans();
     Result<std::optional<std::string>> latest_completed_scan_at(const std::string& project_id);
     /// Whether a scan is running or a report collecting.
@@ -271,9 +273,11 @@ private:
     auto run(Work work);
 
     /// Deletes the scans whose id and point count `selection` answers, a few in each transaction, and
-    /// empties the write-ahead log afterwards. Nobody may hold the lock around it.
+    /// empties the write-ahead log afterwards; a stop leaves the rest between two transactions. Nobody may
+    /// hold the lock around it.
     template <class... Parameters>
-    Result<int> delete_scans_in_batches(const std::string& selection, const Parameters&... parameters);
+    Result<int> delete_scans_in_batches(const std::stop_token& stop, const std::string& selection,
+                                        const Parameters&... parameters);
 
     /// Marks the store to be compacted; throws if it cannot.
     void mark_compaction_due();

@@ -1,5 +1,4 @@
-#include <thread>
-
+#include "base/deadline.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "db/connection.h"
@@ -48,11 +47,13 @@ private:
 }  // namespace
 
 template <class... Parameters>
-Result<int> Database::delete_scans_in_batches(const std::string& selection, const Parameters&... parameters) {
+Result<int> Database::delete_scans_in_batches(const std::stop_token& stop, const std::string& selection,
+                                              const Parameters&... parameters) {
     // The log is written back on a connection beside the shared one.
     const std::shared_lock beside(side_connections_);
     const std::vector<DoomedScan> doomed =
         TRY(run([&](Connection& db) { return db.all(read_doomed_scan, selection, parameters...); }));
+    if (doomed.empty()) return 0;
     // Overwriting the freed pages would write again as much as is deleted, and scans hold no secret. The
     // log is written back into the file by a connection of our own, which waits for the disk without the
     // lock.
@@ -81,7 +82,7 @@ Result<int> Database::delete_scans_in_batches(const std::string& selection, cons
     for (auto next = doomed.begin(); next != doomed.end();) {
         if (next != doomed.begin()) {
             checkpoint("PASSIVE");
-            std::this_thread::sleep_for(pause_between_batches);
+            if (!sleep_for(pause_between_batches, stop)) break;
         }
         TRY(run([&](Connection& db) {
             auto transaction = db.transaction();
@@ -124,18 +125,18 @@ Result<std::vector<std::string>> Database::delete_project_with_reports(const std
         transaction.commit();
         return ids;
     }));
-    TRY(delete_scans_in_batches("SELECT id, total_points FROM scans WHERE project_id = ?1", id));
+    TRY(delete_scans_in_batches({}, "SELECT id, total_points FROM scans WHERE project_id = ?1", id));
     return report_ids;
 }
 
-Result<int> Database::delete_orphaned_scans() {
+Result<int> Database::delete_orphaned_scans(const std::stop_token& stop) {
     return delete_scans_in_batches(
-        "SELECT id, total_points FROM scans WHERE project_id NOT IN (SELECT id FROM projects)");
+        stop, "SELECT id, total_points FROM scans WHERE project_id NOT IN (SELECT id FROM projects)");
 }
 
 Result<int> Database::prune_scans(const std::string& project_id, const std::string& keyword, int64_t keep) {
     if (keep <= 0) return 0;
-    return delete_scans_in_batches(R"sql(
+    return delete_scans_in_batches({}, R"sql(
         SELECT id, total_points FROM scans WHERE project_id = ?1 AND keyword = ?2 AND status = 'completed'
         ORDER BY completed_at DESC, started_at DESC, id DESC LIMIT -1 OFFSET ?3)sql",
                                    project_id, keyword, keep);

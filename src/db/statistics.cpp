@@ -14,10 +14,17 @@ const std::string source_and_origin = R"sql(
     IIF(EXISTS (SELECT 1 FROM api_usage WHERE scan_id = s.id), 'dataforseo', 'native'),
     (SELECT origin FROM scan_usage WHERE scan_id = s.id) )sql";
 
-/// What the points of each scan `s` that the join `r` gives add up to, as the scan keeps it.
-const std::string point_totals = R"sql(
-    COUNT(r.found), SUM(r.found), IFNULL(SUM(r.rank BETWEEN 1 AND 3), 0), COUNT(r.rank),
-    IFNULL(SUM(r.rank), 0), MIN(r.rank) )sql";
+/// Whether the point `r` was searched: a point that failed before anything was listed says nothing of the
+/// rank.
+const std::string is_searched = R"sql(
+    (r.error IS NULL OR r.found OR IFNULL(length(r.listing_places), 0) > 0 OR length(r.top_results) > 2) )sql";
+
+/// What the points of each scan `s` that the join `r` gives add up to, as the scan keeps it. A point that was
+/// not searched is never found and has no rank, and is not counted.
+const std::string point_totals = fmt::format(R"sql(
+    COUNT(IIF({}, r.found, NULL)), SUM(r.found), IFNULL(SUM(r.rank BETWEEN 1 AND 3), 0), COUNT(r.rank),
+    IFNULL(SUM(r.rank), 0), MIN(r.rank) )sql",
+                                             is_searched);
 
 /// The history rows of the scans that `scans_where` picks, in no order. A scan's totals are read as it keeps
 /// them. The points of one that keeps none are added up here: it has none yet, or an older version stored it
@@ -113,11 +120,12 @@ void read_project_keywords(Row& row, ProjectKeywords& project) {
 
 // A scan counts each point that it stores, so its count tells without reading its results whether it has any,
 // and its totals give their average; only a scan that is yet to be totalled has its points read.
-const std::string select_ranked_scans = R"sql(
+const std::string select_ranked_scans = fmt::format(R"sql(
     SELECT keyword, completed_at, id, completed_points > 0,
            IIF(result_points > 0, (rank_sum + (result_points - ranked_points) * ?1) * 1.0 / result_points,
-               (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results WHERE scan_id = s.id))
-    FROM scans s )sql";
+               (SELECT AVG(COALESCE(rank, ?1)) FROM scan_results r WHERE scan_id = s.id AND {}))
+    FROM scans s )sql",
+                                                    is_searched);
 
 /// A project's completed scans, newest first, read from `scans_by_completion` alone.
 const std::string select_newest_scans = select_ranked_scans + R"sql(

@@ -89,6 +89,32 @@ TEST(StartUp, FailsWhatAnEarlierRunLeftUnfinished) {
                 ElementsAre("Recovered 2 interrupted scan(s) marked as failed on startup"));
 }
 
+TEST(StartUp, FinishesAProjectDeletionCutShortOnceStartedAndAQuitLeavesTheRestToTheNextStart) {
+    TestApp app;
+    const Scan kept = store_scan(app.db(), store_project(app.db()), {{}});
+    // A deletion cut short left 1,000 scans of 49 points of a project that is gone.
+    run_sql(app.db().path(), R"sql(
+        PRAGMA foreign_keys = OFF;
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+        INSERT INTO scans (id, project_id, keyword, status, total_points, completed_points)
+        SELECT 'left-' || i, 'gone', 'plumber', 'completed', 49, 49 FROM n;
+        WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 48)
+        INSERT INTO scan_results (id, scan_id, latitude, longitude, rank, found, scanned_at, is_center, top_results)
+        SELECT s.id || '-' || n.i, s.id, -31.95, 115.86, n.i % 21, 1, '2026-03-01T10:00:00+00:00', n.i = 0, '[]'
+        FROM scans s, n WHERE s.project_id = 'gone')sql");
+    const fs::path file = app.db().path();
+    const auto left = [&] { return count(file, "SELECT COUNT(*) FROM scans WHERE project_id = 'gone'"); };
+
+    // The start leaves them to the background, which a quit stops between two batches.
+    app.restart();
+    app.quit();
+    EXPECT_GT(left(), 0);
+    app.restart();
+    EXPECT_TRUE(eventually([&] { return left() == 0; }));
+    EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_results WHERE scan_id LIKE 'left-%'"), 0);
+    EXPECT_TRUE(must(app.db().get_scan(kept.id)));
+}
+
 TEST(StartUp, TriesTheKeychainAgainAtTheNextStart) {
     TestApp app;
     must(app.secrets.set("psi_api_key", "old"));

@@ -69,13 +69,13 @@ TEST(DatabaseFile, AnOlderReportKeepsWhatItsScanOrItsMapSectionSays) {
         ALTER TABLE reports DROP COLUMN scan_completed_at;
         DROP INDEX api_usage_by_project;
         ALTER TABLE api_usage DROP COLUMN project_id;
+        DROP TRIGGER scan_point_counted;
         DROP TABLE listing_conversion;
         DROP TABLE scan_listings;
         DROP TABLE listings;
         ALTER TABLE scan_results DROP COLUMN listing_places;
         DROP INDEX scans_by_keyword;
         DROP TABLE scan_totals_filling;
-        DROP TRIGGER scan_point_counted;
         DROP INDEX scans_untotalled;
         ALTER TABLE scans DROP COLUMN result_points;
         ALTER TABLE scans DROP COLUMN found_points;

@@ -1,3 +1,5 @@
+#include <variant>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "support/legacy_store.h"
@@ -115,6 +117,66 @@ TEST(ScanTotals, AnOlderStoreReadsAlikeBeforeWhileAndAfterItsScansAreTotalled) {
     EXPECT_EQ(count(file, "SELECT COUNT(*) FROM scan_totals_filling"), 0);
     EXPECT_EQ(history(*db, project.id), before);
     EXPECT_EQ(recounted_history(*db, project.id), before);
+}
+
+TEST(ScanTotals, CountOnlyThePointsThatWereSearched) {
+    auto db = open_database();
+    const Project project = store_project(*db);
+    const std::string turned_away = "Google showed an unusual traffic page";
+    // Each point's rank, or its error.
+    const auto scan_of = [&](const char* id, const char* day,
+                             const std::vector<std::variant<std::optional<int32_t>, std::string>>& points) {
+        const std::string time = fmt::format("2026-03-{}T10:00:00+00:00", day);
+        must(db->create_scan({id, project.id, "plumber", ScanStatus::Completed, 9, 0, 500, time, time}));
+        for (size_t index = 0; index < points.size(); ++index) {
+            ScanResult point{.id = fmt::format("{}-{}", id, index), .scan_id = id};
+            if (const auto* rank = std::get_if<std::optional<int32_t>>(&points[index])) {
+                point.rank = *rank;
+                point.found = rank->has_value();
+            } else {
+                point.error = std::get<std::string>(points[index]);
+            }
+            must(db->save_scan_result(point));
+        }
+    };
+    scan_of("blocked", "01", {turned_away, turned_away, turned_away});
+    scan_of("cut short", "02", {std::optional(2), std::nullopt, turned_away});
+    scan_of("turned away first", "03", {turned_away, std::optional(4)});
+    // A point that failed part way, with what was listed, was searched.
+    must(db->save_scan_result({.id = "cut short-3",
+                               .scan_id = "cut short",
+                               .rank = 1,
+                               .found = true,
+                               .top_results = {{.name = project.business_name}},
+                               .error = "Timed out, kept what was listed"}));
+    const auto shown = [&] {
+        std::map<std::string, std::string> rows;
+        for (const ScanHistoryRow& row : must(db->get_project_dashboard(project.id)).scans) {
+            rows[row.id] = figures(row);
+        }
+        return rows;
+    };
+    const std::map<std::string, std::string> searched = {
+        {"blocked", "[null,null,null,null,null,null,null]"},
+        {"cut short", "[3,2,66.66666666666667,66.66666666666667,1.5,7.666666666666667,1]"},
+        {"turned away first", "[1,1,100.0,0.0,4.0,4.0,4]"},
+    };
+    EXPECT_EQ(shown(), searched);
+    const std::string as_kept = history(*db, project.id);
+    EXPECT_EQ(recounted_history(*db, project.id), as_kept);
+
+    // A store whose totals counted such points as not found is counted again.
+    db.reset();
+    const fs::path file = home() / "data" / database_file_name;
+    run_sql(file, R"sql(
+        UPDATE scans
+        SET (result_points, found_points, top3_points, ranked_points, rank_sum, best_rank) =
+            (SELECT COUNT(*), SUM(found), IFNULL(SUM(rank BETWEEN 1 AND 3), 0), COUNT(rank), IFNULL(SUM(rank), 0),
+                    MIN(rank)
+             FROM scan_results WHERE scan_id = scans.id);
+        PRAGMA user_version = 7)sql");
+    db = open_database();
+    EXPECT_EQ(shown(), searched);
 }
 
 }  // namespace

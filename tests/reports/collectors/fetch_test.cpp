@@ -89,12 +89,21 @@ TEST(Fetch, SaysWhyAnAnswerIsNoPage) {
 }
 
 TEST(Fetch, EndsWithItsBudget) {
+    // A site that takes the connection and never answers times out as one that trickles does.
     const Reply stalling{.body = "<p>", .delivery = StallInBody};
-    EXPECT_THAT(error_of(fetch_reply({.delivery = Silence}, {.budget = 200ms})),
-                StartsWith("fetch failed: "));
-    EXPECT_THAT(error_of(fetch_reply(stalling, {.budget = 200ms})), StartsWith("fetch failed: "));
-    EXPECT_EQ(error_of(fetch_reply(stalling, {.budget = 3s, .is_probe = true})),
-              "timed out: body read exceeded the remaining probe budget");
+    const std::tuple<Reply, FetchLimits, std::string> cases[] = {
+        {{.delivery = Silence}, {.budget = 200ms}, "timed out: "},
+        {stalling, {.budget = 200ms}, "timed out: "},
+        {{.delivery = Silence}, {.budget = 200ms, .is_probe = true}, "timed out: "},
+        {stalling,
+         {.budget = 3s, .is_probe = true},
+         "timed out: body read exceeded the remaining probe budget"},
+    };
+    for (const auto& [reply, limits, error] : cases) {
+        const Collected<FetchedPage> fetched = fetch_reply(reply, limits);
+        EXPECT_THAT(error_of(fetched), StartsWith(error));
+        EXPECT_EQ(fetched.error().kind, CollectorError::Kind::TimedOut) << error_of(fetched);
+    }
     EXPECT_EQ(error_of(fetch_reply({}, {.budget = 0ms})), "fetch failed: fetch budget exhausted");
 }
 

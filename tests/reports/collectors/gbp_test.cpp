@@ -1,5 +1,7 @@
 #include "reports/collectors/gbp.h"
 
+#include <mutex>
+
 #include "base/text.h"
 #include "browser/browser_manager.h"
 #include "reports/collectors/gbp/extraction.h"
@@ -408,8 +410,14 @@ TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBeh
 }
 
 TEST_F(ProfileReading, TellsWhichBusinessThePageOfAnotherBranchShows) {
+    // The stand-in reads the page on its own threads, which may still be answering the first visit's late
+    // requests when the second page takes its place.
+    std::mutex page_lock;
     std::string html = fixture("fixtures/maps/place-other-branch.html");
-    const HttpStandIn maps([&](const auto&) { return StandInReply::html(html); });
+    const HttpStandIn maps([&](const auto&) {
+        const std::lock_guard lock(page_lock);
+        return StandInReply::html(html);
+    });
     const std::string asked = "ChIJ9uXUw7KlMioRkO94Vs2rNBI";
     const PlacePanel panel = must(collect_gbp(page, canonical_panel_url(maps.url(), asked), "then", clock));
     EXPECT_EQ(std::pair(panel.name, panel.place_id),
@@ -422,9 +430,13 @@ TEST_F(ProfileReading, TellsWhichBusinessThePageOfAnotherBranchShows) {
     EXPECT_EQ(other_business(panel, {"ChIJX049KxyvMioREDJKW2x9jp8", "Perth Plumbing O.P."}), std::nullopt);
 
     // Names in another script, on a page whose address ends at no place.
-    html = replace_all(
+    std::string other_script = replace_all(
         replace_all(html.substr(0, html.find("<script>")), "Perth Plumbing Osborne Park", "すし源 渋谷店"),
         "Perth Plumbing", "すし源 新宿店");
+    {
+        const std::lock_guard lock(page_lock);
+        html = std::move(other_script);
+    }
     const PlacePanel shown = must(collect_gbp(page, canonical_panel_url(maps.url(), asked), "then", clock));
     EXPECT_EQ(std::pair(shown.name, shown.place_id), Identity("すし源 渋谷店", std::nullopt));
     EXPECT_TRUE(other_business(shown, {asked, "すし源 新宿店"}));

@@ -263,6 +263,27 @@ TEST(HostilePages, OneThatMultipliesItselfRunsOutOfMemory) {
                 testing::AnyOf(testing::HasSubstr("ended with status 1)"), StartsWith("timed out")));
 }
 
+TEST(HostilePages, DeepNestingIsReadAsWhenShallow) {
+    const auto page = [](std::string_view open, std::string_view close, size_t depth) {
+        return "<!doctype html><html lang=de><title>Bäckerei Müller</title><body>" + repeated(open, depth) +
+               "<p>Frische Brötchen ab 6 Uhr. Rufen Sie an: <a href='tel:+15125550142'>512 555 0142</a></p>"
+               "<form action=/bestellen><input name=menge></form>" +
+               repeated(close, depth);
+    };
+    // What page builders, menus and pasted text nest; the first is half a megabyte.
+    const std::tuple<std::string_view, std::string_view, size_t> cases[] = {
+        {"<div>", "", 100'000},
+        {"<div class=elementor-widget-wrap>", "</div>", 5'000},
+        {"<ul class=sub-menu><li class=menu-item>", "</li></ul>", 5'000},
+        {"<b>", "</b>", 5'000},
+        {"<section><div><span>", "", 5'000},
+        {"<svg><g>", "", 5'000},
+    };
+    for (const auto& [open, close, depth] : cases) {
+        EXPECT_EQ(checks_of(page(open, close, depth)), checks_of(page(open, close, 1))) << open << depth;
+    }
+}
+
 TEST(HostilePages, NestingUpToTheSizeCapIsReadOrRunsOutOfTime) {
     for (const std::string tag : {"<div>", "<span>"}) {
         const auto audit = audit_page(repeated(tag, home_page_cap / tag.size() - 1) + "deep", profile);

@@ -55,8 +55,9 @@ protected:
         if (name == "report-progress") return stages.push_back(std::string(*event["stage"].as_text()));
         if (const auto tiles = pictures.find(std::string(*event["place_id"].as_text()));
             tiles != pictures.end()) {
-            broker.resolve_with_tiles(std::string(*event["request_id"].as_text()),
-                                      {event["point_ranks"].dump(), "dark", "close", tiles->second});
+            broker.resolve_with_tiles(
+                std::string(*event["request_id"].as_text()),
+                {event["point_ranks"].dump(), drawn_with.first, drawn_with.second, tiles->second});
         }
     }
 
@@ -69,6 +70,8 @@ protected:
     std::stop_source quitting;
 
     std::map<std::string, TileStatus> pictures = {{"own", TileStatus::Ok}, {"rival", TileStatus::Ok}};
+    /// The theme and the zoom that the page says it drew each picture with.
+    std::pair<std::string, std::string> drawn_with = {"dark", "close"};
     std::function<void(const Scan&)> before_job = [](const Scan&) {};
     std::string id;
     std::vector<std::string> stages;
@@ -135,6 +138,25 @@ TEST_F(ReportJobs, ThePlacePageOfAnotherBranchIsNoProfileOfTheBusiness) {
     EXPECT_EQ(blocker_note(ReportCategory::GoogleProfile, sections, false),
               "Not reviewed in this scan: the map's place page showed another business. This area is left "
               "out of the score rather than marked as a problem.");
+}
+
+TEST_F(ReportJobs, TheGridImageIsStoredWithTheThemeAndZoomItWasDrawnWith) {
+    // What the page leaves out, it drew with its default theme, at the zoom that was asked for.
+    const std::tuple<std::string, std::string, TileStatus, GridCaptureMeta> cases[] = {
+        {"light", "close", TileStatus::Ok, {"light", "close"}},
+        {"", "", TileStatus::Ok, {"dark", "close"}},
+        {" grayscale ", "", TileStatus::Ok, {"grayscale", "close"}},
+        {"", "", TileStatus::Unknown, {"dark", "close"}},
+    };
+    for (const auto& [theme, zoom, tiles, stored] : cases) {
+        drawn_with = {theme, zoom};
+        pictures = {{"own", tiles}};
+        const ReportSections sections = must(collect(std::nullopt));
+        const GridCaptureMeta kept = sections.grid_capture.value_or(GridCaptureMeta{"none", "none"});
+        EXPECT_EQ(std::pair(kept.theme, kept.zoom), std::pair(stored.theme, stored.zoom))
+            << theme << "/" << zoom;
+        EXPECT_EQ(sections.map_visibility.grid_asset, "grid.png");
+    }
 }
 
 TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {

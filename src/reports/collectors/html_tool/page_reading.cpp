@@ -6,6 +6,7 @@
 #include <gumbo.h>
 
 #include "base/text.h"
+#include "reports/collectors/html_tool/nesting.h"
 
 namespace korvalune {
 namespace {
@@ -194,6 +195,9 @@ PageFacts read_page(std::string_view html, ParserMemory memory) {
     options.deallocator = [](void*, void*) {};
     options.userdata = memory.owner;
     options.max_errors = 0;
+    // Nesting as deep as a page likes would make the parse take time as the square of the page's size.
+    const std::optional<std::string> flattened = flatten_deep_nesting(html);
+    if (flattened) html = *flattened;
     const GumboOutput* const document = gumbo_parse_with_options(&options, html.data(), html.size());
     return FactFinder().read(*document->root);
 }

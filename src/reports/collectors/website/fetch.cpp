@@ -19,8 +19,11 @@ Collected<HttpResponse> fetch_hop(const CheckedTarget& target, Deadline deadline
 
     const HttpError& error = answer.error();
     if (error.kind == HttpError::Kind::BodyTooLarge) return fail_as(BodyTooLarge, "{}", limits.cap);
-    if (limits.is_probe && error.kind == HttpError::Kind::TimedOut && error.status) {
-        return fail_as(TimedOut, "body read exceeded the remaining probe budget");
+    // A site that never answers has timed out as much as one that trickles, whichever part of it ran out.
+    if (error.kind == HttpError::Kind::TimedOut) {
+        if (limits.is_probe && error.status)
+            return fail_as(TimedOut, "body read exceeded the remaining probe budget");
+        return fail_as(TimedOut, "{}", error.message);
     }
     return fail_as(FetchFailed, "{}", error.message);
 }
