@@ -4,7 +4,13 @@ import { expect, test } from "vitest";
 import { startApp, type App } from "../tests/e2e/support/app";
 import { connectAssistant } from "../tests/e2e/support/assistant";
 import { startAppWithMaps } from "../tests/e2e/support/pictures";
-import { createProject, runScan, startAppWithDataforseo } from "../tests/e2e/support/scans";
+import {
+  createProject,
+  runScan,
+  scanEnd,
+  startAppWithDataforseo,
+  startScan,
+} from "../tests/e2e/support/scans";
 import { User } from "../tests/e2e/support/user";
 import type { Project } from "../ui/api/records";
 import { median, reportFigure } from "./support/figures";
@@ -19,6 +25,8 @@ const idleSeconds = 30;
 const agencyProjects = 100;
 const scanEndRounds = 5;
 const afterScanEndMs = 3000;
+const pointPauseMs = 100;
+const firstScreenful = 8;
 
 /** A project whose scans of 49 points all lie within the 90 days that its page shows at first. */
 async function createHistory(app: App, name: string, scanCount: number): Promise<void> {
@@ -155,6 +163,152 @@ test("a scan's end on the projects page of an agency", async () => {
     reportFigure(
       `longest main-thread task after a scan's end at ${agencyProjects} projects${name} (ms)`,
       median(rounds[index]!),
+      { at_most: 50 },
+    );
+  }
+});
+
+/** Runs in the page as each document begins: marks the page's timeline when the projects' summaries are answered. */
+function markSummariesAnswer() {
+  const parse = JSON.parse;
+  JSON.parse = function (text: string, reviver?: (key: string, value: unknown) => unknown) {
+    const value: unknown = parse.call(JSON, text, reviver);
+    if (Array.isArray(value) && value.length > 0 && "avg_change" in Object(value[0]))
+      performance.mark("summaries answered");
+    return value;
+  } as typeof JSON.parse;
+}
+
+/** Runs in the page: marks the timeline once that many cards show their figures, in the frame that draws them. */
+function markCardsDrawn(count: number): Promise<void> {
+  const withFigures = () =>
+    [...document.querySelectorAll("main li")].filter((card) => card.textContent?.includes("Avg rank")).length;
+  return new Promise((drawn) => {
+    const check = () => {
+      if (withFigures() < count) return;
+      observer.disconnect();
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          performance.mark("cards drawn");
+          drawn();
+        }),
+      );
+    };
+    const observer = new MutationObserver(check);
+    observer.observe(document, { subtree: true, childList: true, characterData: true });
+    check();
+  });
+}
+
+function traceOf(trace: Uint8Array | undefined): TraceEvent[] {
+  return (JSON.parse(new TextDecoder().decode(trace)) as { traceEvents: TraceEvent[] }).traceEvents;
+}
+
+function markIn(events: TraceEvent[], name: string): TraceEvent {
+  const mark = events.find((event) => event.name === name);
+  if (!mark) throw new Error(`The page made no mark "${name}"`);
+  return mark;
+}
+
+/** Runs in the page: how long each of a few reads waits for its answer, one after another for that long. */
+async function readWaits(forMs: number): Promise<number[]> {
+  const { __bridge: bridge } = window as unknown as {
+    __bridge: { invoke(name: string, args: object): Promise<unknown> };
+  };
+  const waits = [];
+  const until = performance.now() + forMs;
+  while (performance.now() < until) {
+    const started = performance.now();
+    await bridge.invoke("get_daily_scan_info", {});
+    waits.push(performance.now() - started);
+    await new Promise((later) => setTimeout(later, 50));
+  }
+  return waits;
+}
+
+/** The projects page of an agency: its start, and what a scan of one of its projects costs the page meanwhile. */
+class AgencyPage {
+  private constructor(
+    private readonly app: App,
+    private readonly project: Project,
+  ) {}
+
+  static async open(binary?: string): Promise<AgencyPage> {
+    const { app, service } = await startAppWithDataforseo({ binary });
+    // The points of a scan arrive one by one, a tenth of a second apart, as a slow service hands them back.
+    let searches = 0;
+    service.fault = ({ endpoint }) =>
+      endpoint === "live" ? pause(pointPauseMs * (++searches % 49)).then(() => undefined) : undefined;
+    const project = await createAgency(app);
+    await app.page.evaluateOnNewDocument(markSummariesAnswer);
+    return new AgencyPage(app, project);
+  }
+
+  /** The longest task of the page's thread, and from the summaries' answer until the first cards are drawn (ms). */
+  async start(): Promise<{ longest: number; toCards: number }> {
+    await this.app.page.tracing.start({
+      categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"],
+    });
+    await this.app.goto("/");
+    // What a large window shows at first; the cards below it may follow.
+    await this.app.page.evaluate(markCardsDrawn, firstScreenful);
+    await this.app.page.evaluate(markCardsDrawn, agencyProjects);
+    await pause(1000);
+    const events = traceOf(await this.app.page.tracing.stop());
+    const [answered, drawn] = [markIn(events, "summaries answered"), markIn(events, "cards drawn")];
+    const lastTask = events.filter((event) => event.name === "cards drawn").at(-1)!.ts + 1e6;
+    const tasks = events.filter(
+      (event) => event.name === "RunTask" && event.tid === drawn.tid && event.ts <= lastTask,
+    );
+    return {
+      longest: Math.max(...tasks.map((event) => (event.dur ?? 0) / 1000)),
+      toCards: (drawn.ts - answered.ts) / 1000,
+    };
+  }
+
+  /** How much longer, on average, a read of the page waits for its answer while a scan runs than before it. */
+  async readDelayDuringAScan(): Promise<number> {
+    await this.app.goto("/");
+    await this.app.page.evaluate(markCardsDrawn, agencyProjects);
+    await pause(afterScanEndMs);
+    const mean = (waits: number[]) => waits.reduce((sum, wait) => sum + wait, 0) / waits.length;
+    const before = mean(await this.app.page.evaluate(readWaits, 2000));
+    const scanId = await startScan(this.app, this.project);
+    await pause(500);
+    const during = mean(await this.app.page.evaluate(readWaits, 2000));
+    await scanEnd(this.app, scanId);
+    return during - before;
+  }
+}
+
+test("the projects page of an agency: its start, and a scan meanwhile", async () => {
+  const baselineBinary = process.env.KORVALUNE_BASELINE_BINARY;
+  const programs = [{ name: "", pages: await AgencyPage.open() }];
+  if (baselineBinary) programs.push({ name: ", baseline", pages: await AgencyPage.open(baselineBinary) });
+  const starts = programs.map(() => [] as { longest: number; toCards: number }[]);
+  const delays = programs.map(() => [] as number[]);
+  for (let round = 0; round < scanEndRounds; round++) {
+    for (const [index, { pages }] of programs.entries()) {
+      starts[index]!.push(await pages.start());
+      delays[index]!.push(await pages.readDelayDuringAScan());
+    }
+  }
+  console.log(JSON.stringify({ starts, delays }));
+  for (const [index, { name }] of programs.entries()) {
+    const figures = starts[index]!;
+    reportFigure(
+      `longest main-thread task of the projects page's start at ${agencyProjects} projects${name} (ms)`,
+      median(figures.map(({ longest }) => longest)),
+      { at_most: 100 },
+    );
+    reportFigure(
+      `projects' summaries answered to the first cards drawn at ${agencyProjects} projects${name} (ms)`,
+      median(figures.map(({ toCards }) => toCards)),
+      { at_most: 300 },
+    );
+    reportFigure(
+      `a page read's added wait during a scan at ${agencyProjects} projects${name} (ms)`,
+      median(delays[index]!),
       { at_most: 50 },
     );
   }

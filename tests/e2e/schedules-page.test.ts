@@ -135,7 +135,7 @@ test("a schedule run now starts its scans and shows its regular next run on ever
     });
   });
   await user.click("Run now");
-  await user.sees("They begin within 30 seconds. The schedule keeps its regular timing.");
+  await user.sees("They begin at once and take seconds each. The schedule keeps its regular timing.");
   await user.sees(new RegExp(`Next: ${regular}, [^—]+ Last: (?!Never)`));
   await expect.poll(() => app.invoke<Scan[]>("get_project_scans", { projectId: project.id })).toHaveLength(2);
   await user.click("Projects");

@@ -1,3 +1,4 @@
+import { memo } from "react";
 import type { GridShape } from "../api";
 import { thumbnailLayout } from "./gridShapes";
 import { rankColor } from "./rankColors";
@@ -11,8 +12,15 @@ interface RankThumbnailProps {
 
 const margin = 0.6;
 
-/** A project's latest ranks as dots in the shape of its grid, north up. */
-export function RankThumbnail({ ranks, gridSize, gridShape = "square" }: RankThumbnailProps) {
+/**
+ * A project's latest ranks as dots in the shape of its grid, north up. Drawn again only for other ranks or another
+ * grid, since a list of projects holds thousands of its dots.
+ */
+export const RankThumbnail = memo(function RankThumbnail({
+  ranks,
+  gridSize,
+  gridShape = "square",
+}: RankThumbnailProps) {
   const cells = thumbnailLayout(gridSize, gridShape);
   if (cells.length === 0) return null;
 
@@ -47,4 +55,4 @@ export function RankThumbnail({ ranks, gridSize, gridShape = "square" }: RankThu
       </svg>
     </div>
   );
-}
+});

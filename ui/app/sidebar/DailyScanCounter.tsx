@@ -3,7 +3,7 @@ import { Activity } from "lucide-react";
 import { useEffect, useState } from "react";
 import { ignoreFailure, invoke, type DailyScanInfo } from "../../api";
 import { StatusDot } from "../../kit";
-import { useInterval, useScanContext, useWindowFocus } from "../../state";
+import { useInterval, useScanSelection, useWindowFocus } from "../../state";
 
 const refreshMs = 60_000;
 
@@ -18,8 +18,11 @@ function useDailyScanInfo(): DailyScanInfo | null {
   const refresh = () => void invoke("get_daily_scan_info").then(setInfo, ignoreFailure);
 
   // A scan is counted when it begins to run, which its first progress tells of.
-  const { activeScanId, progress } = useScanContext();
-  useEffect(refresh, [activeScanId, progress?.scan_id]);
+  const { activeScanId, progressScanId } = useScanSelection(({ activeScanId, progress }) => ({
+    activeScanId,
+    progressScanId: progress?.scan_id,
+  }));
+  useEffect(refresh, [activeScanId, progressScanId]);
   useInterval(refresh, refreshMs);
   useWindowFocus(refresh);
   return info;

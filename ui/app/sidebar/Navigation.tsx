@@ -5,7 +5,7 @@ import instructionsPicture from "../../assets/instructions.svg";
 import projectsPicture from "../../assets/projects.svg";
 import settingsPicture from "../../assets/settings.svg";
 import { StatusDot } from "../../kit";
-import { useScanContext } from "../../state";
+import { useScanSelection } from "../../state";
 
 /** A picture's address, or a line icon. */
 type Icon = string | LucideIcon;
@@ -44,7 +44,7 @@ function EntryIcon({ icon: Icon, active }: { icon: Icon; active: boolean }) {
 
 export function Navigation() {
   const { pathname } = useLocation();
-  const { activeScanId } = useScanContext();
+  const isScanning = useScanSelection(({ activeScanId }) => activeScanId !== null);
   const activePath = pathname.startsWith("/project") ? "/" : pathname;
 
   return (
@@ -64,7 +64,7 @@ export function Navigation() {
         >
           <EntryIcon icon={icon} active={path === activePath} />
           {label}
-          {path === "/" && activeScanId && <StatusDot pulsing className="ml-auto mr-1 text-amber-400" />}
+          {path === "/" && isScanning && <StatusDot pulsing className="ml-auto mr-1 text-amber-400" />}
         </Link>
       ))}
     </nav>

@@ -1,10 +1,26 @@
 import { ChevronRight, X } from "lucide-react";
 import { Link } from "react-router";
 import { IconButton, Spinner, StatusDot } from "../../kit";
-import { useScanContext, type ScanContextValue } from "../../state";
+import { useScanSelection, type ScanContextValue } from "../../state";
+
+function liveScan(scans: ScanContextValue) {
+  const { activeScanId, activeProjectId, activeProjectName, activeKeyword, progress, isScanningAll } = scans;
+  const { scanAllCurrentKeyword, scanAllCurrentIndex, scanAllTotalKeywords } = scans;
+  return {
+    activeScanId,
+    activeProjectId,
+    activeProjectName,
+    activeKeyword,
+    progress,
+    isScanningAll,
+    scanAllCurrentKeyword,
+    scanAllCurrentIndex,
+    scanAllTotalKeywords,
+  };
+}
 
 /** The keyword and the count behind it, kept apart so that a long keyword cannot push the count out of sight. */
-function scanDetail(scans: ScanContextValue): [keyword: string, count?: string] {
+function scanDetail(scans: ReturnType<typeof liveScan>): [keyword: string, count?: string] {
   const { progress } = scans;
   if (scans.isScanningAll)
     return [
@@ -20,7 +36,7 @@ function scanDetail(scans: ScanContextValue): [keyword: string, count?: string] 
 }
 
 export function LiveScanCard() {
-  const scans = useScanContext();
+  const scans = useScanSelection(liveScan);
   if (!scans.activeScanId || !scans.activeProjectId) return null;
 
   const [keyword, count] = scanDetail(scans);
@@ -47,7 +63,10 @@ export function LiveScanCard() {
 }
 
 export function QueueCard() {
-  const { queuedScans, cancelQueuedScan } = useScanContext();
+  const { queuedScans, cancelQueuedScan } = useScanSelection(({ queuedScans, cancelQueuedScan }) => ({
+    queuedScans,
+    cancelQueuedScan,
+  }));
   if (queuedScans.length === 0) return null;
 
   return (

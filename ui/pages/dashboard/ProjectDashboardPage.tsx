@@ -4,7 +4,14 @@ import { invoke, type Project, type Schedule } from "../../api";
 import { Button, linkClass, PageBody, PageHeader, StatusDot } from "../../kit";
 import { formatCoordinates } from "../../map/geometry";
 import { gridLabel } from "../../map/gridShapes";
-import { formatSpacing, useEvent, useLoader, useOpeningLoadAhead, useScanContext } from "../../state";
+import {
+  formatSpacing,
+  useEvent,
+  useLoader,
+  useOpeningLoadAhead,
+  useScanContext,
+  useScanSelection,
+} from "../../state";
 import { liveScanId, scanPath } from "../paths";
 import { EditProjectButton } from "../project-form/EditProjectButton";
 import { businessLine, ProjectGate, type ProjectPageProps } from "../ProjectGate";
@@ -72,7 +79,9 @@ function RunningCard({ projectId }: { projectId: string }) {
 }
 
 function Dashboard({ project, reloadProject }: ProjectPageProps) {
-  const { activeProjectId, activeScanId, isScanningAll } = useScanContext();
+  const { activeProjectId, activeScanId, isScanningAll } = useScanSelection(
+    ({ activeProjectId, activeScanId, isScanningAll }) => ({ activeProjectId, activeScanId, isScanningAll }),
+  );
   const history = useScanHistory(project);
   const starter = useScanStarter(project);
   const { schedules, nextRunAt, reloadSchedules } = useProjectSchedules(project.id);

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef } from "react";
 import { invoke, type Project, type ScanHistoryRow } from "../../api";
 import { useUndoableDelete } from "../../kit";
-import { useLoader, useScanContext, useWindowFocus } from "../../state";
+import { useLoader, useScanSelection, useWindowFocus } from "../../state";
 import { dashboardStats, summarizeKeywords } from "./history/keywordSummaries";
 import {
   failedOrCancelledScans,
@@ -39,9 +39,9 @@ function useDashboard(projectId: string) {
   useWindowFocus(refetch);
 
   // A scan gets its row when it begins to report progress, and its figures when it ends.
-  const { activeProjectId, activeScanId, progress, isScanningAll } = useScanContext();
-  const activity =
-    activeProjectId === projectId ? [activeScanId, progress?.scan_id, isScanningAll].join() : "";
+  const activity = useScanSelection(({ activeProjectId, activeScanId, progress, isScanningAll }) =>
+    activeProjectId === projectId ? [activeScanId, progress?.scan_id, isScanningAll].join() : "",
+  );
   const seenActivity = useRef(activity);
   useEffect(() => {
     if (activity !== seenActivity.current) void refetch();

@@ -2,13 +2,15 @@ import { useNavigate } from "react-router";
 import { toast } from "sonner";
 import { thrownMessage, type Project } from "../../api";
 import { useBusy } from "../../kit";
-import { pluralCount, useScanContext } from "../../state";
+import { pluralCount, useScanSelection } from "../../state";
 import { liveScanId, scanPath, type ScanPageState } from "../paths";
 
 /** Starts scans of a project and takes the user to the page on which they can watch. */
 export function useScanStarter({ id, name, keywords }: Project) {
   const navigate = useNavigate();
-  const { canStartScan, startScan, startScanAll } = useScanContext();
+  const { canStartScan, startScan, startScanAll } = useScanSelection(
+    ({ canStartScan, startScan, startScanAll }) => ({ canStartScan, startScan, startScanAll }),
+  );
   const [starting, runStart] = useBusy();
   const showLivePage = (state: ScanPageState, replace = false) =>
     navigate(scanPath(id, liveScanId), { state, replace });

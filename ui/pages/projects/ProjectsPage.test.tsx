@@ -16,7 +16,33 @@ vi.mock("../../map/RankThumbnail", () => ({
   },
 }));
 
+// The page counts its projects each time that it is drawn.
+const pageDrawings = vi.hoisted(() => ({ count: 0 }));
+vi.mock("./projectList", async (original) => {
+  const list = await original<typeof import("./projectList")>();
+  return {
+    ...list,
+    projectCount: (...args: Parameters<typeof list.projectCount>) => {
+      pageDrawings.count++;
+      return list.projectCount(...args);
+    },
+  };
+});
+
 const names = ["Perth", "Fremantle", "Joondalup"];
+
+async function showPage() {
+  await act(async () => {
+    render(
+      <MemoryRouter>
+        <ScanProvider>
+          <ProjectsPage />
+        </ScanProvider>
+      </MemoryRouter>,
+    );
+  });
+  await elapse();
+}
 
 test("a scan's end draws again only the card of the project that it changed", async () => {
   vi.useFakeTimers();
@@ -37,16 +63,7 @@ test("a scan's end draws again only the card of the project that it changed", as
     get_project_summaries: summaries,
     get_project: ({ id }) => projects().find((project) => project.id === id) ?? null,
   });
-  await act(async () => {
-    render(
-      <MemoryRouter>
-        <ScanProvider>
-          <ProjectsPage />
-        </ScanProvider>
-      </MemoryRouter>,
-    );
-  });
-  await elapse();
+  await showPage();
   expect(new Set(drawn)).toEqual(new Set(["1", "2", "3"]));
 
   drawn.length = 0;
@@ -61,4 +78,27 @@ test("a scan's end draws again only the card of the project that it changed", as
   expect(screen.getByText("Ranks 4")).toBeTruthy();
   expect(bridge.argumentsOf("get_project_summaries")).toHaveLength(2);
   expect(new Set(drawn)).toEqual(new Set(["1", "4"]));
+});
+
+test("a card scans while its project's scan runs, and no longer once it has ended; the points redraw nothing", async () => {
+  vi.useFakeTimers();
+  const projects = names.map((name) => ({ ...sampleProject, id: name, name }));
+  const bridge = installFakeBridge({
+    get_projects: () => projects,
+    get_project_summaries: () => [],
+    get_project: ({ id }) => projects.find((project) => project.id === id) ?? null,
+  });
+  await showPage();
+  const scanning = () => screen.queryAllByText("Scanning").length;
+
+  // Started elsewhere, as by a schedule or an assistant, so that the scan state keeps its project for a while.
+  const scan = { scan_id: "s", project_id: "Perth", keyword: "plumber", total: 9, current_result: null };
+  await bridge.emit("scan-progress", { ...scan, completed: 0, status: "running" });
+  expect(scanning()).toBe(1);
+  pageDrawings.count = 0;
+  for (let completed = 1; completed < 9; completed++)
+    await bridge.emit("scan-progress", { ...scan, completed, status: "running" });
+  expect(pageDrawings.count).toBe(0);
+  await bridge.emit("scan-progress", { ...scan, completed: 9, status: "completed" });
+  expect(scanning()).toBe(0);
 });

@@ -14,13 +14,14 @@ import {
   useKeyShortcut,
   type Option,
 } from "../../kit";
-import { useScanContext, useStoredChoice } from "../../state";
+import { useScanSelection, useStoredChoice, type ScanContextValue } from "../../state";
 import { GettingStarted } from "../onboarding/GettingStarted";
 import { ProjectFormModal } from "../project-form/ProjectFormModal";
 import { draftOf, emptyDraft, type ProjectValues } from "../project-form/projectValues";
 import { Centered } from "../ProjectGate";
 import { ProjectCard } from "./ProjectCard";
 import { filterProjects, projectCount, projectSortOptions, sortProjects } from "./projectList";
+import { useGrowingCount } from "./useGrowingCount";
 import { useProjects } from "./useProjects";
 
 const tabs: Option<ProjectKind>[] = [
@@ -29,7 +30,13 @@ const tabs: Option<ProjectKind>[] = [
 ];
 const sorts = projectSortOptions.map((option) => option.value);
 const fadeStepMs = 50;
+/**
+ * The cards after it appear without fading in: they lie below the first screenful, and every animation that runs
+ * has the page style its card again in each frame.
+ */
 const lastStaggeredCard = 12;
+/** Cards drawn in one task: as many as a large window shows at once. */
+const cardsAtOnce = 8;
 
 function NothingOnTab({
   tab,
@@ -114,10 +121,18 @@ function NewProjectModal({ template, defaultKind, ...actions }: NewProjectModalP
   );
 }
 
+/** Which project scans now and which have scans in the queue; unchanged by a scan's progress. */
+function projectScans({ activeScanId, activeProjectId, isScanningAll, queuedScans }: ScanContextValue) {
+  // The project of a scan that has ended stays in the scan state for a while, but it no longer scans.
+  const scanningProjectId = activeScanId !== null || isScanningAll ? activeProjectId : null;
+  return { scanningProjectId, queuedScans };
+}
+
 /** The home page: every project as a card. */
 export function ProjectsPage() {
   const { projects, summaries, loading, failed, refetch, deleteProject } = useProjects();
-  const { activeProjectId, queuedScansForProject } = useScanContext();
+  const { scanningProjectId, queuedScans } = useScanSelection(projectScans);
+  const queuedProjectIds = useMemo(() => new Set(queuedScans.map((scan) => scan.project_id)), [queuedScans]);
   const [search, setSearch] = useState("");
   const [tab, setTab] = useStoredChoice<ProjectKind>(
     "korvalune.projects.tab",
@@ -130,6 +145,8 @@ export function ProjectsPage() {
     () => sortProjects(filterProjects(projects, tab, search), sort, summaries),
     [projects, tab, search, sort, summaries],
   );
+
+  const drawnCount = useGrowingCount(shown.length, cardsAtOnce);
 
   const openEmptyForm = () => setForm({});
   const duplicate = useCallback((template: Project) => setForm({ template }), []);
@@ -195,17 +212,19 @@ export function ProjectsPage() {
               <NothingOnTab tab={tab} search={search} onClearSearch={() => setSearch("")} />
             )}
             <ul className="grid grid-cols-1 gap-5 lg:grid-cols-2 2xl:grid-cols-3">
-              {shown.map((project, position) => (
+              {shown.slice(0, drawnCount).map((project, position) => (
                 <li
                   key={project.id}
-                  className="animate-fade-in-up"
-                  style={{ animationDelay: `${fadeStepMs * Math.min(position, lastStaggeredCard)}ms` }}
+                  {...(position <= lastStaggeredCard && {
+                    className: "animate-fade-in-up",
+                    style: { animationDelay: `${fadeStepMs * position}ms` },
+                  })}
                 >
                   <ProjectCard
                     project={project}
                     summary={summaries.get(project.id)}
-                    isScanning={activeProjectId === project.id}
-                    isQueued={queuedScansForProject(project.id).length > 0}
+                    isScanning={scanningProjectId === project.id}
+                    isQueued={queuedProjectIds.has(project.id)}
                     onDuplicate={duplicate}
                     onDelete={deleteProject}
                   />

@@ -7,7 +7,7 @@ import {
   useEvent,
   useLoader,
   useProjectsLoader,
-  useScanContext,
+  useScanSelection,
   useWindowFocus,
 } from "../../state";
 import type { SummariesByProject } from "./projectList";
@@ -52,7 +52,7 @@ export function useProjects() {
     focusTimer.current = setTimeout(refetch, focusPauseMs);
   });
 
-  const { lastScanEnded } = useScanContext();
+  const lastScanEnded = useScanSelection((scans) => scans.lastScanEnded);
   useEffect(() => {
     if (lastScanEnded) void refetch();
   }, [lastScanEnded, refetch]);

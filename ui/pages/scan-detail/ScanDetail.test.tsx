@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { Suspense } from "react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { beforeEach, expect, it, vi } from "vitest";
-import type { ScanCompetitors, ScanStatus } from "../../api";
+import type { Scan, ScanCompetitors, ScanStatus } from "../../api";
 import { ScanProvider, setPendingAutoExport } from "../../state";
 import { installFakeBridge } from "../../testing/fakeBridge";
 import { sampleProject, sampleResults, sampleScan } from "../../testing/sampleRecords";
@@ -35,9 +35,14 @@ async function press(key: string) {
 
 async function openPage(
   path: string,
-  { state = null as ScanPageState | null, autoExport = false, failing = new Set<string>() } = {},
+  {
+    state = null as ScanPageState | null,
+    autoExport = false,
+    failing = new Set<string>(),
+    newer = [] as Scan[],
+  } = {},
 ) {
-  const scans = [sampleScan("newest", 3), sampleScan("empty", 2), sampleScan("oldest", 1)];
+  const scans = [...newer, sampleScan("newest", 3), sampleScan("empty", 2), sampleScan("oldest", 1)];
   const ranks: Record<string, number[]> = { newest: [1, 2], empty: [], oldest: [8, 9], running: [4, 5, 6] };
   const unless = <Answer,>(name: string, answer: Answer) =>
     failing.has(name) ? Promise.reject("Locked") : answer;
@@ -79,12 +84,21 @@ async function openPage(
   return { failing, report, saved: () => bridge.argumentsOf("save_scan_image") };
 }
 
+// Newer than the others: a scan that ended after 4 of its points, and one that ended before its first.
+const newerScans: Record<string, Scan> = {
+  broken: sampleScan("broken", 4, { status: "failed", completed_points: 4 }),
+  fruitless: sampleScan("fruitless", 5, { status: "cancelled", completed_points: 0 }),
+};
+
 it.each([
-  ["", "/project/perth"],
-  ["/unknown", "/project/perth"],
-  ["/live", "/project/perth/scan/newest"],
-])("replaces the address ending in '%s' with %s", async (path, replacement) => {
-  await openPage(path);
+  ["", "", "/project/perth"],
+  ["/unknown", "", "/project/perth"],
+  ["/live", "", "/project/perth/scan/newest"],
+  // As after a reload of the live address, once the scan that it showed has ended.
+  ["/live", "broken", "/project/perth/scan/broken"],
+  ["/live", "fruitless broken", "/project/perth/scan/broken"],
+])("replaces the address ending in '%s', after scans '%s', with %s", async (path, newer, replacement) => {
+  await openPage(path, { newer: newer.split(" ").flatMap((id) => newerScans[id] ?? []) });
   expect(address()).toBe(replacement);
 });
 

@@ -9,6 +9,16 @@ export function newestCompleted(scans: Scan[]): Scan | undefined {
   return scans.find(isCompleted);
 }
 
+/**
+ * The newest scan that ended with points stored, however it ended, else the newest completed one: what the live
+ * address showed last. A scan that failed or was cancelled after some of its points keeps those.
+ */
+export function newestRun(scans: Scan[]): Scan | undefined {
+  const hasEndedWithPoints = ({ status, completed_points }: Scan) =>
+    status !== "running" && status !== "pending" && completed_points > 0;
+  return scans.find(hasEndedWithPoints) ?? newestCompleted(scans);
+}
+
 export interface KeywordScanNavigation {
   /** Counted from 1, oldest first; 0 when the shown scan did not complete. */
   position: number;

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import type { ScanProgress } from "../../api";
 
 const fewestPointsToJudgeBy = 3;
@@ -11,18 +11,22 @@ export function timeLeftText(done: number, left: number, elapsedMs: number): str
   return `about ${Math.round(estimateMs / 60_000)} min left`;
 }
 
-/** Counts only the points that this page has seen arrive, since it cannot know how long the others took. */
+interface Baseline {
+  scanId: string;
+  completed: number;
+  time: number;
+}
+
+/**
+ * Counts only the points that this page has seen arrive, since it cannot know how long the others took. Worked out
+ * as the page is drawn: a state set after each progress would draw the page twice for every point, and a burst of
+ * points would pile those second drawings up beyond what React allows.
+ */
 export function useTimeLeft(progress: ScanProgress | null): string | null {
-  const baseline = useRef({ scanId: "", completed: 0, time: 0 });
-  const [text, setText] = useState<string | null>(null);
-
-  useEffect(() => {
-    if (!progress) return setText(null);
-    const { scan_id: scanId, completed, total } = progress;
-    if (baseline.current.scanId !== scanId) baseline.current = { scanId, completed, time: Date.now() };
-    const since = baseline.current;
-    setText(timeLeftText(completed - since.completed, total - completed, Date.now() - since.time));
-  }, [progress]);
-
-  return text;
+  const [baseline, setBaseline] = useState<Baseline | null>(null);
+  if (progress && baseline?.scanId !== progress.scan_id)
+    setBaseline({ scanId: progress.scan_id, completed: progress.completed, time: Date.now() });
+  if (!progress || baseline?.scanId !== progress.scan_id) return null;
+  const { completed, total } = progress;
+  return timeLeftText(completed - baseline.completed, total - completed, Date.now() - baseline.time);
 }

@@ -4,7 +4,7 @@ import { toast } from "sonner";
 import type { ScanStatus } from "../../api";
 import { useLatest, useProjectScansLoader, useScanContext } from "../../state";
 import { liveScanId, projectPath, scanPath, type ScanPageState } from "../paths";
-import { newestCompleted } from "./scanNavigation";
+import { newestRun } from "./scanNavigation";
 
 /** Whether the live address was opened for a scan that is being started. Takes that out of the history entry. */
 function useOpenedForStart(isLiveAddress: boolean): boolean {
@@ -54,7 +54,8 @@ export function useScanRoute(projectId: string) {
   const keepsLive = watched !== null || openedForStart;
   const isMissing = scanId !== undefined && !isLiveAddress && !shownScan;
   const isSettled = !loading && !error;
-  const fallbackId = isLiveAddress && !keepsLive && isSettled ? newestCompleted(scans)?.id : undefined;
+  // After a reload the live address no longer knows the scan that it followed: the newest that ran stands for it.
+  const fallbackId = isLiveAddress && !keepsLive && isSettled ? newestRun(scans)?.id : undefined;
 
   useEffect(() => {
     const replaceWith = (path: string) => void navigate.current(path, { replace: true });

@@ -1,6 +1,6 @@
 import { Clock, Plus, SearchX } from "lucide-react";
 import { useState } from "react";
-import type { Project, Schedule } from "../../api";
+import type { Project, Schedule, ScanType } from "../../api";
 import {
   Button,
   EmptyState,
@@ -11,10 +11,11 @@ import {
   Spinner,
   StatusDot,
 } from "../../kit";
-import { useScanContext } from "../../state";
+import { useScanSelection } from "../../state";
 import { ProjectPicker } from "./ProjectPicker";
 import { ScheduleCard } from "./ScheduleCard";
 import { ScheduleForm } from "./ScheduleForm";
+import { scanPaces, scanSourceOf } from "./scheduleText";
 import { useSchedules } from "./useSchedules";
 
 function matches(schedule: Schedule, project: Project | undefined, query: string): boolean {
@@ -23,8 +24,11 @@ function matches(schedule: Schedule, project: Project | undefined, query: string
   );
 }
 
-function ScanActivity() {
-  const { activeScanId, queuedScans } = useScanContext();
+function ScanActivity({ source }: { source: ScanType }) {
+  const { activeScanId, queuedScans } = useScanSelection(({ activeScanId, queuedScans }) => ({
+    activeScanId,
+    queuedScans,
+  }));
   const activity = [
     activeScanId && "1 scan running",
     queuedScans.length > 0 && `${queuedScans.length} queued`,
@@ -39,7 +43,7 @@ function ScanActivity() {
     >
       <StatusDot pulsing className="text-amber-400" />
       <span>
-        {activity} <span className="text-gray-400">— scans run sequentially, ~5–9 min each</span>
+        {activity} <span className="text-gray-400">— {scanPaces[source].each}</span>
       </span>
     </p>
   );
@@ -58,7 +62,7 @@ function NoSchedules() {
 }
 
 export function SchedulesPage() {
-  const { schedules, projects, loading, error, refetch, startingId, toggle, runNow, deletions } =
+  const { schedules, projects, loading, error, refetch, startingId, toggle, runNow, deletions, settings } =
     useSchedules();
   const [search, setSearch] = useState("");
   const [picking, setPicking] = useState(false);
@@ -133,7 +137,7 @@ export function SchedulesPage() {
         }
       />
       <PageBody className="max-w-3xl">
-        <ScanActivity />
+        <ScanActivity source={scanSourceOf(settings)} />
         {content()}
       </PageBody>
       {picking && (

@@ -1,10 +1,24 @@
-import type { Schedule, ScheduleFrequency } from "../../api";
+import type { AppSettings, Schedule, ScheduleFrequency, ScanType } from "../../api";
 import { formatClockTime, pluralCount, weekdayName } from "../../state";
 
 const frequencyLabels: Record<ScheduleFrequency, string> = {
   weekly: "Weekly",
   biweekly: "Bi-weekly",
   monthly: "Monthly",
+};
+
+/** Where a schedule's scans go: its own choice, else where the settings send every scan. */
+export function scanSourceOf(settings: AppSettings | null | undefined, schedule?: Schedule): ScanType {
+  return schedule?.scan_type ?? (settings?.dataforseo_enabled ? "dataforseo" : "native");
+}
+
+/** How soon the scans of a source begin and how long each takes: a browser's search is paced, an API's is not. */
+export const scanPaces: Record<ScanType, { start: string; each: string }> = {
+  native: { start: "They begin within 30 seconds.", each: "scans run sequentially, ~5–9 min each" },
+  dataforseo: {
+    start: "They begin at once and take seconds each.",
+    each: "API scans run one after another, seconds each",
+  },
 };
 
 export function frequencyLabel(frequency: ScheduleFrequency): string {

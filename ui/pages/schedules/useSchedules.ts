@@ -3,6 +3,8 @@ import { toast } from "sonner";
 import { errorText, invoke, type Project, type Schedule } from "../../api";
 import { useUndoableDelete } from "../../kit";
 import { useEvent, useLoader } from "../../state";
+import { useSettings } from "../useSettings";
+import { scanPaces, scanSourceOf } from "./scheduleText";
 
 const notLoaded = { schedules: [] as Schedule[], projects: new Map<string, Project>() };
 
@@ -20,6 +22,7 @@ async function loadSchedules(): Promise<typeof notLoaded> {
 export function useSchedules() {
   const { data, loading, error, refetch } = useLoader(loadSchedules, notLoaded, "Failed to fetch schedules");
   useEvent("schedule-advanced", () => void refetch());
+  const settings = useSettings();
   const [startingId, setStartingId] = useState<string | null>(null);
   const deletions = useUndoableDelete((scheduleId) => invoke("delete_schedule", { scheduleId }), refetch);
 
@@ -38,8 +41,9 @@ export function useSchedules() {
     setStartingId(scheduleId);
     try {
       await invoke("run_schedule_now", { scheduleId });
+      const schedule = data.schedules.find(({ id }) => id === scheduleId);
       toast.success("Starting this schedule's scans", {
-        description: "They begin within 30 seconds. The schedule keeps its regular timing.",
+        description: `${scanPaces[scanSourceOf(settings, schedule)].start} The schedule keeps its regular timing.`,
       });
       await refetch();
     } catch (failure) {
@@ -58,5 +62,7 @@ export function useSchedules() {
     toggle,
     runNow,
     deletions,
+    /** Where scans go unless their schedule says otherwise. */
+    settings,
   };
 }
