@@ -22,10 +22,13 @@ export function markerSizeForSpacing(spacingMeters?: number | null, scale = 1): 
   return (spacing >= 1000 ? 56 : spacing >= 500 ? 50 : 42) * scale;
 }
 
-/** On screen a small marker's label takes more of it; in print each label takes as much as "20+" allows. */
+/**
+ * On screen a label is never smaller than can be read at a glance, however far its marker had to shrink; in
+ * print each label takes as much as "20+" allows.
+ */
 function labelSize(size: number, isPrinted: boolean): number {
   if (isPrinted) return Math.round(size * 0.42);
-  return size >= 52 ? 17 : size >= 44 ? 15 : size >= 34 ? 13 : size >= 26 ? 11 : 9;
+  return size >= 52 ? 17 : size >= 44 ? 15 : 13;
 }
 
 /** Between neighbouring markers that had to shrink. */

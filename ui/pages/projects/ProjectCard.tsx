@@ -18,7 +18,7 @@ function StateBadge({ tone, children }: { tone: "sky" | "amber"; children: React
   return (
     <span
       className={clsx(
-        "flex shrink-0 items-center gap-1.5 rounded-full border px-2 py-0.5 text-[10px] font-bold uppercase tracking-widest",
+        "mt-0.5 flex shrink-0 items-center gap-1.5 rounded-full border px-2 py-0.5 text-[10px] font-bold uppercase tracking-widest",
         tone === "sky"
           ? "border-sky-500/30 bg-sky-500/10 text-sky-300"
           : "border-amber-500/30 bg-amber-500/10 text-amber-400",
@@ -102,11 +102,15 @@ export const ProjectCard = memo(function ProjectCard({
     >
       <div className="flex flex-1 gap-4 p-5 pb-3">
         <div className="min-w-0 flex-1">
-          <div className="flex items-center gap-2">
-            <h2 className="flex min-w-0 font-display text-lg font-bold text-white">
+          {/* A long name takes a second line rather than be cut beside its badges. */}
+          <div className="flex items-start gap-2">
+            <h2
+              className="line-clamp-2 min-w-0 break-words font-display text-lg font-bold leading-snug text-white"
+              title={name}
+            >
               <Link
                 to={projectPath(project.id)}
-                className="truncate rounded transition-colors group-hover:text-korva-400"
+                className="rounded transition-colors group-hover:text-korva-400"
               >
                 {name}
               </Link>
