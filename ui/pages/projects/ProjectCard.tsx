@@ -18,7 +18,7 @@ function StateBadge({ tone, children }: { tone: "sky" | "amber"; children: React
   return (
     <span
       className={clsx(
-        "mt-0.5 flex shrink-0 items-center gap-1.5 rounded-full border px-2 py-0.5 text-[10px] font-bold uppercase tracking-widest",
+        "flex shrink-0 items-center gap-1.5 rounded-full border px-2 py-0.5 text-[10px] font-bold uppercase tracking-widest",
         tone === "sky"
           ? "border-sky-500/30 bg-sky-500/10 text-sky-300"
           : "border-amber-500/30 bg-amber-500/10 text-amber-400",
@@ -102,10 +102,10 @@ export const ProjectCard = memo(function ProjectCard({
     >
       <div className="flex flex-1 gap-4 p-5 pb-3">
         <div className="min-w-0 flex-1">
-          {/* A long name takes a second line rather than be cut beside its badges. */}
-          <div className="flex items-start gap-2">
+          {/* A long name takes the whole line, and its badges the next, rather than be cut beside them. */}
+          <div className="flex flex-wrap items-center gap-x-2 gap-y-1">
             <h2
-              className="line-clamp-2 min-w-0 break-words font-display text-lg font-bold leading-snug text-white"
+              className="line-clamp-2 min-w-0 max-w-full break-words font-display text-lg font-bold leading-snug text-white"
               title={name}
             >
               <Link
