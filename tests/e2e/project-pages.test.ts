@@ -402,22 +402,30 @@ test("at the largest interface scale a project's pages keep their headers to one
   const project = await createProject(app, { name: "Joondalup Plumbing & Gas", address });
   const scan = await runScan(app, project);
   await runScan(app, project);
-  const prospect = await createProject(app, { name: "Northbridge Family Dental Studio", kind: "prospect" });
+  // Without an address, the line under the title is shorter than the back link above it.
+  const prospect = await createProject(app, {
+    name: "Northbridge Family Dental Studio",
+    kind: "prospect",
+    address: null,
+  });
+  const prospectScan = await runScan(app, prospect);
   const user = await reopen(app, project);
   await user.press("Control+=", "Control+=");
   await expect.poll(() => app.page.evaluate(() => innerWidth)).toBe(1024);
 
-  for (const [page, path, shown] of [
-    ["project", `/project/${project.id}`, "Scan History"],
+  const addressed = `${business.name} · ${address}`;
+  for (const [page, path, shown, line] of [
+    ["project", `/project/${project.id}`, "Scan History", addressed],
     // The number of points stays in the row above the map.
-    ["scan", `/project/${project.id}/scan/${scan.id}`, "9 points"],
+    ["scan", `/project/${project.id}/scan/${scan.id}`, "9 points", addressed],
+    ["prospect's scan", `/project/${prospect.id}/scan/${prospectScan.id}`, "9 points", business.name],
   ] as const) {
     await app.goto(path);
     await user.sees(shown);
     // The address is cut to keep the map's room, and read whole on hover.
     await expect
       .poll(() => app.page.$eval("header p > span", (line) => line.getAttribute("title")))
-      .toBe(`${business.name} · ${address}`);
+      .toBe(line);
     expect(await app.page.evaluate(headerFaults), page).toEqual([]);
   }
 
@@ -433,7 +441,7 @@ test("at the largest interface scale a project's pages keep their headers to one
   await app.goto("/");
   await user.click("Prospects");
   const cut = () =>
-    app.page.$$eval("h2", (headings) =>
+    app.page.$$eval("h2, h2 > a", (headings) =>
       headings
         .filter(
           ({ scrollWidth, clientWidth, scrollHeight, clientHeight }) =>

@@ -25,7 +25,10 @@ export function PageHeader({ title, subtitle, actions, back }: PageHeaderProps) 
         {back && (
           <Link
             to={back.to}
-            className={clsx(linkClass, "-ml-1 mb-1 flex w-fit max-w-full items-center gap-0.5 font-display")}
+            className={clsx(
+              linkClass,
+              "-ml-1 mb-1 flex w-fit max-w-[calc(100%+0.25rem)] items-center gap-0.5 font-display",
+            )}
           >
             <ChevronLeft aria-hidden size={16} className="shrink-0" />
             <span className="truncate" title={back.label}>
