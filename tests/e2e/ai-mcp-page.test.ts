@@ -21,8 +21,26 @@ test("a token is made, hidden, copied and rotated, and a skill is downloaded", a
   const disabled = () =>
     app.page.$$eval("button:disabled", (buttons) => buttons.map((button) => button.textContent?.trim()));
   expect(await disabled()).toEqual(expect.arrayContaining(["Copy prompt", "Copy config"]));
+  // A primary button that cannot be pressed looks like any other that cannot, not like one that waits.
+  const looks = () =>
+    app.page.$$eval("button:disabled", (buttons) => [
+      ...new Set(
+        buttons.map((button) => {
+          const { backgroundColor, color, opacity } = getComputedStyle(button);
+          return `${backgroundColor} ${color} ${opacity}`;
+        }),
+      ),
+    ]);
+  expect(await looks()).toHaveLength(1);
+  const colorOf = (text: string) =>
+    app.page.evaluate((text) => {
+      const badge = [...document.querySelectorAll("span")].find((span) => span.textContent?.trim() === text);
+      return badge && getComputedStyle(badge).color;
+    }, text);
+  const warning = await colorOf("No token set");
   await user.click("Manual config (advanced)", "Generate token");
   await user.sees(`Running on port ${app.mcpPort}`);
+  expect(await colorOf(`Running on port ${app.mcpPort}`)).not.toBe(warning);
   const token = await storedToken();
   await user.sees(`Bearer ${token}`);
 

@@ -19,6 +19,15 @@ test("the log is paged, filtered, searched, copied, exported and cleared", async
 
   await user.click("Logs", "Scans");
   await user.sees("<b>Point 50</b>");
+  // A filter is never named as a button that acts.
+  const names = await app.page.evaluate(() => {
+    const chips = [...document.querySelectorAll('[aria-label="Filter by category"] button')];
+    const others = [...document.querySelectorAll("button")].filter((button) => !chips.includes(button));
+    return [chips, others].map((buttons) =>
+      buttons.map((button) => (button as HTMLElement).innerText.trim()),
+    );
+  });
+  expect(names[0]!.filter((chip) => names[1]!.includes(chip))).toEqual([]);
   await user.click("Load More");
   await user.sees("60 entries shown");
   await user.choose("Filter by severity", "error");

@@ -34,7 +34,8 @@ test("the checklist ticks itself, hands over to an agent, and stays away once di
 
   await app.invoke("create_project", { input });
   await user.click("Projects", "Copy agent setup prompt");
-  await user.sees(/Done Create your first project.*Not done Run your first scan.*Agent setup prompt copied/);
+  // The toast stands in the sidebar, which is read before the page.
+  await user.sees(/Agent setup prompt copied.*Done Create your first project.*Not done Run your first scan/);
   expect(await user.clipboard()).toMatch(/Bearer [0-9a-f]{64}[^]*\n\nThis user is brand new to Korvalune/);
 
   await user.click("Dismiss getting started");

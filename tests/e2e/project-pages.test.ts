@@ -362,12 +362,25 @@ test.each(windowSizes)(
   },
 );
 
-/** Runs in the page: what of the page's header cannot be read whole, or is pushed out or covered. */
+/**
+ * Runs in the page: what of the page's header takes more than one line, is cut though the header has room for
+ * it or without its whole text on hover, or is pushed out or covered.
+ */
 function headerFaults(): string[] {
   const header = document.querySelector("header")!;
-  const faults = [...header.querySelectorAll("h1, p, span")]
-    .filter((text) => text.scrollWidth > text.clientWidth && text.getAttribute("title") !== text.textContent)
-    .map((text) => `"${text.textContent}" is cut`);
+  const left = header.firstElementChild!.getBoundingClientRect();
+  const lines = [...header.querySelectorAll<HTMLElement>("h1, a span, p > span")];
+  const faults = lines.flatMap((line) => {
+    const found: string[] = [];
+    if (line.getBoundingClientRect().height > 1.5 * parseFloat(getComputedStyle(line).lineHeight))
+      found.push(`"${line.textContent}" takes more than one line`);
+    if (line.scrollWidth > line.clientWidth) {
+      if (line.getAttribute("title") !== line.textContent) found.push(`"${line.textContent}" is cut`);
+      if (line.getBoundingClientRect().right < left.right - 1)
+        found.push(`"${line.textContent}" is cut short of the room that it has`);
+    }
+    return found;
+  });
   const meet = (a: DOMRect, b: DOMRect) =>
     a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   const parts = [...header.querySelectorAll("a, button, h1, p")];
@@ -382,28 +395,62 @@ function headerFaults(): string[] {
   return faults;
 }
 
-test("a long address is read whole in the headers of the project's pages at the largest interface scale", async () => {
+test("at the largest interface scale a project's pages keep their headers to one line and their figures in sight", async () => {
   const { app } = await startAppWithMaps({ window: [1280, 720] });
   const address =
     "Shop 3, Lakeside Joondalup Shopping City, 420 Joondalup Drive, Joondalup WA 6027, Australia";
-  const project = await createProject(app, {
-    name: "Joondalup plumbing, gas and hot water, north of the river",
-    address,
-  });
+  const project = await createProject(app, { name: "Joondalup Plumbing & Gas", address });
   const scan = await runScan(app, project);
+  await runScan(app, project);
+  // Without an address, the line under the title is shorter than the back link above it.
+  const prospect = await createProject(app, {
+    name: "Northbridge Family Dental Studio",
+    kind: "prospect",
+    address: null,
+  });
+  const prospectScan = await runScan(app, prospect);
   const user = await reopen(app, project);
   await user.press("Control+=", "Control+=");
   await expect.poll(() => app.page.evaluate(() => innerWidth)).toBe(1024);
 
-  for (const [page, path, shown] of [
-    ["project", `/project/${project.id}`, "Scan History"],
-    ["scan", `/project/${project.id}/scan/${scan.id}`, "Top Competitors"],
+  const addressed = `${business.name} · ${address}`;
+  for (const [page, path, shown, line] of [
+    ["project", `/project/${project.id}`, "Scan History", addressed],
+    // The number of points stays in the row above the map.
+    ["scan", `/project/${project.id}/scan/${scan.id}`, "9 points", addressed],
+    ["prospect's scan", `/project/${prospect.id}/scan/${prospectScan.id}`, "9 points", business.name],
   ] as const) {
     await app.goto(path);
     await user.sees(shown);
-    await user.sees(`${business.name} · ${address}`);
+    // The address is cut to keep the map's room, and read whole on hover.
+    await expect
+      .poll(() => app.page.$eval("header p > span", (line) => line.getAttribute("title")))
+      .toBe(line);
     expect(await app.page.evaluate(headerFaults), page).toEqual([]);
   }
+
+  // The history's expanded scans fit its card, with nothing to scroll sideways to.
+  await app.goto(`/project/${project.id}`);
+  await user.click("Show scans for plumber");
+  await user.sees(/Scanned Map rank/i);
+  const sideways = () =>
+    app.page.$eval("table", (table) => table.parentElement!.scrollWidth - table.parentElement!.clientWidth);
+  expect(await sideways()).toBe(0);
+
+  // A prospect's card shows its name whole.
+  await app.goto("/");
+  await user.click("Prospects");
+  const cut = () =>
+    app.page.$$eval("h2, h2 > a", (headings) =>
+      headings
+        .filter(
+          ({ scrollWidth, clientWidth, scrollHeight, clientHeight }) =>
+            scrollWidth > clientWidth || scrollHeight > clientHeight,
+        )
+        .map((heading) => heading.textContent),
+    );
+  await user.sees(prospect.name);
+  expect(await cut()).toEqual([]);
   expect(app.consoleErrors).toEqual([]);
 });
 

@@ -103,7 +103,8 @@ function mapLayout() {
     .map((cell) => {
       const body = cell.querySelector(":scope > div > div:last-child")!;
       const label = cell.getAttribute("aria-label");
-      return { label, box: boxOf(body), isRound: getComputedStyle(body).borderRadius === "50%" };
+      const { borderRadius, fontSize } = getComputedStyle(body);
+      return { label, box: boxOf(body), isRound: borderRadius === "50%", fontSize: parseFloat(fontSize) };
     });
   const tooltips = [...document.querySelectorAll<HTMLElement>(".leaflet-tooltip")].map((tooltip) => ({
     text: tooltip.innerText.split("\n")[0]!,
@@ -299,9 +300,13 @@ test.each([
         markerSize,
         missing: Math.max(0, heldSize(layout, fullSize) - markerSize),
         cut: await app.page.evaluate(cutControls),
+        // However far they shrink, the ranks stay legible.
+        smallRanks: layout.markers.filter(({ fontSize }) => fontSize < 13).length,
       });
     }
-    expect(seen.filter(({ missing, cut }) => missing > 0 || cut.length > 0)).toEqual([]);
+    expect(
+      seen.filter(({ missing, cut, smallRanks }) => missing > 0 || cut.length > 0 || smallRanks > 0),
+    ).toEqual([]);
     expect(app.consoleErrors).toEqual([]);
   },
 );

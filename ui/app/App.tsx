@@ -19,11 +19,18 @@ const toastStyle = {
   fontFamily: "Inter, system-ui, sans-serif",
 };
 
-// Clear of the buttons at the foot of a page, such as the one that saves the settings.
-const toastOffset = { bottom: 76 };
-// A stack grows up over the page, and a pointer on it opens it out further, over the figures that the saves
-// just changed: a newer toast takes the place of the one before it, which is shown again if it outlasts it.
+// A newer toast takes the place of the one before it, which is shown again if it outlasts it.
 const visibleToasts = 1;
+
+/** In the sidebar rather than over a page, where a toast would cover what the user looks at next. */
+const toasts = (
+  <Toaster
+    position="bottom-left"
+    theme="dark"
+    visibleToasts={visibleToasts}
+    toastOptions={{ style: toastStyle }}
+  />
+);
 
 export function App() {
   useDisplayPrefs();
@@ -42,7 +49,7 @@ export function App() {
       <ScanProvider>
         <div className="relative flex h-screen overflow-hidden bg-dark-900 text-gray-50">
           <div className="pointer-events-none absolute inset-0 bg-grid-pattern bg-grid opacity-[0.03]" />
-          <Sidebar />
+          <Sidebar toasts={toasts} />
           <main className="relative z-10 flex min-w-0 flex-1 flex-col overflow-hidden">
             {/* Above the page rather than over it, so that it covers none of the page's controls. */}
             <MissedSchedulesBanner />
@@ -50,13 +57,6 @@ export function App() {
           </main>
           <ScanCompletionHandler />
           <HiddenCaptureSurface />
-          <Toaster
-            position="bottom-right"
-            theme="dark"
-            offset={toastOffset}
-            visibleToasts={visibleToasts}
-            toastOptions={{ style: toastStyle }}
-          />
         </div>
       </ScanProvider>
     </>

@@ -13,6 +13,13 @@ const variants = {
     "border border-rank-bad/30 bg-rank-bad/10 font-semibold text-rank-bad enabled:hover:border-rank-bad/50 enabled:hover:bg-rank-bad/20",
 };
 
+/**
+ * Every variant looks the same while it cannot be pressed: grey, as a secondary button at half opacity, so that
+ * a disabled primary action is not taken for one that waits to be pressed.
+ */
+const disabledLook =
+  "disabled:cursor-not-allowed disabled:border-dark-700 disabled:bg-dark-800 disabled:text-gray-200 disabled:opacity-50 disabled:shadow-none";
+
 const sizes = { sm: "px-3 py-1.5 text-sm", md: "px-5 py-2.5 text-sm", lg: "px-8 py-3.5 text-base" };
 
 interface ButtonProps extends ComponentProps<"button"> {
@@ -36,8 +43,9 @@ export function Button({
       disabled={disabled || isLoading}
       className={clsx(
         "inline-flex shrink-0 items-center justify-center gap-2 whitespace-nowrap rounded-xl transition-all duration-300",
-        "enabled:hover:scale-[1.02] enabled:active:scale-[0.97] disabled:cursor-not-allowed disabled:opacity-50",
+        "enabled:hover:scale-[1.02] enabled:active:scale-[0.97]",
         variants[variant],
+        disabledLook,
         sizes[size],
         className,
       )}

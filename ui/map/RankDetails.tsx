@@ -6,7 +6,7 @@ import { IconButton, linkClass, useEscapeLayer } from "../kit";
 import { formatCount } from "../state";
 import { formatCoordinates } from "./geometry";
 import { placePageUrl } from "./mapsLinks";
-import { cappedRankLabel, rankColor, rankLabel, rankTextColor } from "./rankColors";
+import { absentColor, cappedRankLabel, rankColor, rankLabel, rankTextColor } from "./rankColors";
 import { competitorForResult, decodeHtmlEntities } from "./scanView";
 
 export const pointPanelWidth = 384;
@@ -105,9 +105,55 @@ function usePanelFocus(resultId: string) {
   return panel;
 }
 
+/** Another business than the tracked one, whose ranks the map shows, and its rank at the point. */
+export interface ShownRank {
+  name: string;
+  rank: number | null;
+}
+
+/** The badge beside the panel's title: the rank that the point's marker shows, named for whose it is. */
+function RankBadge({ rank, cap, whose }: { rank: number | null; cap: number; whose: ShownRank | null }) {
+  const isAbsent = whose !== null && whose.rank === null;
+  const label = isAbsent ? "–" : cappedRankLabel(rank, cap);
+  const owner = whose ? decodeHtmlEntities(whose.name) : "Your business";
+  return (
+    <span
+      role="img"
+      aria-label={`${owner}: ${isAbsent ? "not ranked here" : `rank ${label}`}`}
+      title={`${owner}: ${isAbsent ? "not ranked here" : `rank ${label}`}`}
+      className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full text-sm font-bold"
+      style={{
+        background: isAbsent ? absentColor : rankColor(rank),
+        color: isAbsent ? "#fff" : rankTextColor(rank),
+      }}
+    >
+      {label}
+    </span>
+  );
+}
+
+function ShownBusiness({ name, rank }: ShownRank) {
+  return (
+    <section className="rounded-xl border border-dark-700 bg-dark-950 p-3">
+      <div className="flex items-baseline justify-between gap-3">
+        <h3 className={headingClass}>Shown on the map</h3>
+        <span
+          className="whitespace-nowrap text-sm font-bold"
+          style={{ color: rank === null ? absentColor : rankColor(rank) }}
+        >
+          {rank === null ? "Not ranked here" : `Rank ${rankLabel(rank)}`}
+        </span>
+      </div>
+      <p className="mt-1 break-words text-sm font-semibold text-white">{decodeHtmlEntities(name)}</p>
+    </section>
+  );
+}
+
 interface RankDetailsProps {
   result: ScanResult;
   businessName: string;
+  /** In the view of another business: that business and its rank here, which the point's marker shows. */
+  shown: ShownRank | null;
   listingCount: number;
   /** How deep the search looked. */
   cap: number;
@@ -118,7 +164,7 @@ interface RankDetailsProps {
 
 /** The businesses listed at one grid point. */
 export function RankDetails(props: RankDetailsProps) {
-  const { result, businessName, listingCount, cap, competitors, onSelectCompetitor, onClose } = props;
+  const { result, businessName, shown, listingCount, cap, competitors, onSelectCompetitor, onClose } = props;
   const { rank, found, top_results: listings, error } = result;
   const panel = usePanelFocus(result.id);
   useEscapeLayer(onClose);
@@ -139,12 +185,7 @@ export function RankDetails(props: RankDetailsProps) {
       className="absolute inset-y-0 right-0 z-[500] flex max-w-full flex-col border-l border-dark-700 bg-dark-900 shadow-panel !ring-0 !ring-offset-0"
     >
       <header className="flex items-center gap-3 border-b border-dark-700 px-4 py-3">
-        <span
-          className="flex h-10 w-10 shrink-0 items-center justify-center rounded-full text-sm font-bold"
-          style={{ background: rankColor(rank), color: rankTextColor(rank) }}
-        >
-          {cappedRankLabel(rank, cap)}
-        </span>
+        <RankBadge rank={shown ? shown.rank : rank} cap={cap} whose={shown} />
         <div className="min-w-0 flex-1">
           <h2 className="font-display font-semibold text-white">Rank Details</h2>
           <p className="text-xs text-gray-400">
@@ -155,6 +196,7 @@ export function RankDetails(props: RankDetailsProps) {
       </header>
 
       <div key={result.id} className="min-h-0 flex-1 space-y-3 overflow-y-auto p-4">
+        {shown && <ShownBusiness {...shown} />}
         <section className="rounded-xl border border-dark-700 bg-dark-950 p-3">
           <div className="flex items-baseline justify-between">
             <h3 className={headingClass}>Your Business</h3>

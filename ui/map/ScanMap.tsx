@@ -171,6 +171,12 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
         <RankDetails
           result={openResult}
           businessName={displayName}
+          shown={
+            competitor && {
+              name: competitor.name,
+              rank: points.find((point) => point.result === openResult)?.rank ?? null,
+            }
+          }
           listingCount={openResult.top_results.length || longestListing(results)}
           cap={cap}
           competitors={competitors}

@@ -1,4 +1,4 @@
-import { render, renderHook } from "@testing-library/react";
+import { render, renderHook, screen } from "@testing-library/react";
 import { Map as LeafletMap, type LatLng } from "leaflet";
 import { describe, expect, it, vi } from "vitest";
 import type { BusinessResult, CompetitorSummary } from "../api";
@@ -8,13 +8,14 @@ import { gridPointCount, gridSizes } from "./gridShapes";
 import { isListingLink, placePageUrl } from "./mapsLinks";
 import { flavorOf } from "./mapTheme";
 import { cappedRankLabel, rankColor } from "./rankColors";
+import { RankDetails } from "./RankDetails";
 import { RankThumbnail } from "./RankThumbnail";
 import { competitorForResult, mapPoints, prospectAsCompetitor, rankFigures, topResultsCap } from "./scanView";
 import { elapse } from "../testing/timers";
 import { tileHasContent, tileStatus, waitForTilesReady, type TileLayer } from "./tiles";
 import { useGridFitter } from "./useGridFitter";
 import { fitGrid } from "./fitGrid";
-import { markerRoomAt as markerRoomAt_ } from "./markerIcons";
+import { gridMarkerIcon, markerRoomAt as markerRoomAt_ } from "./markerIcons";
 import { pinOffset, type LabelArea } from "./pinPlacement";
 
 describe("grids", () => {
@@ -156,6 +157,40 @@ describe("ranks on the map", () => {
     // One that ranks at every point is missing nowhere, which the card does not spell out.
     expect(rankFigures(points.slice(0, 2), true)).toEqual({ averageRank: 5 });
   });
+
+  it("writes ranks at the spacing's size, and at 13 px at least on markers that had to shrink", () => {
+    const fontOf = (size: number) =>
+      /font:700 (\d+)px/.exec(String(gridMarkerIcon(8, size, false).options.html))?.[1];
+    const sizes = [56, 52, 50, 44, 42, 33, 27, 21, 16];
+    expect(sizes.map(fontOf)).toEqual(["17", "17", "15", "15", "13", "13", "13", "13", "13"]);
+  });
+
+  it.each([
+    [5, "Floreat Drain Experts: rank 5", "Shown on the mapRank 5Floreat Drain Experts"],
+    [null, "Floreat Drain Experts: not ranked here", "Shown on the mapNot ranked hereFloreat Drain Experts"],
+  ])(
+    "names whose rank the point panel's badge shows in another business's view: %s",
+    (rank, badge, shownBox) => {
+      const [result] = sampleResults("scan", [6]);
+      render(
+        <RankDetails
+          result={result!}
+          businessName="Perth Plumbing"
+          shown={{ name: "Floreat Drain Experts", rank }}
+          listingCount={20}
+          cap={20}
+          competitors={[]}
+          onClose={() => {}}
+        />,
+      );
+      expect(screen.getByRole("img", { name: badge }).textContent).toBe(rank === null ? "–" : "5");
+      const boxes = screen.getAllByRole("heading", { level: 3 }).map((heading) => heading.closest("section"));
+      expect(boxes.slice(0, 2).map((box) => box?.textContent)).toEqual([
+        shownBox,
+        "Your BusinessRank 6Perth Plumbing",
+      ]);
+    },
+  );
 
   it("tells apart two branches that share their name and website", () => {
     const branch = { name: "Tap &amp; Co", place_url: "https://tap.example/" };

@@ -22,10 +22,22 @@ export function markerSizeForSpacing(spacingMeters?: number | null, scale = 1): 
   return (spacing >= 1000 ? 56 : spacing >= 500 ? 50 : 42) * scale;
 }
 
-/** On screen a small marker's label takes more of it; in print each label takes as much as "20+" allows. */
+/**
+ * On screen a label is never smaller than can be read at a glance, however far its marker had to shrink; in
+ * print each label takes as much as "20+" allows.
+ */
 function labelSize(size: number, isPrinted: boolean): number {
   if (isPrinted) return Math.round(size * 0.42);
-  return size >= 52 ? 17 : size >= 44 ? 15 : size >= 34 ? 13 : size >= 26 ? 11 : 9;
+  return size >= 52 ? 17 : size >= 44 ? 15 : 13;
+}
+
+/** Below this size a capped rank's digits keep their size and its plus sign and spacing give way. */
+const compactLabelSize = 34;
+
+/** What a marker writes, as HTML: a rank's digits and signs, never a name. */
+function labelHtml(label: string, size: number, isPrinted: boolean): string {
+  if (isPrinted || size >= compactLabelSize || !label.endsWith("+")) return label;
+  return `${label.slice(0, -1)}<span style="font-size:0.7em">+</span>`;
 }
 
 /** Between neighbouring markers that had to shrink. */
@@ -106,7 +118,8 @@ export function gridMarkerIcon(
   const corners = `border-radius:${kind === "target" ? "50%" : `${Math.round(size * 0.3)}px`}`;
   const isRinged = isCenter && kind === "target";
   const fontSize = labelSize(size, isPrinted);
-  const body = `${corners};background:${color};
+  const spacing = !isPrinted && size < compactLabelSize ? "letter-spacing:-0.04em;" : "";
+  const body = `${corners};background:${color};${spacing}
     border:${isRinged ? "3px dashed #fff" : "2px solid rgba(255,255,255,0.7)"};
     display:flex;align-items:center;justify-content:center;white-space:nowrap;pointer-events:auto;
     color:#fff;font:700 ${fontSize}px/1 'Inter',system-ui,sans-serif;text-shadow:0 1px 2px rgba(0,0,0,0.6)`;
@@ -117,7 +130,7 @@ export function gridMarkerIcon(
     [
       square(11, 12, size + 8, `${corners};background:var(--grid-marker-shadow,${defaultShadow})`),
       isRinged ? square(6, 6, size + 6, `${corners};background:${color}`) : "",
-      square(margin, margin, size, body, label),
+      square(margin, margin, size, body, labelHtml(label, size, isPrinted)),
     ],
   );
 }

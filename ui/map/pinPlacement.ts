@@ -17,13 +17,14 @@ const directions = 16;
 /** Left between the pin and a label, so that rounding to whole pixels cannot make them touch. */
 const clearance = 1;
 
+/** The pin's box meets the label's: a label that has to be legible in small markers leaves no corners to spare. */
 function covers(at: Pixel, radius: number, { x, y, reach: [across, down] }: LabelArea): boolean {
   const [outsideAcross, outsideDown] = [Math.abs(at.x - x) - across, Math.abs(at.y - y) - down];
-  return Math.hypot(Math.max(outsideAcross, 0), Math.max(outsideDown, 0)) < radius + clearance;
+  return Math.max(outsideAcross, outsideDown) < radius + clearance;
 }
 
 /**
- * How far a round pin has to move from its place, across and down, to cover no label: not at all where it covers
+ * How far a pin has to move from its place, across and down, to cover no label: not at all where it covers
  * none, else to the nearest spot that clears them all, upwards first. It moves at most `farthest` pixels, so that it
  * still marks the same spot among the markers; none where no spot within that clears them, as among markers that
  * stand too close for it.

@@ -21,8 +21,14 @@ export function Centered({ children }: { children: ReactNode }) {
   );
 }
 
-export function businessLine({ business_name, address }: Project): string {
-  return address ? `${business_name} · ${address}` : business_name;
+/** The business and its address on one line of a page's header, whole on hover. */
+export function BusinessLine({ project: { business_name, address } }: { project: Project }) {
+  const line = address ? `${business_name} · ${address}` : business_name;
+  return (
+    <span className="block truncate" title={line}>
+      {line}
+    </span>
+  );
 }
 
 /** Shows a page of the project that the address names, once that is loaded; each project gets a fresh page. */

@@ -54,7 +54,7 @@ export function formatDate(value: TimeValue, { year = true, weekday, longMonth }
   });
 }
 
-function formatTime(value: TimeValue, { seconds }: TimeOptions = {}): string {
+export function formatTime(value: TimeValue, { seconds }: TimeOptions = {}): string {
   const date = readDate(value);
   if (!date) return missingValue;
   const { time } = displayPrefs();

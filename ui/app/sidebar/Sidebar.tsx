@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { Link } from "react-router";
 import { ignoreFailure, invoke } from "../../api";
 import wordmark from "../../assets/wordmark.svg";
@@ -25,7 +25,11 @@ function Footer() {
   );
 }
 
-export function Sidebar() {
+/**
+ * The toasts stand between the links and the scan cards, in the sidebar's own flow: a toast pushes what lies
+ * below it down the sidebar, and covers nothing of the sidebar or of the page.
+ */
+export function Sidebar({ toasts }: { toasts?: ReactNode }) {
   return (
     <aside className="relative z-10 flex w-64 shrink-0 flex-col border-r border-dark-800 bg-dark-950">
       <div className="px-6 pb-3 pt-6">
@@ -39,6 +43,7 @@ export function Sidebar() {
       </div>
       <div className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto p-3">
         <Navigation />
+        <div className="toast-slot">{toasts}</div>
         <DailyScanCounter />
         <LiveScanCard />
         <QueueCard />

@@ -13,7 +13,7 @@ function StatusBadge({ status }: { status: McpTokenInfo }) {
     );
   if (!status.token) return <Badge variant="warning">No token set</Badge>;
   return (
-    <Badge variant="warning">
+    <Badge variant="success">
       <StatusDot pulsing /> Running on port {status.port}
     </Badge>
   );

@@ -112,7 +112,7 @@ export function HistoryCard({ project, history, starter }: HistoryCardProps) {
   };
 
   return (
-    <Card className="space-y-4 p-5">
+    <Card className="space-y-4 p-5 max-[1100px]:p-4">
       <div className="flex items-center justify-between gap-4">
         <CardTitle>Scan History</CardTitle>
         {scans.length > 0 && <ViewChoice {...history} />}

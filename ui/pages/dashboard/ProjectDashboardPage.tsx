@@ -14,7 +14,7 @@ import {
 } from "../../state";
 import { liveScanId, scanPath } from "../paths";
 import { EditProjectButton } from "../project-form/EditProjectButton";
-import { businessLine, ProjectGate, type ProjectPageProps } from "../ProjectGate";
+import { BusinessLine, ProjectGate, type ProjectPageProps } from "../ProjectGate";
 import { progressCount, ScanProgressBar } from "../ScanProgressBar";
 import { ScheduleForm } from "../schedules/ScheduleForm";
 import { HistoryCard } from "./HistoryCard";
@@ -43,8 +43,8 @@ function Subtitle({ project }: { project: Project }) {
   const grid = gridLabel(project.grid_size, project.grid_shape);
   return (
     <>
-      {businessLine(project)}
-      <span className="block text-xs text-gray-500">
+      <BusinessLine project={project} />
+      <span className="block truncate text-xs text-gray-500">
         {grid} · {formatSpacing(project.grid_spacing_meters)} · {formatCoordinates(project, 4)}
       </span>
     </>

@@ -11,7 +11,7 @@ const categories: Option<LogFilter["category"]>[] = [
   { value: "project", label: "Projects" },
   { value: "schedule", label: "Schedules" },
   { value: "system", label: "System" },
-  { value: "export", label: "Export" },
+  { value: "export", label: "Exports" },
 ];
 
 const levels: Option<LogFilter["severity"]>[] = [

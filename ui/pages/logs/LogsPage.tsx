@@ -113,7 +113,7 @@ export function LogsPage() {
             disabled={exporting}
             onClick={() => runExport(() => exportLogs(filter))}
           >
-            {exporting ? "Exporting..." : "Export"}
+            {exporting ? "Exporting..." : "Export log"}
           </Button>
           <Button variant="danger" size="sm" className="h-10" onClick={() => setClearing(true)}>
             Clear All

@@ -102,11 +102,15 @@ export const ProjectCard = memo(function ProjectCard({
     >
       <div className="flex flex-1 gap-4 p-5 pb-3">
         <div className="min-w-0 flex-1">
-          <div className="flex items-center gap-2">
-            <h2 className="flex min-w-0 font-display text-lg font-bold text-white">
+          {/* A long name takes the whole line, and its badges the next, rather than be cut beside them. */}
+          <div className="flex flex-wrap items-center gap-x-2 gap-y-1">
+            <h2
+              className="line-clamp-2 min-w-0 max-w-full break-words font-display text-lg font-bold leading-snug text-white"
+              title={name}
+            >
               <Link
                 to={projectPath(project.id)}
-                className="truncate rounded transition-colors group-hover:text-korva-400"
+                className="rounded transition-colors group-hover:text-korva-400"
               >
                 {name}
               </Link>

@@ -10,7 +10,7 @@ import { averageRank } from "../../map/scanView";
 import { formatDateTime, scanTime, useScanContext } from "../../state";
 import { projectPath, scanPath } from "../paths";
 import { EditProjectButton } from "../project-form/EditProjectButton";
-import { businessLine, Centered, ProjectGate, type ProjectPageProps } from "../ProjectGate";
+import { BusinessLine, Centered, ProjectGate, type ProjectPageProps } from "../ProjectGate";
 import { useSettings } from "../useSettings";
 import { ScanSidePanel } from "./ScanSidePanel";
 import { ExportImageButton, ScanToolbar } from "./ScanToolbar";
@@ -39,8 +39,8 @@ function useHeatmapViewedFlag(isViewed: boolean): void {
 function Subtitle({ project, scannedAt }: { project: Project; scannedAt?: string }) {
   return (
     <>
-      {businessLine(project)}
-      {scannedAt && <span className="block text-xs text-gray-500">Scanned {scannedAt}</span>}
+      <BusinessLine project={project} />
+      {scannedAt && <span className="block truncate text-xs text-gray-500">Scanned {scannedAt}</span>}
     </>
   );
 }

@@ -104,7 +104,7 @@ export function ScanToolbar({ pointCount, ...choice }: ScanChoiceProps & { point
       <KeywordSwitcher {...choice} />
       <ScanStepper {...choice} />
       {pointCount > 0 && (
-        <span className="shrink-0 font-mono text-sm text-gray-400 max-[1150px]:hidden">
+        <span className="shrink-0 font-mono text-sm text-gray-400">
           {pluralCount(pointCount, "point", "points")}
         </span>
       )}

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { toast } from "sonner";
 import { expect, test, vi } from "vitest";
-import type { Schedule, ScanType } from "../../api";
+import type { Project, Schedule, ScanType } from "../../api";
 import { ScanProvider } from "../../state";
 import { installFakeBridge } from "../../testing/fakeBridge";
 import { sampleProject } from "../../testing/sampleRecords";
@@ -73,3 +73,21 @@ test.each<[string, boolean, ScanType | null, string[]]>([
     });
   },
 );
+
+test.each([
+  [[], "Create a project first, then schedule its scans here or on its page."],
+  [[sampleProject], "Use New schedule above, or a project's page, to automate recurring scans."],
+])("with %j projects and no schedule the page points to a way that it offers", async (projects, hint) => {
+  installFakeBridge({ get_schedules: () => [], get_projects: () => projects as Project[] });
+  render(
+    <MemoryRouter>
+      <ScanProvider>
+        <SchedulesPage />
+      </ScanProvider>
+    </MemoryRouter>,
+  );
+  const empty = (await screen.findByText("No Schedules")).parentElement!;
+  expect(empty.textContent).toContain(hint);
+  expect(screen.queryByRole("button", { name: "New schedule" }) !== null).toBe(projects.length > 0);
+  if (projects.length === 0) expect(screen.getByRole("link", { name: "Create a project" })).toBeDefined();
+});

@@ -1,9 +1,11 @@
 import { Clock, Plus, SearchX } from "lucide-react";
 import { useState } from "react";
+import { Link } from "react-router";
 import type { Project, Schedule, ScanType } from "../../api";
 import {
   Button,
   EmptyState,
+  linkClass,
   LoadError,
   PageBody,
   PageHeader,
@@ -49,10 +51,21 @@ function ScanActivity({ source }: { source: ScanType }) {
   );
 }
 
-function NoSchedules() {
+/** Points to the way to a first schedule that the page offers: "New schedule" is there only with a project. */
+function NoSchedules({ hasProjects }: { hasProjects: boolean }) {
   return (
     <EmptyState icon={Clock} title="No Schedules">
-      <p>Use New schedule above, or a project's page, to automate recurring scans.</p>
+      {hasProjects ? (
+        <p>Use New schedule above, or a project's page, to automate recurring scans.</p>
+      ) : (
+        <p>
+          A schedule scans a project's keywords for you.{" "}
+          <Link to="/" className={linkClass}>
+            Create a project
+          </Link>{" "}
+          first, then schedule its scans here or on its page.
+        </p>
+      )}
       <p className="text-xs leading-relaxed">
         Weekly is recommended — frequent enough to catch rank movement without overloading Google Maps.
         Bi-weekly or monthly suit businesses with steadier rankings.
@@ -88,7 +101,7 @@ export function SchedulesPage() {
           onRetry={refetch}
         />
       );
-    if (kept.length === 0) return <NoSchedules />;
+    if (kept.length === 0) return <NoSchedules hasProjects={projects.size > 0} />;
     if (shown.length === 0)
       return (
         <EmptyState icon={SearchX} title="No matching schedules">

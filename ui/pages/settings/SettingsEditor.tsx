@@ -102,11 +102,8 @@ export function SettingsEditor({ loaded }: { loaded: AppSettings }) {
         ))}
       </nav>
       <div className="-mb-6 min-w-0 flex-1">
-        {/*
-          The margin keeps a control that takes the focus clear of the save bar, and the padding keeps the end of
-          a section clear of the toast above it.
-        */}
-        <div className="flex flex-col gap-6 pb-16 [&_*]:scroll-mb-24">
+        {/* The margin keeps a control that takes the focus clear of the save bar. */}
+        <div className="flex flex-col gap-6 [&_*]:scroll-mb-24">
           {sections.find(({ key }) => key === current)?.cards}
         </div>
         <div className="sticky bottom-0 flex items-center justify-end gap-4 bg-dark-950 py-4 text-sm text-amber-400">

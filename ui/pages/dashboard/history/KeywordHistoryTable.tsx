@@ -53,7 +53,7 @@ function ScanButton({ summary, controls, label }: RowProps & { label: string }) 
 
 function KeywordName({ keyword, history, archived, active }: KeywordSummary) {
   return (
-    <div className="flex min-w-[8rem] flex-wrap items-center gap-x-2">
+    <div className="flex min-w-[6rem] flex-wrap items-center gap-x-2">
       <span className="max-w-xs break-words font-medium">{keyword}</span>
       {history.length > 0 && (
         <span className="whitespace-nowrap text-xs text-gray-500">
@@ -119,15 +119,17 @@ function TrackedRow({ summary, controls, latest }: RowProps & { latest: RankedSc
         </td>
         <td className="text-right font-mono text-gray-300">{formatShare(latest.found_pct)}</td>
         <td className="text-right font-mono text-gray-300">{formatShare(latest.top3_pct)}</td>
-        <td className="!pl-6">
+        <td className="!pl-4">
           <RankSparkline history={history} />
         </td>
-        <td className="whitespace-nowrap text-gray-200">
-          {scanDate(latest)}{" "}
-          <span className="text-xs text-gray-500">{relativeAge(latest.completed_at, controls.now)}</span>
+        <td className="text-gray-200">
+          <span className="whitespace-nowrap">{scanDate(latest)}</span>{" "}
+          <span className="whitespace-nowrap text-xs text-gray-500">
+            {relativeAge(latest.completed_at, controls.now)}
+          </span>
         </td>
         <td onClick={keepFromRow}>
-          <div className="flex justify-end gap-1 opacity-50 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
+          <div className="flex flex-wrap justify-end gap-1 opacity-50 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
             <Button
               variant="ghost"
               className={`${rowButtonClass} !text-gray-200`}
@@ -152,6 +154,7 @@ export function KeywordHistoryTable({
   controls: KeywordControls;
 }) {
   return (
+    // Where the card is narrow, headings, dates and buttons take a second line rather than push the table wider.
     <div className="overflow-x-auto">
       <table className="w-full text-sm">
         <thead>
@@ -162,9 +165,9 @@ export function KeywordHistoryTable({
                 key={heading}
                 title={title}
                 className={clsx(
-                  "whitespace-nowrap px-2 pb-2 font-semibold",
+                  "px-2 pb-2 font-semibold",
                   isFigure ? "text-right" : "text-left",
-                  heading === "Trend" && "pl-6",
+                  heading === "Trend" && "pl-4",
                 )}
               >
                 {heading}

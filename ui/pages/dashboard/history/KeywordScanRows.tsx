@@ -3,7 +3,7 @@ import { Trash2 } from "lucide-react";
 import type { MouseEvent } from "react";
 import { IconButton } from "../../../kit";
 import { formatSpacing } from "../../../state";
-import { formatShare, scanDateTime, sourceLabel } from "./historyLabels";
+import { formatShare, scanDateAndTime, scanDateTime, sourceLabel } from "./historyLabels";
 import type { KeywordSummary } from "./keywordSummaries";
 import { HistoryTag, MapRankValue, RankChange, runKindLabels, ShowEarlier, useShownCount } from "./marks";
 import { runKind } from "./runs";
@@ -44,6 +44,7 @@ interface ScanRowProps {
 }
 
 function ScanRow({ scan, change, controls }: ScanRowProps) {
+  const [date, time] = scanDateAndTime(scan);
   return (
     <tr
       key={scan.id}
@@ -63,7 +64,9 @@ function ScanRow({ scan, change, controls }: ScanRowProps) {
           onChange={() => controls.onToggleSelected(scan.id)}
         />
       </td>
-      <td className="text-gray-200">{scanDateTime(scan)}</td>
+      <td className="whitespace-normal text-gray-200">
+        <span className="whitespace-nowrap">{date}</span> <span className="whitespace-nowrap">{time}</span>
+      </td>
       <td className="text-right">
         <MapRankValue rank={scan.mapRank} />
       </td>
@@ -72,7 +75,7 @@ function ScanRow({ scan, change, controls }: ScanRowProps) {
       </td>
       <td className="text-right font-mono text-gray-400">{formatShare(scan.found_pct)}</td>
       <td className="text-right font-mono text-gray-400">{formatShare(scan.top3_pct)}</td>
-      <td className="!pl-6">
+      <td className="!pl-4">
         <ScanTags scan={scan} spacingMeters={controls.spacingMeters} />
       </td>
       <td className="font-mono text-gray-400">{scan.cost_usd ? `$${scan.cost_usd.toFixed(3)}` : ""}</td>
@@ -98,7 +101,7 @@ const scanHeadings = [
   { heading: "Change", isFigure: true },
   { heading: "Found", isFigure: true },
   { heading: "Top 3", isFigure: true },
-  { heading: "Source", className: "!pl-6" },
+  { heading: "Source", className: "!pl-4" },
   { heading: "Cost" },
   { heading: "" },
 ];
@@ -113,11 +116,7 @@ function ScanHeadings({ keyword }: { keyword: string }) {
         <th
           key={index}
           scope="col"
-          className={clsx(
-            "whitespace-nowrap font-semibold",
-            isFigure ? "text-right" : "text-left",
-            className,
-          )}
+          className={clsx("font-semibold", isFigure ? "text-right" : "text-left", className)}
         >
           {heading}
         </th>

@@ -1,5 +1,5 @@
 import type { ScanHistoryRow } from "../../../api";
-import { formatDate, formatDateTime, missingValue, scanTime } from "../../../state";
+import { formatDate, formatDateTime, formatTime, missingValue, scanTime } from "../../../state";
 import { isApiScan } from "./scanRows";
 
 export function formatShare(percent: number | null): string {
@@ -21,6 +21,14 @@ export function scanDate(row: ScanHistoryRow | null): string {
 
 export function scanDateTime(row: ScanHistoryRow): string {
   return formatDateTime(dateOf(row), { year: false });
+}
+
+/** The date and the time apart, for a narrow column that may put them on two lines. */
+export function scanDateAndTime(row: ScanHistoryRow): [date: string, time: string] {
+  const date = dateOf(row);
+  if (!date) return [missingValue, ""];
+  const [whole, time] = [scanDateTime(row), formatTime(date)];
+  return [whole.slice(0, whole.length - time.length).trimEnd(), time];
 }
 
 /** Each unit with how many of it make the next. */

@@ -122,7 +122,7 @@ export function HistoryNotice({ children }: { children: ReactNode }) {
   return <p className="py-12 text-center text-sm text-gray-400">{children}</p>;
 }
 
-const sparkline = { width: 112, height: 26, margin: 3, hoverRadius: 5 };
+const sparkline = { width: 80, height: 26, margin: 3, hoverRadius: 5 };
 
 /**
  * A keyword's ranks on one scale for all keywords: rank 1 at the top, not found at the bottom. However long the
