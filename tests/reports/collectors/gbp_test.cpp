@@ -384,13 +384,19 @@ TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
 }
 
 TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBehindIt) {
+    // The stand-in's thread reads the language while the test's thread changes it.
+    std::mutex language_lock;
     std::string language;
     const HttpStandIn maps([&](const auto&) {
+        const std::lock_guard lock(language_lock);
         return StandInReply::html(replace_all(fixture("fixtures/maps/place-abroad.html"), R"(lang="en")",
                                               "lang=\"" + language + "\""));
     });
     for (const char* each : {"de", "ru", "fr"}) {
-        language = each;
+        {
+            const std::lock_guard lock(language_lock);
+            language = each;
+        }
         const PlacePanel panel =
             must(collect_gbp(page, canonical_panel_url(maps.url(), "ChIJa"), "then", clock, 5s));
         const GoogleProfileSection& section = panel.profile;

@@ -89,7 +89,8 @@ private:
 };
 
 DecoderWarnings& decoder_warnings() {
-    static DecoderWarnings warnings;
+    // Never destroyed: libvips's worker threads may still warn while the program exits.
+    static DecoderWarnings& warnings = *new DecoderWarnings;
     return warnings;
 }
 
