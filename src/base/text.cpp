@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -95,6 +96,10 @@ bool is_upper_case(char32_t character) {
     return u_isUUppercase(static_cast<UChar32>(character));
 }
 
+bool is_mark(char32_t character) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_M_MASK) != 0;
+}
+
 bool is_control(char32_t character) {
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
@@ -152,6 +157,16 @@ std::optional<std::string> non_blank(std::optional<std::string_view> text) {
 
 std::string to_lower(std::string_view text) {
     return from_icu(to_icu(text).toLower(icu::Locale::getRoot()));
+}
+
+std::string to_lower_decomposed(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decomposition = icu::Normalizer2::getNFKDInstance(status);
+    icu::UnicodeString decomposed = to_icu(text);
+    if (U_SUCCESS(status)) decomposed = decomposition->normalize(decomposed, status);
+    // What ICU cannot load or decompose is still lower-cased, as it stands.
+    if (U_FAILURE(status)) decomposed = to_icu(text);
+    return from_icu(decomposed.toLower(icu::Locale::getRoot()));
 }
 
 std::string to_upper(std::string_view text) {

@@ -32,6 +32,17 @@ std::optional<ClosePitchView> pitch_view(const ReportExtras& extras) {
     return ClosePitchView{*cta, numbered(steps)};
 }
 
+/// How the closing sentence goes on from the map: with the profile and the website only where each was
+/// assessed, since a profile that was not used backs nothing up.
+std::string_view backed_up_by(const RenderInput& input) {
+    const bool has_profile = is_profile_assessed(input);
+    const bool has_website = website_check(input) == WebsiteCheck::Checked;
+    if (has_profile && has_website) return ", and how its Google profile and website back that up";
+    if (has_profile) return ", and how its Google profile backs that up";
+    if (has_website) return ", and how its website backs that up";
+    return "";
+}
+
 }  // namespace
 
 MarketView MarketView::of(const MarketData& market) {
@@ -64,9 +75,8 @@ CloseView CloseView::of(const RenderInput& input) {
     return {
         .intro = fmt::format(
             "This review is a snapshot of how {} shows up when people nearby search for \"{}\" on "
-            "Google Maps, and how its Google profile {}.",
-            input.meta.business_name, input.meta.keyword,
-            website_check(input) == WebsiteCheck::Checked ? "and website back that up" : "backs that up"),
+            "Google Maps{}.",
+            input.meta.business_name, input.meta.keyword, backed_up_by(input)),
         .steps = numbered({
             "A walkthrough of every number in this review, and what each one means for new customers.",
             "A short plan for the gaps that matter most, starting with the first fix in this review.",

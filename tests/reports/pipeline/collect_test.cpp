@@ -135,6 +135,34 @@ TEST_F(ReportJobs, ThePlacePageOfAnotherBranchIsNoProfileOfTheBusiness) {
               "out of the score rather than marked as a problem.");
 }
 
+TEST_F(ReportJobs, APlacePageWhoseHeadingOnlyAddsToTheNameIsTheBusinesss) {
+    // The page's address ends at no place, so its heading alone tells whose page it is.
+    const struct {
+        const char* name;
+        const char* heading;
+        bool is_taken;
+    } cases[] = {
+        {"Acme Dental", "Acme Dental LLC", true},
+        {"Joe's Pizza", "Joe's Pizza - Downtown", true},
+        {"Agence Web Genève", "Agence Web Genève ⭐ Création de site web, SEO & marketing digital", true},
+        {"Black & Blue", "Black and Blue", true},
+        {"Smile Dental Subiaco", "Smile Dental Leederville", false},
+    };
+    std::string place;
+    const HttpStandIn maps([&](const StandInRequest&) { return StandInReply::html(place); });
+    urls.maps = maps.url();
+    for (const auto& [name, heading, is_taken] : cases) {
+        place = replace_all(fixture("fixtures/maps/place.html"), "Perth Plumbing", heading);
+        project = sample_project();
+        project.business_name = name;
+        store_project(*db, project);
+        const ReportSections sections = must(collect(std::nullopt));
+        EXPECT_EQ(sections.google_profile.rating, is_taken ? std::optional(4.8) : std::nullopt) << heading;
+        const bool is_refused = std::ranges::count(blockers_of(sections), "google_profile: other_business");
+        EXPECT_EQ(is_refused, !is_taken) << heading;
+    }
+}
+
 TEST_F(ReportJobs, WhatCannotBeReachedBecomesABlocker) {
     pictures = {{"rival", TileStatus::Missing}};
     const ReportSections sections = must(collect("http://shop.test/"));
