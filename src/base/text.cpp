@@ -159,14 +159,25 @@ std::string to_lower(std::string_view text) {
     return from_icu(to_icu(text).toLower(icu::Locale::getRoot()));
 }
 
-std::string to_lower_decomposed(std::string_view text) {
+std::u32string lower_decomposed_characters(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* decomposition = icu::Normalizer2::getNFKDInstance(status);
-    icu::UnicodeString decomposed = to_icu(text);
-    if (U_SUCCESS(status)) decomposed = decomposition->normalize(decomposed, status);
+    icu::UnicodeString characters = to_icu(text);
+    // Most names are decomposed already, which is quicker to tell than to decompose them again.
+    if (U_SUCCESS(status) && !decomposition->isNormalized(characters, status) && U_SUCCESS(status))
+        characters = decomposition->normalize(characters, status);
     // What ICU cannot load or decompose is still lower-cased, as it stands.
-    if (U_FAILURE(status)) decomposed = to_icu(text);
-    return from_icu(decomposed.toLower(icu::Locale::getRoot()));
+    if (U_FAILURE(status)) characters = to_icu(text);
+    characters.toLower(icu::Locale::getRoot());
+    std::u32string decoded;
+    decoded.reserve(static_cast<size_t>(characters.length()));
+    const char16_t* units = characters.getBuffer();
+    for (int32_t offset = 0; offset < characters.length();) {
+        UChar32 character = 0;
+        U16_NEXT(units, offset, characters.length(), character);
+        decoded += static_cast<char32_t>(character);
+    }
+    return decoded;
 }
 
 std::string to_upper(std::string_view text) {

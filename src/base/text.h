@@ -49,9 +49,9 @@ std::string_view trim_end(std::string_view text);
 std::optional<std::string> non_blank(std::optional<std::string_view> text);
 
 std::string to_lower(std::string_view text);
-/// In lower case and compatibility decomposition: accents apart from their letters, and the likes of
-/// ligatures, full-width forms and circled digits as their plain characters.
-std::string to_lower_decomposed(std::string_view text);
+/// The characters in lower case and compatibility decomposition: accents apart from their letters, and the
+/// likes of ligatures, full-width forms and circled digits as their plain characters.
+std::u32string lower_decomposed_characters(std::string_view text);
 std::string to_upper(std::string_view text);
 std::string to_ascii_lower(std::string_view text);
 bool equals_ignoring_ascii_case(std::string_view left, std::string_view right);

@@ -87,7 +87,7 @@ std::string normalize_name(std::string_view name) {
     if (std::optional<std::string> normalized = normalize_ascii_name(decoded)) return std::move(*normalized);
     // Decomposed, an accent stands apart from its letter, and is left out as a mark: "Nàder" is "nader".
     Words words;
-    for (const char32_t character : decode_utf8(to_lower_decomposed(decoded))) {
+    for (const char32_t character : lower_decomposed_characters(decoded)) {
         const bool is_space = is_white_space(character);
         words.add(character, is_space, !is_space && !is_mark(character) && is_letter_or_digit(character));
     }
