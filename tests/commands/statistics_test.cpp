@@ -76,9 +76,9 @@ TEST(CompetitorTrends, MatchByNameOnlyWhereAScanKnowsNoPlaceOfThatName) {
     EXPECT_THAT(figures, ElementsAre("[2.5,66.66666666666666]", "[null,0.0]", "[2.0,100.0]", "[1.0,100.0]"));
 }
 
-/// A month's scans of a business typed "Black & Blue", which the map lists as "Black and Blue", third: one
-/// stored before names written either way were one, and so never found, and a scan made since.
-TEST(PeriodSummary, KeysEachBusinessOnceOverScansStoredBeforeAndAfterAndAndAmpersandWereOne) {
+/// Scans of a business typed "Black & Blue", which the map lists as "Black and Blue", third: one that an
+/// earlier version stored, which told "&" from "and" and so never found it, and one made now.
+TEST(PeriodSummary, KeysEachBusinessOnceAcrossAScanThatAnEarlierVersionStoredAndANewOne) {
     const auto listed = [](const char* rival_name) {
         return std::vector<BusinessResult>{
             {.name = "Blue Door Café", .rating = 4.6, .review_count = 212, .place_id = "ChIJ-blue-door"},

@@ -158,7 +158,8 @@ TEST_F(ReportJobs, APlacePageWhoseHeadingOnlyAddsToTheNameIsTheBusinesss) {
         store_project(*db, project);
         const ReportSections sections = must(collect(std::nullopt));
         EXPECT_EQ(sections.google_profile.rating, is_taken ? std::optional(4.8) : std::nullopt) << heading;
-        const bool is_refused = std::ranges::count(blockers_of(sections), "google_profile: other_business");
+        const bool is_refused =
+            std::ranges::count(blockers_of(sections), "google_profile: other_business") > 0;
         EXPECT_EQ(is_refused, !is_taken) << heading;
     }
 }
