@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -95,6 +96,10 @@ bool is_upper_case(char32_t character) {
     return u_isUUppercase(static_cast<UChar32>(character));
 }
 
+bool is_mark(char32_t character) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_M_MASK) != 0;
+}
+
 bool is_control(char32_t character) {
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
@@ -152,6 +157,27 @@ std::optional<std::string> non_blank(std::optional<std::string_view> text) {
 
 std::string to_lower(std::string_view text) {
     return from_icu(to_icu(text).toLower(icu::Locale::getRoot()));
+}
+
+std::u32string lower_decomposed_characters(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decomposition = icu::Normalizer2::getNFKDInstance(status);
+    icu::UnicodeString characters = to_icu(text);
+    // Most names are decomposed already, which is quicker to tell than to decompose them again.
+    if (U_SUCCESS(status) && !decomposition->isNormalized(characters, status) && U_SUCCESS(status))
+        characters = decomposition->normalize(characters, status);
+    // What ICU cannot load or decompose is still lower-cased, as it stands.
+    if (U_FAILURE(status)) characters = to_icu(text);
+    characters.toLower(icu::Locale::getRoot());
+    std::u32string decoded;
+    decoded.reserve(static_cast<size_t>(characters.length()));
+    const char16_t* units = characters.getBuffer();
+    for (int32_t offset = 0; offset < characters.length();) {
+        UChar32 character = 0;
+        U16_NEXT(units, offset, characters.length(), character);
+        decoded += static_cast<char32_t>(character);
+    }
+    return decoded;
 }
 
 std::string to_upper(std::string_view text) {

@@ -16,12 +16,17 @@ bool is_ascii_white_space(char character) {
     return character == ' ' || (character >= '\t' && character <= '\r');
 }
 
-/// Words of letters and digits divided by single spaces. White space ends a word; any other character is
-/// left out, and a word goes on across it.
+/// Words of letters and digits divided by single spaces. White space ends a word; an ampersand is the word
+/// "and", as names are written either way; a combining mark or any other character is left out, and a word
+/// goes on across it.
 class Words {
 public:
     void add(char32_t character, bool is_white_space, bool is_letter_or_digit) {
         if (is_white_space) {
+            is_between_ = true;
+        } else if (character == '&') {
+            is_between_ = true;
+            add_letters("and");
             is_between_ = true;
         } else if (is_letter_or_digit) {
             if (is_between_ && !text_.empty()) text_ += ' ';
@@ -37,6 +42,12 @@ public:
     std::string take() && { return std::move(text_); }
 
 private:
+    void add_letters(std::string_view letters) {
+        for (const char letter : letters) {
+            add(static_cast<char32_t>(letter), false, true);
+        }
+    }
+
     std::string text_;
     bool is_between_ = false;
 };
@@ -74,10 +85,11 @@ std::string decode_named_entities(std::string_view name) {
 std::string normalize_name(std::string_view name) {
     const std::string decoded = decode_named_entities(name);
     if (std::optional<std::string> normalized = normalize_ascii_name(decoded)) return std::move(*normalized);
+    // Decomposed, an accent stands apart from its letter, and is left out as a mark: "Nàder" is "nader".
     Words words;
-    for (const char32_t character : decode_utf8(to_lower(decoded))) {
+    for (const char32_t character : lower_decomposed_characters(decoded)) {
         const bool is_space = is_white_space(character);
-        words.add(character, is_space, !is_space && is_letter_or_digit(character));
+        words.add(character, is_space, !is_space && !is_mark(character) && is_letter_or_digit(character));
     }
     return std::move(words).take();
 }
@@ -95,6 +107,14 @@ const std::string& NameKeys::of(std::string_view name) {
 bool names_match(std::string_view left, std::string_view right) {
     const std::string key = name_key(left);
     return !key.empty() && key == name_key(right);
+}
+
+bool names_begin_alike(std::string_view left, std::string_view right) {
+    std::string shorter = normalize_name(left);
+    std::string longer = normalize_name(right);
+    if (shorter.empty() || longer.empty()) return names_match(left, right);
+    if (shorter.size() > longer.size()) std::swap(shorter, longer);
+    return longer.starts_with(shorter) && (longer.size() == shorter.size() || longer[shorter.size()] == ' ');
 }
 
 std::optional<size_t> find_position(const std::vector<BusinessResult>& listings, std::string_view name) {

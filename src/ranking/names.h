@@ -9,8 +9,9 @@ namespace korvalune {
 /// Decodes, one level deep, the few HTML entities that are common in names.
 std::string decode_named_entities(std::string_view name);
 
-/// A business name with common HTML entities decoded, in lower case, and reduced to words of letters and
-/// digits divided by single spaces. Empty for a name without letters or digits: compare by `name_key`.
+/// A business name with common HTML entities decoded, in lower case without accents or other marks, and
+/// reduced to words of letters and digits divided by single spaces, in which "&" is the word "and". Empty for
+/// a name without letters or digits: compare by `name_key`.
 std::string normalize_name(std::string_view name);
 
 /// What two names of one business share: the normalised name or, where that is empty, the trimmed name.
@@ -34,6 +35,11 @@ private:
 
 /// Whether both have the same key, and it is not empty.
 bool names_match(std::string_view left, std::string_view right);
+
+/// Whether one name is the other, or the other's first words and more: "Acme Dental" and "Acme Dental LLC",
+/// but not "Smile Dental Subiaco" and "Smile Dental Leederville", each of which has a word that the other
+/// lacks. A name without letters or digits only begins itself.
+bool names_begin_alike(std::string_view left, std::string_view right);
 
 /// The place, from 1, of the first listing whose name matches.
 std::optional<size_t> find_position(const std::vector<BusinessResult>& listings, std::string_view name);

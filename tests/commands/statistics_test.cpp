@@ -1,4 +1,7 @@
+#include "base/text.h"
+#include "commands/client_report/period_summary.h"
 #include "commands/competitors.h"
+#include "scanner/engine_rig.h"
 #include "support/samples.h"
 #include "support/test_app.h"
 
@@ -71,6 +74,68 @@ TEST(CompetitorTrends, MatchByNameOnlyWhereAScanKnowsNoPlaceOfThatName) {
     }
 
     EXPECT_THAT(figures, ElementsAre("[2.5,66.66666666666666]", "[null,0.0]", "[2.0,100.0]", "[1.0,100.0]"));
+}
+
+/// Scans of a business typed "Black & Blue", which the map lists as "Black and Blue", third: one that an
+/// earlier version stored, which told "&" from "and" and so never found it, and one made now.
+TEST(PeriodSummary, KeysEachBusinessOnceAcrossAScanThatAnEarlierVersionStoredAndANewOne) {
+    const auto listed = [](const char* rival_name) {
+        return std::vector<BusinessResult>{
+            {.name = "Blue Door Café", .rating = 4.6, .review_count = 212, .place_id = "ChIJ-blue-door"},
+            {.name = rival_name, .rating = 4.1, .review_count = 37},
+            {.name = "Black and Blue",
+             .rating = 4.8,
+             .review_count = 903,
+             .place_id = "ChIJ-black-and-blue"}};
+    };
+    EngineRig rig([](const StandInRequest&) {
+        return EngineRig::reply({json(R"({"status_code": 20000, "cost": 0.002, "result": [{"items": [
+            {"type": "maps_search", "rank_group": 1, "rank_absolute": 1, "title": "Blue Door Café",
+             "place_id": "ChIJ-blue-door", "rating": {"rating_type": "Max5", "value": 4.6, "votes_count": 212}},
+            {"type": "maps_paid_item", "rank_absolute": 2, "title": "Black &amp; Blue"},
+            {"type": "maps_search", "rank_group": 2, "rank_absolute": 3, "title": "Ku Kitchen and Bar",
+             "rating": {"rating_type": "Max5", "value": 4.1, "votes_count": 37}},
+            {"type": "maps_search", "rank_group": 3, "rank_absolute": 4, "title": "Black and Blue",
+             "place_id": "ChIJ-black-and-blue", "category": "Steak house",
+             "rating": {"rating_type": "Max5", "value": 4.8, "votes_count": 903}}]}]})")});
+    });
+    rig.project = sample_project();
+    rig.project.business_name = "Black & Blue";
+    store_project(*rig.db, rig.project);
+    const Instant now = rig.clock.now();
+    store_scan(*rig.db, rig.project, std::vector(9, listed("Ku Kitchen & Bar")), "plumber",
+               format_rfc3339(now - std::chrono::days(40)));
+
+    EXPECT_EQ(rig.await(rig.enqueue("plumber"))["status"], "completed");
+    EXPECT_EQ(must(rig.db->get_project(rig.project.id))->last_scan_ranks, GridRanks(9, 3));
+
+    const client_report::PeriodSummary summary =
+        must(client_report::period_summary(*rig.db, rig.project.id, {}, {}, now + std::chrono::hours(1)));
+    const client_report::PeriodKeyword& plumber = summary.keywords.at(0);
+    // The scan stored earlier reads as it was stored.
+    EXPECT_EQ(std::pair(plumber.baseline->found_pct, plumber.latest->found_pct),
+              std::pair(std::optional(0.0), std::optional(100.0)));
+    std::vector<std::string> movements;
+    for (const client_report::CompetitorMovement& business : plumber.competitors) {
+        movements.push_back(fmt::format(
+            "{} ({}{}): {} -> {}", business.name, business.key, business.is_target ? ", the business" : "",
+            to_json_text(business.avg_rank_before), to_json_text(business.avg_rank_after)));
+    }
+    EXPECT_THAT(movements, ElementsAre("Black and Blue (ChIJ-black-and-blue, the business): 3.0 -> 3.0",
+                                       "Blue Door Café (ChIJ-blue-door): 1.0 -> 1.0",
+                                       "Ku Kitchen and Bar (ku kitchen and bar): 2.0 -> 2.0"));
+
+    const auto trends = must(get_competitor_trends_impl(*rig.db, rig.project.id, 6, "plumber"));
+    std::vector<std::string> histories;
+    for (const CompetitorTrend& trend : trends) {
+        std::vector<std::string> ranks;
+        for (const CompetitorTrendPoint& point : trend.history) {
+            ranks.push_back(to_json_text(point.avg_rank));
+        }
+        histories.push_back(trend.name + ": " + join(ranks, ", "));
+    }
+    EXPECT_THAT(histories, ElementsAre("Blue Door Café: 1.0, 1.0", "Ku Kitchen and Bar: 2.0, 2.0",
+                                       "Black and Blue: 3.0, 3.0"));
 }
 
 TEST(ProjectSummaries, AverageEachCurrentKeywordsNewestScoredScans) {

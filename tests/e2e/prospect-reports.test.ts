@@ -23,6 +23,8 @@ const printed = (pdf: string) =>
 /** A business to make a report on: its listing, its place page, what its website answers, and the scan. */
 interface Prospect {
   own: Listing & { name: string; placeId: string; website: string; address: string };
+  /** The name as it was typed for the project, when the map lists it otherwise. */
+  typedName?: string;
   keyword: string;
   /** Its rank at every spot of the scan, or at each spot. */
   rank: number | ((search: Search) => number | null);
@@ -92,9 +94,14 @@ interface RenderAnswer {
 }
 
 /** Makes a report on the prospect as an assistant does, and returns the words of its three documents. */
-async function reportOn(
-  prospect: Prospect,
-): Promise<{ full: string; sheets: string; html: string; answer: RenderAnswer; state: Collected }> {
+async function reportOn(prospect: Prospect): Promise<{
+  full: string;
+  sheets: string;
+  html: string;
+  answer: RenderAnswer;
+  state: Collected;
+  ranks: (number | null)[];
+}> {
   const site = await MapSite.start();
   onTestFinished(() => site.close());
   const { hostname } = new URL(prospect.own.website);
@@ -112,7 +119,7 @@ async function reportOn(
   const assistant = await connectAssistant(app);
   const { id: project_id } = await createProject(app, {
     name: prospect.project ?? prospect.own.name,
-    business_name: prospect.own.name,
+    business_name: prospect.typedName ?? prospect.own.name,
     address: prospect.own.address,
     keywords: [prospect.keyword],
     grid_size: prospect.gridSize ?? 3,
@@ -122,6 +129,10 @@ async function reportOn(
     keyword: prospect.keyword,
   });
   await assistant.call("get_scan", { id: scan_id, wait_seconds: 120 });
+  const results = await assistant.call<{ rank: number | null }[]>("get_scan_results", {
+    id: scan_id,
+    top_results: 1,
+  });
   const place_id = prospect.own.placeId;
   const { id } = await assistant.call<{ id: string }>("report_create", { scan_id, place_id });
   const state = await assistant.call<Collected>("report_get", { id, wait_seconds: 120 });
@@ -144,7 +155,7 @@ async function reportOn(
   const sheets = printed(await render("pdf", "leave_behind"));
   const sheetsAnswer = answer;
   const html = readFileSync(await render("html", "full"), "utf8");
-  return { full, sheets, html, answer: sheetsAnswer, state };
+  return { full, sheets, html, answer: sheetsAnswer, state, ranks: results.map(({ rank }) => rank) };
 }
 
 test("a café seen signed out, with a one-page site, that leads its competitor", async () => {
@@ -170,6 +181,44 @@ test("a café seen signed out, with a one-page site, that leads its competitor",
   expect(full).not.toMatch(/inconsistent|Profile is (not )?claimed|No analytics/);
   expect(full).toContain("Analytics is installed.");
   expect(sheets).toContain("You lead your strongest competitor on these figures");
+});
+
+test("a café typed with an ampersand and without its accent, which the map lists with both, third", async () => {
+  const cafe = listingOf(
+    "Gull and Anchor Café",
+    "gullandanchor.example",
+    "1 Marine Pde, Cottesloe WA 6011",
+    "Café",
+  );
+  const { full, sheets, state, ranks } = await reportOn({
+    own: cafe,
+    typedName: "Gull & Anchor Cafe",
+    keyword: "cafe",
+    rank: 3,
+    // The page's address ends at no place, so only its heading tells whose page it is.
+    placePage: placePageOf(signedOutPlacePage, [
+      ["Perth Plumbing", cafe.name],
+      ["perthplumbing.example", "gullandanchor.example"],
+      ["12 Herdsman Pde, Wembley WA 6014", "1 Marine Pde, Cottesloe WA 6011"],
+      [">Plumber<", ">Café<"],
+    ]),
+    website: (path) =>
+      path === "/"
+        ? { status: 200, body: fixture("websites/cafe.html").replaceAll("Little Gull Café", cafe.name) }
+        : { status: 404 },
+  });
+  // The scan finds it where the map lists it, and the report takes the place page for its profile.
+  expect(ranks).toEqual(Array(9).fill(3));
+  expect(state.blockers.map(({ reason }) => reason)).not.toContain("other_business");
+  for (const said of [full, sheets]) {
+    expect(said).not.toMatch(/never yours|not found|not at all|another business/i);
+    expect(said).toContain(
+      "When people search cafe in Cottesloe WA 6011, your name is one of the first they see.",
+    );
+  }
+  expect(full).toContain(
+    'This review is a snapshot of how Gull and Anchor Café shows up when people nearby search for "cafe" on Google Maps, and how its Google profile and website back that up.',
+  );
 });
 
 test("a dentist behind its competitor, on a slow site with retired analytics and a catch-all page", async () => {

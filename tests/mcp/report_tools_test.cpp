@@ -84,6 +84,15 @@ TEST_F(ReportTools, AClientAuditFindsTheNewestScanThatListsTheClient) {
                     app, "client_audit_create",
                     Json::object({{"project_id", store_project(app.db()).id}, {"scan_id", older.id}}))),
                 HasSubstr("belongs to another project"));
+
+    // A client typed without its accent, whom the map lists with it, as the scan's ranks find it.
+    Project typed = sample_project();
+    typed.business_name = "Grillhouse Nader & Sons";
+    store_project(app.db(), typed);
+    store_scan(app.db(), typed, {{{.name = "Grillhouse Nàder and Sons", .place_id = "nader"}}});
+    EXPECT_EQ(
+        must(call_tool(app, "client_audit_create", Json::object({{"project_id", typed.id}})))["place_id"],
+        "nader");
 }
 
 TEST_F(ReportTools, ASuppliedScreenshotLiftsItsBlocker) {

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "commands/client_report/history.h"
 #include "mcp/tools/registry.h"
+#include "ranking/names.h"
 #include "reports/collectors/grid.h"
 #include "reports/pipeline/create.h"
 #include "reports/pipeline/stored.h"
@@ -53,9 +54,10 @@ struct ClientAuditCreateParam {
                     .described("Optional completed scan to audit from. Default: the project's most recent "
                                "completed scan."),
                 field("place_id", &ClientAuditCreateParam::place_id)
-                    .described("Optional place_id of the client's business in that scan. Default: the scan "
-                               "business whose name matches the project's business_name (trimmed, "
-                               "case-insensitive)."),
+                    .described(
+                        "Optional place_id of the client's business in that scan. Default: the scan "
+                        "business whose name matches the project's business_name as the scan's ranks "
+                        "do (ignoring case, accents, punctuation and spacing, with \"&\" as \"and\")."),
             }};
     }
 };
@@ -125,14 +127,14 @@ struct AuditTarget {
 /// The first of the scans that lists a business of the client's name. `searched` names them in the error.
 Result<AuditTarget> match_client(Database& db, const std::string& name, const std::vector<Scan>& scans,
                                  std::string_view searched) {
-    const auto comparable = [](std::string_view text) { return to_lower(trim(text)); };
     std::optional<std::string> suggestions;
     for (const Scan& scan : scans) {
         TRY(require_completed(scan));
         const std::vector<AvailableBusiness> businesses =
             observed_businesses(TRY(db.get_scan_results(scan.id)));
         for (const AvailableBusiness& business : businesses) {
-            if (comparable(business.name) == comparable(name)) return AuditTarget{scan.id, business.place_id};
+            // As the scan's ranks found the client, or an audit would miss a client that they found.
+            if (names_match(business.name, name)) return AuditTarget{scan.id, business.place_id};
         }
         if (!suggestions) suggestions = most_visible(businesses);
     }

@@ -98,7 +98,9 @@ std::optional<std::string> other_business(const PlacePanel& panel, const Profile
             "not used.",
             panel.name, *panel.place_id, wanted.name, wanted.place_id);
     }
-    if (names_match(panel.name, wanted.name)) return std::nullopt;
+    // Without an id, a heading that only adds to the name (a legal form, a branch, a tagline) is still the
+    // business's: a listing's heading need not be the name as the report was asked for.
+    if (names_begin_alike(panel.name, wanted.name)) return std::nullopt;
     return fmt::format("The place page showed “{}”, not “{}”, so its profile was not used.", panel.name,
                        wanted.name);
 }

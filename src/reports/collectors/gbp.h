@@ -30,7 +30,8 @@ Collected<PlacePanel> collect_gbp(Page& page, const std::string& url, const std:
                                   Clock& clock, std::chrono::seconds panel_limit = std::chrono::seconds(20));
 
 /// Why the panel is not of the business that is wanted, naming both; none when it is of that one. The place
-/// id decides where the page carries one, else the names do, compared as a scan compares them.
+/// id decides where the page carries one, else the names do, normalised as a scan normalises them: the one
+/// must be the other, or begin it.
 std::optional<std::string> other_business(const PlacePanel& panel, const ProfileSubject& wanted);
 
 }  // namespace korvalune

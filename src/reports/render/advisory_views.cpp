@@ -32,6 +32,17 @@ std::optional<ClosePitchView> pitch_view(const ReportExtras& extras) {
     return ClosePitchView{*cta, numbered(steps)};
 }
 
+/// How the closing sentence goes on from the map: with the profile and the website only where each was
+/// assessed, since a profile that was not used backs nothing up.
+std::string_view backed_up_by(const RenderInput& input) {
+    const bool has_profile = is_profile_assessed(input);
+    const bool has_website = website_check(input) == WebsiteCheck::Checked;
+    if (has_profile && has_website) return ", and how its Google profile and website back that up";
+    if (has_profile) return ", and how its Google profile backs that up";
+    if (has_website) return ", and how its website backs that up";
+    return "";
+}
+
 }  // namespace
 
 MarketView MarketView::of(const MarketData& market) {
@@ -77,9 +88,8 @@ CloseView CloseView::of(const RenderInput& input, bool fixes, bool all_measured)
     return {
         .intro = fmt::format(
             "This review is a snapshot of how {} shows up when people nearby search for \"{}\" on "
-            "Google Maps, and how its Google profile {}.",
-            input.meta.business_name, input.meta.keyword,
-            website_check(input) == WebsiteCheck::Checked ? "and website back that up" : "backs that up"),
+            "Google Maps{}.",
+            input.meta.business_name, input.meta.keyword, backed_up_by(input)),
         .steps = follow_up_steps(fixes, all_measured),
         .pitch = pitch_view(input.extras),
         .qr_data_url = link ? qr_code_data_url(*link) : std::nullopt,

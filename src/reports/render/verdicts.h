@@ -18,4 +18,7 @@ enum class WebsiteCheck {
 };
 WebsiteCheck website_check(const RenderInput& input);
 
+/// Whether the business's Google profile was assessed, and so is something that the report can speak of.
+bool is_profile_assessed(const RenderInput& input);
+
 }  // namespace korvalune

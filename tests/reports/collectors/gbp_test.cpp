@@ -333,6 +333,21 @@ TEST(ProfileIdentity, ThePlaceIdDecidesWhereThePageHasOneAndElseTheNames) {
         {"すし源　新宿店", std::nullopt, "すし源 新宿店", false},
         {"Пекарня «Хлеб» — Арбат", std::nullopt, "ПЕКАРНЯ ХЛЕБ АРБАТ", false},
         {"Пекарня «Хлеб» — Арбат", std::nullopt, "Пекарня «Хлеб» — Тверская", true},
+        // A heading that only adds words of its own to the name: a legal form, a branch, a tagline.
+        {"Acme Dental LLC", std::nullopt, "Acme Dental", false},
+        {"Acme Dental", std::nullopt, "Acme Dental LLC", false},
+        {"Joe's Pizza - Downtown", std::nullopt, "Joe's Pizza", false},
+        {"Agence Web Genève ⭐ Création de site web, SEO &amp; marketing digital", std::nullopt,
+         "Agence Web Genève", false},
+        {"Acme Dental LLC", "ChIJb", "Acme Dental", true},
+        {"Acme Dentalcare", std::nullopt, "Acme Dental", true},
+        {"Smile Dental Leederville", std::nullopt, "Smile Dental Subiaco", true},
+        {"★★", std::nullopt, "★★ Bar", true},
+        // Written with "and" for "&", or without its accents.
+        {"Black and Blue", std::nullopt, "Black & Blue", false},
+        {"Ku Kitchen &amp; Bar", std::nullopt, "Ku Kitchen and Bar", false},
+        {"Grillhouse Nàder", std::nullopt, "Grillhouse Nader", false},
+        {"Metagroup création site web fés", std::nullopt, "Metagroup creation site web fes", false},
     };
     for (const auto& [shown, shown_id, wanted, is_other] : cases) {
         const PlacePanel panel{.name = shown, .place_id = shown_id};

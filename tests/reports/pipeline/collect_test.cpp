@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include "base/product.h"
 #include "base/text.h"
 #include "reports/model/scoring.h"
@@ -156,6 +158,43 @@ TEST_F(ReportJobs, TheGridImageIsStoredWithTheThemeAndZoomItWasDrawnWith) {
         EXPECT_EQ(std::pair(kept.theme, kept.zoom), std::pair(stored.theme, stored.zoom))
             << theme << "/" << zoom;
         EXPECT_EQ(sections.map_visibility.grid_asset, "grid.png");
+    }
+}
+
+TEST_F(ReportJobs, APlacePageWhoseHeadingOnlyAddsToTheNameIsTheBusinesss) {
+    // The page's address ends at no place, so its heading alone tells whose page it is.
+    const struct {
+        const char* name;
+        const char* heading;
+        bool is_taken;
+    } cases[] = {
+        {"Acme Dental", "Acme Dental LLC", true},
+        {"Joe's Pizza", "Joe's Pizza - Downtown", true},
+        {"Agence Web Genève", "Agence Web Genève ⭐ Création de site web, SEO & marketing digital", true},
+        {"Black & Blue", "Black and Blue", true},
+        {"Smile Dental Subiaco", "Smile Dental Leederville", false},
+    };
+    // The stand-in's thread reads the page while the test's thread changes it.
+    std::mutex place_lock;
+    std::string place;
+    const HttpStandIn maps([&](const StandInRequest&) {
+        const std::lock_guard lock(place_lock);
+        return StandInReply::html(place);
+    });
+    urls.maps = maps.url();
+    for (const auto& [name, heading, is_taken] : cases) {
+        {
+            const std::lock_guard lock(place_lock);
+            place = replace_all(fixture("fixtures/maps/place.html"), "Perth Plumbing", heading);
+        }
+        project = sample_project();
+        project.business_name = name;
+        store_project(*db, project);
+        const ReportSections sections = must(collect(std::nullopt));
+        EXPECT_EQ(sections.google_profile.rating, is_taken ? std::optional(4.8) : std::nullopt) << heading;
+        const bool is_refused =
+            std::ranges::count(blockers_of(sections), "google_profile: other_business") > 0;
+        EXPECT_EQ(is_refused, !is_taken) << heading;
     }
 }
 

@@ -274,16 +274,31 @@ TEST_F(View, AFailedCriticalCheckIsNeverDrawnInTheColoursOfAGoodScore) {
     EXPECT_THAT(colours(), testing::EndsWith("trust 82 var(--medium)"));
 }
 
-TEST_F(View, TheCloseSpeaksOfTheWebsiteOnlyWhenItWasChecked) {
-    EXPECT_THAT(view().close.value().intro,
-                testing::EndsWith("how its Google profile and website back that up."));
-    sections.website_speed = {};
-    sections.content_seo = {};
-    sections.conversion_tracking = {};
-    sections.trust_security = {};
-    sections.ai_readiness = {};
-    EXPECT_THAT(view().close.value().intro,
-                testing::EndsWith("on Google Maps, and how its Google profile backs that up."));
+TEST_F(View, TheCloseSpeaksOfTheProfileAndTheWebsiteOnlyWhereEachWasAssessed) {
+    const ReportSections measured = sections;
+    const auto without_website = [](ReportSections some) {
+        some.website_speed = {};
+        some.content_seo = {};
+        some.conversion_tracking = {};
+        some.trust_security = {};
+        some.ai_readiness = {};
+        return some;
+    };
+    const auto without_profile = [](ReportSections some) {
+        // As when the place page showed another business, or could not be read.
+        some.google_profile = GoogleProfileSection::not_assessed("then");
+        return some;
+    };
+    const std::pair<ReportSections, const char*> cases[] = {
+        {measured, "on Google Maps, and how its Google profile and website back that up."},
+        {without_website(measured), "on Google Maps, and how its Google profile backs that up."},
+        {without_profile(measured), "on Google Maps, and how its website backs that up."},
+        {without_profile(without_website(measured)), "search for \"family dentist\" on Google Maps."},
+    };
+    for (const auto& [assessed, ending] : cases) {
+        sections = assessed;
+        EXPECT_THAT(view().close.value().intro, testing::EndsWith(ending));
+    }
 }
 
 }  // namespace
