@@ -96,10 +96,6 @@ bool is_upper_case(char32_t character) {
     return u_isUUppercase(static_cast<UChar32>(character));
 }
 
-bool is_mark(char32_t character) {
-    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_M_MASK) != 0;
-}
-
 bool is_control(char32_t character) {
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
@@ -159,9 +155,23 @@ std::string to_lower(std::string_view text) {
     return from_icu(to_icu(text).toLower(icu::Locale::getRoot()));
 }
 
-std::u32string lower_decomposed_characters(std::string_view text) {
+namespace {
+
+/// The blocks of combining diacritical marks: accents, which a letter may go without, unlike a sign that
+/// writes a vowel or a voicing (Devanagari's, Thai's, the kana's), which makes another word.
+bool is_accent(UChar32 character) {
+    constexpr std::pair<UChar32, UChar32> blocks[] = {
+        {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}};
+    return std::ranges::any_of(
+        blocks, [&](const auto& block) { return character >= block.first && character <= block.second; });
+}
+
+}  // namespace
+
+std::u32string lower_unaccented_characters(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* decomposition = icu::Normalizer2::getNFKDInstance(status);
+    const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(status);
     icu::UnicodeString characters = to_icu(text);
     // Most names are decomposed already, which is quicker to tell than to decompose them again.
     if (U_SUCCESS(status) && !decomposition->isNormalized(characters, status) && U_SUCCESS(status))
@@ -169,13 +179,23 @@ std::u32string lower_decomposed_characters(std::string_view text) {
     // What ICU cannot load or decompose is still lower-cased, as it stands.
     if (U_FAILURE(status)) characters = to_icu(text);
     characters.toLower(icu::Locale::getRoot());
-    std::u32string decoded;
-    decoded.reserve(static_cast<size_t>(characters.length()));
-    const char16_t* units = characters.getBuffer();
+    icu::UnicodeString unaccented;
     for (int32_t offset = 0; offset < characters.length();) {
-        UChar32 character = 0;
-        U16_NEXT(units, offset, characters.length(), character);
+        const UChar32 character = characters.char32At(offset);
+        if (!is_accent(character)) unaccented.append(character);
+        offset += U16_LENGTH(character);
+    }
+    // The signs that stay are joined to their characters again, as the kana's voicing marks and Hangul's
+    // letters were before.
+    status = U_ZERO_ERROR;
+    if (composition != nullptr && !composition->isNormalized(unaccented, status) && U_SUCCESS(status))
+        unaccented = composition->normalize(unaccented, status);
+    std::u32string decoded;
+    decoded.reserve(static_cast<size_t>(unaccented.length()));
+    for (int32_t offset = 0; offset < unaccented.length();) {
+        const UChar32 character = unaccented.char32At(offset);
         decoded += static_cast<char32_t>(character);
+        offset += U16_LENGTH(character);
     }
     return decoded;
 }

@@ -21,8 +21,6 @@ bool is_white_space(char32_t character);
 bool is_letter(char32_t character);
 bool is_letter_or_digit(char32_t character);
 bool is_upper_case(char32_t character);
-/// A combining mark: an accent, or another sign that goes with the character before it.
-bool is_mark(char32_t character);
 /// Below U+0020, or U+007F to U+009F.
 bool is_control(char32_t character);
 
@@ -49,9 +47,11 @@ std::string_view trim_end(std::string_view text);
 std::optional<std::string> non_blank(std::optional<std::string_view> text);
 
 std::string to_lower(std::string_view text);
-/// The characters in lower case and compatibility decomposition: accents apart from their letters, and the
-/// likes of ligatures, full-width forms and circled digits as their plain characters.
-std::u32string lower_decomposed_characters(std::string_view text);
+/// The characters in lower case without their accents: compatibility-decomposed, so that the likes of
+/// ligatures, full-width forms and circled digits are their plain characters, rid of the combining
+/// diacritical marks, and composed again, so that other signs (a vowel's, the kana's voicing) keep their
+/// characters.
+std::u32string lower_unaccented_characters(std::string_view text);
 std::string to_upper(std::string_view text);
 std::string to_ascii_lower(std::string_view text);
 bool equals_ignoring_ascii_case(std::string_view left, std::string_view right);

@@ -85,11 +85,11 @@ std::string decode_named_entities(std::string_view name) {
 std::string normalize_name(std::string_view name) {
     const std::string decoded = decode_named_entities(name);
     if (std::optional<std::string> normalized = normalize_ascii_name(decoded)) return std::move(*normalized);
-    // Decomposed, an accent stands apart from its letter, and is left out as a mark: "Nàder" is "nader".
+    // Without its accents, "Nàder" is "nader".
     Words words;
-    for (const char32_t character : lower_decomposed_characters(decoded)) {
+    for (const char32_t character : lower_unaccented_characters(decoded)) {
         const bool is_space = is_white_space(character);
-        words.add(character, is_space, !is_space && !is_mark(character) && is_letter_or_digit(character));
+        words.add(character, is_space, !is_space && is_letter_or_digit(character));
     }
     return std::move(words).take();
 }

@@ -9,7 +9,7 @@ namespace korvalune {
 /// Decodes, one level deep, the few HTML entities that are common in names.
 std::string decode_named_entities(std::string_view name);
 
-/// A business name with common HTML entities decoded, in lower case without accents or other marks, and
+/// A business name with common HTML entities decoded, in lower case without accents, and
 /// reduced to words of letters and digits divided by single spaces, in which "&" is the word "and". Empty for
 /// a name without letters or digits: compare by `name_key`.
 std::string normalize_name(std::string_view name);

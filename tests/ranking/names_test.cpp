@@ -15,6 +15,7 @@ TEST(Names, NormalisingKeepsOnlyLowerCaseWords) {
         {"Zoë★s\u00a0 Café", "zoes cafe"},
         {"Smith&Sons", "smith and sons"},
         {"★ · ★", ""},
+        {"한국 식당", "한국 식당"},
     };
     for (const auto& [name, normalized] : cases) {
         EXPECT_EQ(normalize_name(name), normalized);
@@ -53,6 +54,10 @@ TEST(Names, MatchWrittenWithAnAmpersandForAndOrWithoutTheirAccents) {
         {"Black & Blue", "Black Blue", false},
         {"Andy's Bar", "& y's Bar", false},
         {"Smile Dental Subiaco", "Smile Dental Leederville", false},
+        // A sign that writes a vowel or a voicing is no accent: without it the name is another word.
+        {"ガスト", "カスト", false},
+        {"ガスト", "ｶﾞｽﾄ", true},
+        {"राम भोजनालय", "रम भोजनालय", false},
     };
     for (const auto& [typed, listed, is_match] : cases) {
         EXPECT_EQ(names_match(typed, listed), is_match) << typed << " / " << listed;
