@@ -27,6 +27,16 @@ const schedule: Schedule = {
   created_at: "2026-01-01T00:00:00Z",
 };
 
+function renderPage() {
+  render(
+    <MemoryRouter>
+      <ScanProvider>
+        <SchedulesPage />
+      </ScanProvider>
+    </MemoryRouter>,
+  );
+}
+
 const apiPace = [
   "API scans run one after another, seconds each",
   "They begin at once and take seconds each.",
@@ -49,13 +59,7 @@ test.each<[string, boolean, ScanType | null, string[]]>([
       run_schedule_now: () => null,
     });
     await act(async () => {
-      render(
-        <MemoryRouter>
-          <ScanProvider>
-            <SchedulesPage />
-          </ScanProvider>
-        </MemoryRouter>,
-      );
+      renderPage();
     });
     await elapse();
     await bridge.emit("scan-queued", {
@@ -79,13 +83,7 @@ test.each([
   [[sampleProject], "Use New schedule above, or a project's page, to automate recurring scans."],
 ])("with %j projects and no schedule the page points to a way that it offers", async (projects, hint) => {
   installFakeBridge({ get_schedules: () => [], get_projects: () => projects as Project[] });
-  render(
-    <MemoryRouter>
-      <ScanProvider>
-        <SchedulesPage />
-      </ScanProvider>
-    </MemoryRouter>,
-  );
+  renderPage();
   const empty = (await screen.findByText("No Schedules")).parentElement!;
   expect(empty.textContent).toContain(hint);
   expect(screen.queryByRole("button", { name: "New schedule" }) !== null).toBe(projects.length > 0);
