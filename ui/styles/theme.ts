@@ -5,6 +5,10 @@ const gridLine = "#1E2330";
 /** The design tokens. The neutral and signal palettes (gray, amber, red, ...) are Tailwind's own. */
 export default {
   content: ["./ui/**/*.{ts,tsx}"],
+  // The variables that shadows, rings, transforms and filters build on are set only on the elements that use them,
+  // not on every element: on every element, each needs a style of its own, which doubles the work of styling a
+  // long list of cards.
+  experimental: { optimizeUniversalDefaults: true },
   theme: {
     extend: {
       colors: {
@@ -26,12 +30,17 @@ export default {
         surface: "0 4px 12px rgba(0, 0, 0, 0.2)",
         panel: "0 8px 32px rgba(0, 0, 0, 0.4)",
       },
+      // One gradient that repeats by itself for each direction, across the whole box: the same lines drawn as tiles
+      // of one line each cost the rasteriser a draw per tile, and so a full window's worth at every repaint.
+      // "bg-grid" sets the spacing (index.css); without it there is one line at the left and one at the top.
       backgroundImage: {
         "grid-pattern": ["right", "bottom"]
-          .map((side) => `linear-gradient(to ${side}, ${gridLine} 1px, transparent 1px)`)
+          .map(
+            (side) =>
+              `repeating-linear-gradient(to ${side}, ${gridLine} 0 1px, transparent 1px var(--grid-spacing, 100%))`,
+          )
           .join(", "),
       },
-      backgroundSize: { grid: "40px 40px" },
       keyframes: {
         "bounce-spring": {
           "0%": { transform: "scale(0)" },
