@@ -166,12 +166,31 @@ bool is_accent(UChar32 character) {
         blocks, [&](const auto& block) { return character >= block.first && character <= block.second; });
 }
 
+struct Normalizers {
+    const icu::Normalizer2* decomposition = nullptr;
+    const icu::Normalizer2* composition = nullptr;
+};
+
+/// ICU's own, loaded once; none where ICU cannot load them. Kept in a static of ours, whose first use every
+/// thread is seen to wait for, which ICU's lazy loading is not.
+const Normalizers& normalizers() {
+    static const Normalizers loaded = [] {
+        UErrorCode decomposition_status = U_ZERO_ERROR;
+        UErrorCode composition_status = U_ZERO_ERROR;
+        const icu::Normalizer2* decomposition = icu::Normalizer2::getNFKDInstance(decomposition_status);
+        const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(composition_status);
+        return Normalizers{U_SUCCESS(decomposition_status) ? decomposition : nullptr,
+                           U_SUCCESS(composition_status) ? composition : nullptr};
+    }();
+    return loaded;
+}
+
 }  // namespace
 
 std::u32string lower_unaccented_characters(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* decomposition = icu::Normalizer2::getNFKDInstance(status);
-    const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(status);
+    const auto [decomposition, composition] = normalizers();
+    if (decomposition == nullptr) status = U_MISSING_RESOURCE_ERROR;
     icu::UnicodeString characters = to_icu(text);
     // Most names are decomposed already, which is quicker to tell than to decompose them again.
     if (U_SUCCESS(status) && !decomposition->isNormalized(characters, status) && U_SUCCESS(status))

@@ -49,9 +49,12 @@ Result<> scan_png_ancillary_chunks(std::string_view bytes) {
 /// said, warns once more that a tile could not be made, and fills that tile with black. Once
 /// `start_conversion` has run, its warnings on the picture being converted are kept, so that such a picture
 /// is refused with the decoder's own reason.
+class DecoderWarnings;
+DecoderWarnings& decoder_warnings();
+
 class DecoderWarnings {
 public:
-    void listen() { g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, &DecoderWarnings::keep, this); }
+    void listen() { g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, &DecoderWarnings::keep, nullptr); }
 
     /// Before each picture: what was said of another is nothing to this one.
     void clear() {
@@ -78,8 +81,10 @@ private:
     /// The tool speaks C, so this is not translated.
     static constexpr std::string_view lost_tile = "error in tile";
 
-    static void keep(const char*, GLogLevelFlags, const char* message, void* self) {
-        auto& warnings = *static_cast<DecoderWarnings*>(self);
+    /// Reaches the record through its function rather than glib's pointer, so that whichever thread warns
+    /// is seen to come after the record was made.
+    static void keep(const char*, GLogLevelFlags, const char* message, void*) {
+        DecoderWarnings& warnings = decoder_warnings();
         const std::scoped_lock lock(warnings.mutex_);
         warnings.messages_.emplace_back(trim(message != nullptr ? message : ""));
     }
