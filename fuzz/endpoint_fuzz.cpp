@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "base/text.h"
@@ -60,10 +62,14 @@ TEST(Fuzz, Endpoint) {
         connection.finish_sending();
         return connection.read_to_end();
     };
-    // Each round opens a session, which also shows that the round before did no harm.
+    // Each round opens a session, which also shows that the round before did no harm, and ends it, as a
+    // client does, since the door keeps a session that is still open however many come after it.
+    std::string session;
     const auto open_session = [&] {
         const std::string answer = exchange(post(initialize));
-        return fmt::format("Mcp-Session-Id: {}\r\n", split(answer, "Mcp-Session-Id: ").at(1).substr(0, 36));
+        session =
+            fmt::format("Mcp-Session-Id: {}\r\n", split(answer, "Mcp-Session-Id: ").at(1).substr(0, 36));
+        return session;
     };
 
     fuzz([&](Mutator& mutator) { return make_request(mutator, open_session()); },
@@ -71,6 +77,7 @@ TEST(Fuzz, Endpoint) {
              const std::string answer = exchange(request);
              EXPECT_THAT(answer, testing::Not(HasSubstr("HTTP/1.1 5")));
              EXPECT_TRUE(contains(request, "token") || !contains(answer, "jsonrpc")) << answer;
+             if (!session.empty()) exchange(head("DELETE", std::exchange(session, "")) + "\r\n");
              app.settle();
          });
 }
