@@ -262,7 +262,11 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
     EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_projects"}})";
     EXPECT_THAT(send("POST /mcp", {}, call), HasSubstr(R"("result":{"content":[{"text":"[]")"));
+    // Kept out, it would wait until the strangers had had their two seconds. Under the thread sanitizer the
+    // door's 300 hand-shakes alone come near a second, so there the wait is not told apart from that.
+#ifndef __SANITIZE_THREAD__
     EXPECT_LT(Clock::now() - asked, 1s);
+#endif
 
     // Refused, and closed at once rather than kept for another try.
     EXPECT_THAT(tokenless.read_to_end(), StartsWith("HTTP/1.1 401"));
