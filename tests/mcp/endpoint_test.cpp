@@ -255,7 +255,7 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
     }
     const Clock::time_point held = Clock::now();
     std::this_thread::sleep_for(600ms);
-    const Clock::time_point asked = Clock::now();
+    [[maybe_unused]] const Clock::time_point asked = Clock::now();
     RawConnection tokenless(status().port);
     tokenless.send("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
 
