@@ -195,8 +195,9 @@ TEST_F(ReportTools, WithoutChromeHtmlIsStillWrittenAndAnOlderPdfStays) {
                     Json::object({{"format", format}, {"path", path.string()}, {"mode", "leave_behind"}}));
     };
 
+    // The scan measured no map, so the sheets are the story, the fixes and the close.
     const Json reply = must(render("html", home() / "a.html"));
-    EXPECT_EQ(Json::array({reply["pages"], reply["overflow_checked"]}), json("[4,false]"));
+    EXPECT_EQ(Json::array({reply["pages"], reply["overflow_checked"]}), json("[3,false]"));
     EXPECT_THAT(must(read_file(home() / "a.html")),
                 testing::AllOf(HasSubstr("Someone Else"), HasSubstr("555 0100")));
 

@@ -19,9 +19,10 @@ protected:
 
     /// Exports a picture, with the test in the page's place.
     Result<Json> export_image(const Json& arguments, const CapturedGrid& picture) {
+        const size_t asked = capture_requests().size();
         auto exporting =
             std::async(std::launch::async, [&] { return call_tool(app, "export_scan_image", arguments); });
-        EXPECT_TRUE(eventually([&] { return !capture_requests().empty(); }));
+        EXPECT_TRUE(eventually([&] { return capture_requests().size() > asked; }));
         app.state().asset_broker.resolve_with_tiles(
             std::string(*capture_requests().back()["request_id"].as_text()), picture);
         return exporting.get();
@@ -149,6 +150,30 @@ TEST_F(WorkspaceTools, ACompetitorsPictureGetsASafeNameAndAWarningWithoutItsMap)
     EXPECT_THAT(reply["warning"].dump(), HasSubstr("The basemap did not render"));
     EXPECT_EQ(capture_requests().back()["point_ranks"], json(R"([{"point_index":1,"rank":2}])"));
     EXPECT_EQ(capture_requests().back()["zoom_offset"], -1);
+}
+
+// What the page leaves out of its answer, it drew with its default theme, at the zoom that was asked for.
+TEST_F(WorkspaceTools, APictureTellsTheThemeAndZoomItWasDrawnWithEvenWhereThePageDidNot) {
+    const Scan scan = store_scan(app.db(), project, {{own}});
+    const struct {
+        const char* zoom;
+        CapturedGrid answer;
+        const char* reply;
+    } cases[] = {
+        {"close", {"picture", "", "", TileStatus::Unknown}, R"(["dark","unknown","close",null])"},
+        {" wide ", {"picture", "", "", TileStatus::Ok}, R"(["dark","ok","wide",null])"},
+        {"wide", {"picture", " light ", "", TileStatus::Ok}, R"(["light","ok","wide",null])"},
+        {"close", {"picture", "light", "wide", TileStatus::Unknown}, R"(["light","unknown","wide",true])"},
+    };
+    for (const auto& [zoom, answer, reply] : cases) {
+        const Json exported =
+            must(export_image(Json::object({{"scan_id", scan.id}, {"zoom", zoom}}), answer));
+        const Json* warning = exported.find("warning");
+        EXPECT_EQ(Json::array({exported["theme"], exported["tiles"], exported["zoom"],
+                               warning ? Json(true) : Json()}),
+                  json(reply))
+            << zoom << " " << answer.theme;
+    }
 }
 
 }  // namespace

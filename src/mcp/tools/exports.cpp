@@ -144,8 +144,9 @@ Tools export_tools() {
              "{business}-{keyword}-{timestamp}.png. Blocks until written (up to ~60 s), then "
              "returns { \"exported\": true, \"path\": string, \"tiles\": "
              "\"ok\"|\"missing\"|\"unknown\", \"theme\": string, \"zoom\": "
-             "\"close\"|\"wide\"|\"\" } — theme and zoom echo how the image was rendered "
-             "(empty strings when an older app build did not report them). tiles \"missing\" "
+             "\"close\"|\"wide\" } — theme and zoom echo how the image was rendered (an "
+             "older app build that does not report them drew it in the theme \"dark\", at the "
+             "zoom asked for). tiles \"missing\" "
              "means the basemap did not render (blank map behind the pins, plus a warning "
              "field): never send that image, retry the export instead. The image's Average "
              "Rank counts a not-found point as 20 (avg_rank_all in get_keyword_history)."),

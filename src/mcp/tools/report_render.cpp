@@ -27,8 +27,8 @@ struct ReportRenderParam {
                 field("mode", &ReportRenderParam::mode)
                     .described(
                         "Optional layout: \"full\" (default; every category, findings and details) or "
-                        "\"leave_behind\" (the 3 or 4 page sales summary: story, stacked grid maps, fix "
-                        "plan, contact)."),
+                        "\"leave_behind\" (the 2 to 4 page sales summary: story, stacked grid maps where "
+                        "there is a map, fix plan, contact)."),
                 field("theme", &ReportRenderParam::theme)
                     .described("Optional colour theme: \"dark\" (default, the brand look) or \"light\" "
                                "(paper-friendly for printing; mode full only)."),
@@ -63,33 +63,35 @@ ToolResult report_render(AppState& app, const ReportRenderParam& arguments, Call
 }  // namespace
 
 Tools report_render_tools() {
-    return {tool("report_render", report_render,
-                 "Export a COMPLETE prospect report to a file. Optional mode \"full\" (default) or "
-                 "\"leave_behind\" (3 or 4 page sales summary), theme \"dark\" (default) or "
-                 "\"light\" (printable; full only), and omit (any of design_critique, fix_plan, "
-                 "market, money, close); options apply at render time, so a re-render never loses "
-                 "them. Returns { path, bytes, mode, theme, pages, overflow, overflow_checked, "
-                 "compacted }: pages is the PDF page count for format \"pdf\", the sheet count for "
-                 "a \"leave_behind\" html, and null for a \"full\" html, a flowing document that "
-                 "cannot clip and so reports clean. overflow lists the \"leave_behind\" sheets "
-                 "still running past their page after the app already re-rendered them in a "
-                 "compact style (compacted lists those sheet numbers); an empty overflow with "
-                 "overflow_checked true means every sheet fits, and overflow_checked false means "
-                 "the measurement could not run (for example Chrome unavailable), though the file "
-                 "was still written. overflow also carries horizontal warnings with over_px 0 "
-                 "(content runs past the right edge), and names with over_px 0 each fix beyond the "
-                 "first 3, of the fix plan or, without one, of the checks with a fix, for which the "
-                 "leave-behind has no room (the full report prints them all). A \"leave_behind\" "
-                 "sheet that still clips "
-                 "its footer past the safety band fails the call instead of returning a clipped "
-                 "document: the HTML path still writes the file and names it (treat it as a "
-                 "draft), the PDF path writes nothing; on that error, shorten the named sheet's "
-                 "copy with report_set_section and render again with the same mode and options. "
-                 "format \"html\" produces a self-contained single HTML file (all images and CSS "
-                 "inlined — one file you can send as-is); format \"pdf\" prints it in the app's "
-                 "own print browser, one PDF at a time. path must be absolute, end in .html/.pdf "
-                 "matching the format, and resolve under Downloads, Desktop, Documents, or the "
-                 "user's home directory.")};
+    return {
+        tool("report_render", report_render,
+             "Export a COMPLETE prospect report to a file. Optional mode \"full\" (default) or "
+             "\"leave_behind\" (2 to 4 page sales summary), theme \"dark\" (default) or "
+             "\"light\" (printable; full only), and omit (any of design_critique, fix_plan, "
+             "market, money, close); options apply at render time, so a re-render never loses "
+             "them. Returns { path, bytes, mode, theme, pages, overflow, overflow_checked, "
+             "compacted }: pages is the PDF page count for format \"pdf\", the sheet count for "
+             "a \"leave_behind\" html, and null for a \"full\" html, a flowing document that "
+             "cannot clip and so reports clean. overflow lists the \"leave_behind\" sheets "
+             "still running past their page after the app already re-rendered them in a "
+             "compact style (compacted lists those sheet numbers; sheets are numbered as "
+             "printed, and a leave-behind with no map to show has no map sheet); an empty "
+             "overflow with overflow_checked true means every sheet fits, and overflow_checked "
+             "false means the measurement could not run (for example Chrome unavailable), "
+             "though the file was still written. overflow also carries horizontal warnings with over_px 0 "
+             "(content runs past the right edge), and names with over_px 0 each fix beyond the "
+             "first 3, of the fix plan or, without one, of the checks with a fix, for which the "
+             "leave-behind has no room (the full report prints them all). A \"leave_behind\" "
+             "sheet that still clips "
+             "its footer past the safety band fails the call instead of returning a clipped "
+             "document: the HTML path still writes the file and names it (treat it as a "
+             "draft), the PDF path writes nothing; on that error, shorten the named sheet's "
+             "copy with report_set_section and render again with the same mode and options. "
+             "format \"html\" produces a self-contained single HTML file (all images and CSS "
+             "inlined — one file you can send as-is); format \"pdf\" prints it in the app's "
+             "own print browser, one PDF at a time. path must be absolute, end in .html/.pdf "
+             "matching the format, and resolve under Downloads, Desktop, Documents, or the "
+             "user's home directory.")};
 }
 
 }  // namespace korvalune::mcp

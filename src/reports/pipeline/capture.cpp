@@ -1,6 +1,7 @@
 #include "reports/pipeline/capture.h"
 
 #include "base/random.h"
+#include "base/text.h"
 
 namespace korvalune {
 
@@ -21,6 +22,18 @@ Enumeration enumeration(TileStatus) {
     return {"TileStatus", {"ok", "missing", "unknown"}};
 }
 
+namespace {
+
+/// What an answer leaves out, the page drew with its own default theme, at the zoom that was asked for.
+void fill_in_unsaid(CapturedGrid& picture, int32_t zoom_offset) {
+    picture.described = !picture.theme.empty() || !picture.zoom.empty();
+    picture.theme = std::string(trim(picture.theme));
+    if (picture.theme.empty()) picture.theme = "dark";
+    if (picture.zoom.empty()) picture.zoom = zoom_offset < 0 ? "wide" : "close";
+}
+
+}  // namespace
+
 std::optional<CapturedGrid> ReportAssetBroker::request_capture(ReportCaptureRequest request,
                                                                Deadline deadline,
                                                                const std::stop_token& stop) {
@@ -32,7 +45,10 @@ std::optional<CapturedGrid> ReportAssetBroker::request_capture(ReportCaptureRequ
     events_.emit_event("report-asset-request", request);
     lock.lock();
     answered_.wait_until(lock, stop, deadline, [&] { return entry->second.has_value(); });
-    return std::move(pending_.extract(entry).mapped());
+    std::optional<CapturedGrid> answer = std::move(pending_.extract(entry).mapped());
+    lock.unlock();
+    if (answer) fill_in_unsaid(*answer, request.zoom_offset);
+    return answer;
 }
 
 void ReportAssetBroker::resolve_with_tiles(const std::string& request_id, CapturedGrid answer) {

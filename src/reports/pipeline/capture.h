@@ -31,13 +31,17 @@ Enumeration enumeration(TileStatus);
 
 struct CapturedGrid {
     std::string png;
+    /// Once the broker hands it over, what the page left out is filled in: it drew with its default theme,
+    /// "dark", at the zoom that was asked for.
     std::string theme;
     std::string zoom;
     TileStatus tiles = TileStatus::Unknown;
+    /// The page said how it drew the picture, though perhaps not what became of its tiles. The broker tells.
+    bool described = false;
 
     /// An answer that says nothing at all about its map is taken on trust.
     bool has_basemap() const {
-        return tiles == TileStatus::Ok || (tiles == TileStatus::Unknown && theme.empty() && zoom.empty());
+        return tiles == TileStatus::Ok || (tiles == TileStatus::Unknown && !described);
     }
 };
 
@@ -48,7 +52,8 @@ public:
 
     explicit ReportAssetBroker(Events& events) : events_(events) {}
 
-    /// Asks the page and waits; none at the deadline or on a stop. Nothing stays pending afterwards.
+    /// Asks the page and waits; none at the deadline or on a stop. Nothing stays pending afterwards. The
+    /// answer has a theme and a zoom, whether or not the page told them.
     std::optional<CapturedGrid> request_capture(ReportCaptureRequest request, Deadline deadline,
                                                 const std::stop_token& stop);
 

@@ -43,8 +43,13 @@ std::string supplied_note(ReportCategory category, bool was_blocked) {
     return "Parts of this area were reviewed by hand for this report rather than by the automated scan.";
 }
 
-std::string missing_note(ReportCategory category, const CollectionBlocker& blocker) {
+std::string missing_note(ReportCategory category, const CollectionBlocker& blocker,
+                         const ReportSections& sections) {
     if (blocker.reason == "basemap_missing" || blocker.reason == "grid_capture_failed") {
+        // Only a measured map has figures to stand in for its picture.
+        if (sections.map_visibility.total_points == 0)
+            return fmt::format(
+                "Not reviewed in this scan: the scan holds no search results from any spot. {}", left_out);
         return "The map image could not be generated for this report; the ranking figures below come straight from the scan.";
     }
     if (category == ReportCategory::WebsiteSpeed && contains(blocker.detail, "plain HTTP check")) {
@@ -65,7 +70,7 @@ std::string blocker_note(ReportCategory category, const ReportSections& sections
     if (std::ranges::count(sections.agent_supplied, section, &AgentSupplied::section) > 0) {
         return supplied_note(category, has_blocker && site_blocked_us(*blocker));
     }
-    if (has_blocker) return missing_note(category, *blocker);
+    if (has_blocker) return missing_note(category, *blocker, sections);
     return scored ? "" : fmt::format("Not reviewed in this scan. {}", left_out);
 }
 

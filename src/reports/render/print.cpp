@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "reports/render/findings_order.h"
 #include "reports/render/fixes.h"
+#include "reports/render/report_view.h"
 
 namespace korvalune {
 namespace {
@@ -109,9 +110,9 @@ std::vector<SheetOverflow> overflow_warnings(std::span<const SheetMeasure> measu
 }
 
 std::vector<SheetOverflow> left_out_fixes(const RenderInput& input, const RenderOptions& options) {
-    constexpr uint8_t sheet_of_fixes = 3;
     std::vector<SheetOverflow> notes;
     if (!options.leave_behind) return notes;
+    const uint8_t sheet_of_fixes = LeaveBehindSheets(prints_map_sheet(input), false).fixes;
     const auto note = [&](size_t number, std::string_view list, std::string_view title) {
         notes.push_back(
             {sheet_of_fixes, 0,

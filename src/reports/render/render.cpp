@@ -11,8 +11,6 @@
 namespace korvalune {
 namespace {
 
-constexpr uint8_t leave_behind_sheets = 4;
-
 struct OmittableBlock {
     std::string_view name;
     void (*remove)(ReportView& view);
@@ -35,11 +33,15 @@ Result<> check_omittable(std::string_view name) {
     return fail(R"(cannot omit "{}"; omittable blocks: {})", name, join(names, ", "));
 }
 
-/// A template cannot ask the view a question, so it is handed the answer for each sheet.
+/// A template cannot ask the view a question, so it is handed each sheet's number and whether it is compact.
 Json template_values(const ReportView& view) {
     Json values(view);
-    for (uint8_t sheet = 1; sheet <= leave_behind_sheets; ++sheet) {
-        values.set(fmt::format("compact_{}", sheet), view.is_compact(sheet));
+    const LeaveBehindSheets sheets(view.lb.has_map_sheet, view.close.has_value());
+    const std::pair<std::string_view, uint8_t> numbered[] = {
+        {"story", sheets.story}, {"map", sheets.map}, {"fixes", sheets.fixes}, {"close", sheets.close}};
+    for (const auto& [name, number] : numbered) {
+        values.set(fmt::format("{}_sheet", name), number);
+        values.set(fmt::format("{}_compact", name), number > 0 && view.is_compact(number));
     }
     return values;
 }
@@ -51,6 +53,13 @@ const HtmlTemplate& template_for(const RenderOptions& options) {
 }
 
 }  // namespace
+
+LeaveBehindSheets::LeaveBehindSheets(bool has_map, bool has_close) {
+    uint8_t printed = story;
+    if (has_map) map = ++printed;
+    fixes = ++printed;
+    if (has_close) close = ++printed;
+}
 
 Result<RenderOptions> RenderOptions::parse(const std::optional<std::string>& mode,
                                            const std::optional<std::string>& theme,

@@ -25,6 +25,18 @@ struct RenderOptions {
                                        const std::vector<std::string>& omit);
 };
 
+/// The leave-behind's sheets, each numbered by its place among those printed, 0 for one that is left out:
+/// the story; the map, where there is one to show; the competitor and the fixes; the close, where there is
+/// someone to contact.
+struct LeaveBehindSheets {
+    uint8_t story = 1;
+    uint8_t map = 0;
+    uint8_t fixes = 0;
+    uint8_t close = 0;
+
+    LeaveBehindSheets(bool has_map, bool has_close);
+};
+
 /// Reads only its arguments, from any thread. Fails only for a fault in a template.
 Result<std::string> render_report_with(const RenderInput& input, const RenderOptions& options);
 

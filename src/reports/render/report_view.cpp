@@ -68,6 +68,7 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
         .ai_label = "Written for this report",
         .all_measured = all_measured,
         .map_measured = input.sections.map_visibility.total_points > 0,
+        .has_map_sheet = prints_map_sheet(input),
     };
     if (view.map_measured && !view.has_you_grid) view.map_figures = map.details;
     view.fix_cards = plan.empty() ? view.fallback_fix_cards : cards_from(plan);
@@ -127,6 +128,10 @@ ReportView ReportView::build(const RenderInput& input) {
     add_branding(view, input);
     add_extras(view, input.extras);
     return view;
+}
+
+bool prints_map_sheet(const RenderInput& input) {
+    return input.sections.map_visibility.total_points > 0 || input.assets.grid.has_value();
 }
 
 bool ReportView::is_compact(uint8_t sheet) const {

@@ -43,9 +43,14 @@ struct LbView {
     bool map_measured = false;
     /// The map's ranking figures, which its sheet shows in place of a picture that is missing.
     std::vector<DetailRow> map_figures;
+    /// There is a map, or a picture of one, for its sheet to show; without, the sheet is left out.
+    bool has_map_sheet = false;
 
     static Record<LbView> record();
 };
+
+/// Whether the leave-behind of this report prints its map sheet.
+bool prints_map_sheet(const RenderInput& input);
 
 /// Everything that the two templates print, ready to show, so that they hold only conditions and loops.
 /// The names that a template may use are in "view_records.cpp".

@@ -183,6 +183,7 @@ Record<LbView> LbView::record() {
                 field("all_measured", &LbView::all_measured),
                 field("map_measured", &LbView::map_measured),
                 field("map_figures", &LbView::map_figures),
+                field("has_map_sheet", &LbView::has_map_sheet),
             }};
 }
 

@@ -52,9 +52,11 @@ RenderInput with_pictures(RenderInput input) {
     return input;
 }
 
+/// The QR code on the last page, where the close stands.
 std::string scan_qr_code(std::string_view pdf) {
     const fs::path picture = test::temporary() / "page.png";
-    must(write_file(picture, run_tool("pdftoppm", {"-png", "-f", "4", "-r", "120", "-"}, pdf)));
+    const std::string last = std::to_string(count_pdf_pages(pdf).value_or(0));
+    must(write_file(picture, run_tool("pdftoppm", {"-png", "-f", last, "-l", last, "-r", "120", "-"}, pdf)));
     return run_tool("zbarimg", {"--quiet", "--raw", "--oneshot", picture}, "");
 }
 
@@ -89,7 +91,34 @@ TEST_F(Printing, LeaveBehindIsFourLetterPagesWithTextAndAQrCode) {
     EXPECT_THAT(page_text(pdf, 3), HasSubstr("Browsers stop warning your visitors."));
     EXPECT_EQ(scan_qr_code(pdf), "https://northlight.example/review");
 
-    EXPECT_EQ(count_pdf_pages(settle_and_print(test::empty_render_input()).second), 3U);
+    EXPECT_EQ(count_pdf_pages(settle_and_print(test::empty_render_input()).second), 2U);
+}
+
+// Without a map to show, the map's sheet is left out: the sheets are measured, numbered and printed without
+// it.
+TEST_F(Printing, ALeaveBehindWithoutAMapHasNoMapSheet) {
+    RenderInput input = test::complete_render_input();
+    input.sections.map_visibility = {};
+    input.assets.grid.reset();
+    input.assets.competitor_grid.reset();
+    test::rescore(input);
+    const std::string html = must(render_report_with(input, leave_behind));
+    {
+        OfflinePage report = must(load_report(browser, html));
+        std::vector<uint8_t> numbers;
+        for (const SheetMeasure& measure : must(measure_sheets(report.page, html))) {
+            numbers.push_back(measure.sheet);
+        }
+        EXPECT_THAT(numbers, ElementsAre(1, 2, 3));
+    }
+
+    const auto [settled, pdf] = settle_and_print(input);
+    EXPECT_EQ(to_json_text(settled.overflow), "[]");
+    EXPECT_EQ(count_pdf_pages(pdf), 3U);
+    EXPECT_THAT(page_text(pdf, 1), HasSubstr("The map was not measured in this review"));
+    EXPECT_THAT(page_text(pdf, 2), HasSubstr("Browsers stop warning your visitors."));
+    EXPECT_THAT(pages_with(pdf, "Where you show up"), IsEmpty());
+    EXPECT_EQ(scan_qr_code(pdf), "https://northlight.example/review");
 }
 
 // Without its picture the map's sheet still shows where the business stands, on the sheet and within it.
@@ -360,27 +389,33 @@ TEST(Settling, EveryFixThatTheSheetsLeaveOutIsNamed) {
         R"(15 of the checks with a fix ("Page text content depth"))",
         R"(16 of the checks with a fix ("Server response time"))",
     };
+    // Without a map, the fixes are on the second sheet.
+    RenderInput mapless = test::complete_render_input();
+    mapless.sections.map_visibility = {};
+    mapless.assets.grid.reset();
     const struct {
         const RenderInput& input;
         RenderOptions options;
         std::vector<std::string> named;
+        uint8_t sheet = 3;
     } cases[] = {
         {planned, leave_behind, {R"(4 of the fix plan ("Nobody can tap to call"))"}},
         {planned, {.omit = {"fix_plan"}, .leave_behind = true}, failed_checks},
         {unplanned, leave_behind, failed_checks},
         {unplanned, {}, {}},
+        {mapless, leave_behind, {R"(4 of the fix plan ("Nobody can tap to call"))"}, 2},
     };
-    for (const auto& [input, options, named] : cases) {
+    for (const auto& [input, options, named, sheet] : cases) {
         std::vector<std::string> expected;
         for (const std::string& fix : named) {
             expected.push_back(
-                fmt::format("Sheet 3 leaves out fix {}: the leave-behind has room for 3 fixes, "
+                fmt::format("Sheet {} leaves out fix {}: the leave-behind has room for 3 fixes, "
                             "and the full report prints them all.",
-                            fix));
+                            sheet, fix));
         }
         std::vector<std::string> messages;
         for (const SheetOverflow& note : left_out_fixes(input, options)) {
-            EXPECT_EQ(std::pair(note.sheet, note.over_px), std::pair(uint8_t{3}, 0u));
+            EXPECT_EQ(std::pair(note.sheet, note.over_px), std::pair(sheet, 0u));
             messages.push_back(note.message);
         }
         EXPECT_EQ(messages, expected) << to_json_text(options.omit);

@@ -186,21 +186,23 @@ TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {
     const std::string missing =
         "The map picture is missing from this report, so there is no map to show; the "
         "ranking figures below come straight from the scan.";
-    const std::string not_assessed =
-        "Map visibility was not assessed in this scan, so there is no map to show.";
     const struct {
         const char* name;
         bool measured, pictured;
         std::vector<std::string> said, unsaid;
     } cases[] = {
-        {"a map and its picture", true, true, {"Each dot is a spot", "You :"}, {missing, not_assessed}},
+        {"a map and its picture", true, true, {"Each dot is a spot", "You :"}, {missing}},
         {"a map whose picture was not saved",
          true,
          false,
          {missing, "You : about 6th on average, found at 41 of 49 spots", "Appears in 41 of 49 points (84%)",
           "Average position #6.4"},
-         {"Each dot is a spot", not_assessed}},
-        {"no map", false, false, {not_assessed}, {missing, "Appears in"}},
+         {"Each dot is a spot"}},
+        {"a picture supplied for a scan without results",
+         false,
+         true,
+         {"You : not measured in this scan"},
+         {missing, "Appears in"}},
     };
     for (const auto& [name, measured, pictured, said, unsaid] : cases) {
         RenderInput input = test::measured_render_input();
@@ -215,6 +217,32 @@ TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {
             EXPECT_THAT(sheet, Not(HasSubstr(sentence))) << name;
         }
     }
+}
+
+// With neither a map nor a picture of one, the leave-behind prints no map sheet, says so on its first, and
+// numbers the sheets that it prints as they are printed.
+TEST(Render, ALeaveBehindWithoutAMapLeavesItsSheetOutAndSaysSoOnTheFirst) {
+    const std::string left_out =
+        "The map was not measured in this review: the scan holds no search results "
+        "from any spot, so there is no map sheet.";
+    RenderInput input = test::measured_render_input();
+    input.sections.map_visibility = {};
+    input.assets.grid.reset();
+    test::rescore(input);
+
+    const std::string html = markup(input, {.compact = {2, 3}, .leave_behind = true});
+    EXPECT_THAT(matches(html, R"(class="sheet" data-sheet=(.*?)>)"),
+                ElementsAre(R"("1")", R"("2" data-compact)", R"("3" data-compact data-last)"));
+    EXPECT_THAT(sheet_text(input, 1), HasSubstr(left_out));
+    EXPECT_THAT(sheet_text(input, 2), HasSubstr("Who you're competing against"));
+    EXPECT_THAT(sheet_text(input, 3), HasSubstr("What a follow-up covers"));
+    EXPECT_THAT(html, Not(HasSubstr("Where you show up on Google Maps</h2>")));
+    EXPECT_THAT(matches(markup(input, {.omit = {"close"}, .leave_behind = true}),
+                        R"(class="sheet" data-sheet=(.*?)>)"),
+                ElementsAre(R"("1")", R"("2" data-last)"));
+
+    input.assets.grid = test::complete_render_input().assets.grid;
+    EXPECT_THAT(markup(input, {.leave_behind = true}), Not(HasSubstr(left_out)));
 }
 
 TEST(Render, TheLeaveBehindAsksToFixOnlyWhereItSaysWhomToAsk) {

@@ -220,6 +220,13 @@ TEST_F(View, NotesExplainMissingAndSuppliedData) {
         EXPECT_THAT(blocker_note(category, sections, true), StartsWith(note));
         EXPECT_THAT(blocker_note(TrustSecurity, sections, true), IsEmpty());
     }
+    // A scan without results has no figures to stand in for a picture that is missing.
+    sections.map_visibility = {};
+    sections.blockers = {{"map_visibility", "grid_capture_failed", ""}};
+    sections.agent_supplied.clear();
+    EXPECT_EQ(blocker_note(MapVisibility, sections, false),
+              "Not reviewed in this scan: the scan holds no search results from any spot. This area is left "
+              "out of the score rather than marked as a problem.");
 }
 
 TEST_F(View, MoneyNeedsPositiveFiguresThatFit) {

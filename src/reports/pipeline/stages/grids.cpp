@@ -29,26 +29,15 @@ std::optional<ReportCaptureRequest> top_competitor_capture(const Collection& col
         .place_id = leader.place_id, .point_ranks = summary->point_ranks, .business_name = leader.name};
 }
 
-/// What an answer leaves out, the page drew with its own default theme, at the zoom that was asked for.
-void fill_in_unsaid(CapturedGrid& picture, int32_t zoom_offset) {
-    picture.theme = std::string(trim(picture.theme));
-    if (picture.theme.empty()) picture.theme = "dark";
-    if (picture.zoom.empty()) picture.zoom = zoom_offset < 0 ? "wide" : "close";
-}
-
 /// A picture fit for the report, or else a blocker.
 std::optional<CapturedGrid> capture(Collection& collection, ReportCaptureRequest request,
                                     std::string_view whose, const char* slot) {
     request.report_id = collection.job.report_id;
     request.scan_id = collection.job.scan_id;
-    const int32_t zoom_offset = request.zoom_offset;
     const ReportJobContext& context = collection.context;
     auto picture = context.asset_broker.request_capture(
         std::move(request), deadline_in(context.capture_timeout), collection.quitting);
-    if (picture && picture->has_basemap()) {
-        fill_in_unsaid(*picture, zoom_offset);
-        return picture;
-    }
+    if (picture && picture->has_basemap()) return picture;
 
     const auto block = [&](const char* reason, std::string_view what_happened) {
         collection.add_blocker(ReportCategory::MapVisibility, reason,
