@@ -68,13 +68,6 @@ export function topResultsCap(results: ScanResult[], isLive: boolean): number {
   return isLive ? notFoundRank : Math.min(longestListing(results), notFoundRank);
 }
 
-export function ranksOfPlace(results: ScanResult[], placeId: string): PointRank[] {
-  return results.flatMap((result, index) => {
-    const position = result.top_results.findIndex((business) => business.place_id === placeId);
-    return position < 0 ? [] : [{ point_index: index, rank: position + 1 }];
-  });
-}
-
 const entities = [
   ["&amp;", "&"],
   ["&lt;", "<"],
