@@ -48,6 +48,14 @@ public:
         keep_first(summary_.longitude, listing.longitude);
     }
 
+    /// Also where the listing is a repeat at its point, which is not counted.
+    void add_listing(const BusinessResult& listing) {
+        std::vector<std::string>& names = summary_.names_without_place_id;
+        if (!listing.place_id && std::ranges::find(names, listing.name) == names.end()) {
+            names.push_back(listing.name);
+        }
+    }
+
     CompetitorSummary summarize(std::string_view key, size_t total_points) && {
         summary_.key = key;
         summary_.name = std::ranges::max_element(names_, {}, &NameTally::count)->name;
@@ -118,6 +126,7 @@ std::vector<CompetitorSummary> summarize_businesses(const ScanListingPlaces& sca
                          .first->second;
                 if (at == businesses.size()) businesses.emplace_back(scan.points.size());
                 is_target_at[place] = !target.empty() && identities.name_key_of(place) == target;
+                businesses[at].add_listing(*scan.listings[place]);
             }
             CompetitorAcc& business = businesses[at];
             if (business.is_counted_at(point_index)) continue;
@@ -220,6 +229,7 @@ Record<CompetitorSummary> CompetitorSummary::record() {
                 field("latitude", &CompetitorSummary::latitude),
                 field("longitude", &CompetitorSummary::longitude),
                 field("point_ranks", &CompetitorSummary::point_ranks),
+                field("names_without_place_id", &CompetitorSummary::names_without_place_id).defaulted(),
             }};
 }
 

@@ -34,6 +34,10 @@ struct CompetitorSummary {
     std::optional<double> latitude;
     std::optional<double> longitude;
     std::vector<CompetitorPointRank> point_ranks;
+    /// The names of its listings that have no place id, first seen first, repeats at a point included: a
+    /// listing without a place id and with one of these names is this business in this scan, by the identity
+    /// above.
+    std::vector<std::string> names_without_place_id;
 
     static Record<CompetitorSummary> record();
 };

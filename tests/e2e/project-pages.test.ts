@@ -177,6 +177,41 @@ test("a scan fills the map, a point and a competitor are opened, and the picture
   expect(app.consoleErrors).toEqual([]);
 });
 
+test("a business listed under another spelling and without its place id opens the grid of its figures", async () => {
+  const { app, service } = await startAppWithMaps();
+  const rival = { ...competitors[0]!, website: undefined };
+  expect(rival.name).toBe("Wembley Plumbing & Gas");
+  // Its place id only at the centre; north of it spelt with "and", elsewhere with "&", and never with a website.
+  service.listings = ({ latitude, longitude }) => {
+    const [advertisement, , ...others] = listingsWithRank(7);
+    const atCenter = Math.hypot(latitude - business.latitude, longitude - business.longitude) < 1e-7;
+    const spelt = latitude > business.latitude + 1e-7 ? rival.name.replace("&", "and") : rival.name;
+    const listed = atCenter ? rival : { ...rival, name: spelt, placeId: undefined };
+    return [advertisement!, listed, ...others];
+  };
+  const project = await createProject(app);
+  const scan = await runScan(app, project);
+  const user = new User(app.page);
+  await app.goto(`/project/${project.id}/scan/${scan.id}`);
+  await user.sees("20 found");
+
+  const northmost = await app.page.$$eval('[aria-label^="Rank: "]', (markers) =>
+    markers
+      .map((marker) => ({
+        label: marker.getAttribute("aria-label"),
+        top: marker.getBoundingClientRect().top,
+      }))
+      .sort((one, other) => one.top - other.top)
+      .map(({ label }) => label),
+  );
+  await app.page.click(`[aria-label="${northmost[0]}"]`);
+  await user.sees("1 Wembley Plumbing and Gas");
+  await user.click("View grid");
+  await expect.poll(() => visibleMarkers(app)).toEqual(Array(9).fill("1"));
+  await user.sees(`Company ${rival.name} Competitor of ${business.name}`);
+  expect(app.consoleErrors).toEqual([]);
+});
+
 test("all keywords are scanned in turn, and each picture is exported by itself", async () => {
   const { app, service } = await startAppWithMaps();
   await changeSettings(app, { auto_export_image: true });

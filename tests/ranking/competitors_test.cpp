@@ -48,7 +48,8 @@ TEST(Competitors, ABusinessIsSummedUpOverItsFirstListingAtEachPoint) {
         "presence_pct": 100.0, "avg_rank": 1.3333333333333333, "best_rank": 1, "worst_rank": 2,
         "avg_rating": 4.5, "avg_review_count": 13, "category": "Plumber", "place_url": null,
         "domain": "first.example", "latitude": null, "longitude": null,
-        "point_ranks": [{"point_index": 0, "rank": 1}, {"point_index": 1, "rank": 2}, {"point_index": 2, "rank": 1}]
+        "point_ranks": [{"point_index": 0, "rank": 1}, {"point_index": 1, "rank": 2}, {"point_index": 2, "rank": 1}],
+        "names_without_place_id": ["ACME!", "Acme"]
     })"));
     EXPECT_EQ(scan.competitors[2].best_rank, 3) << "a repeated listing still takes up a place";
     EXPECT_EQ(scan.competitors[2].presence_pct, 33.33333333333333);
@@ -66,6 +67,30 @@ TEST(Competitors, ANameSharedByTwoPlacesJoinsNeither) {
 
     EXPECT_THAT(keys_of(scan), ElementsAre("a", "chain", "z"));
     EXPECT_EQ(scan.benchmark.target_avg_rating, 4);
+}
+
+TEST(Competitors, NameTheSpellingsOfTheirListingsWithoutAPlaceId) {
+    const ScanCompetitors scan = aggregate(
+        {{{.name = "Ku Kitchen &amp; Bar", .place_id = "ChIJku"},
+          {.name = "Grillhouse Nader"},
+          {.name = "Smile Dental", .place_id = "ChIJsmile1"}},
+         {{.name = "Ku Kitchen and Bar"},
+          {.name = "Grillhouse Nàder"},
+          {.name = "Smile Dental", .place_id = "ChIJsmile2"}},
+         {{.name = "Ku Kitchen and Bar Subiaco"}, {.name = "Smile Dental"}, {.name = "Grillhouse Nàder"}}});
+
+    std::map<std::string, std::vector<std::string>> names;
+    for (const CompetitorSummary& competitor : scan.competitors) {
+        names[competitor.key] = competitor.names_without_place_id;
+    }
+    EXPECT_EQ(names, (std::map<std::string, std::vector<std::string>>{
+                         {"ChIJku", {"Ku Kitchen and Bar"}},
+                         {"grillhouse nader", {"Grillhouse Nader", "Grillhouse Nàder"}},
+                         {"ku kitchen and bar subiaco", {"Ku Kitchen and Bar Subiaco"}},
+                         {"ChIJsmile1", {}},
+                         {"ChIJsmile2", {}},
+                         {"smile dental", {"Smile Dental"}},
+                     }));
 }
 
 TEST(Competitors, ListingsPastTheTwentiethCountOnlyForTheCap) {

@@ -149,6 +149,8 @@ export interface CompetitorSummary {
   latitude: number | null;
   longitude: number | null;
   point_ranks: PointRank[];
+  /** The names of its listings that have no place id: such a listing with one of these names is this business. */
+  names_without_place_id: string[];
 }
 
 export interface ScanCompetitors {

@@ -192,12 +192,53 @@ describe("ranks on the map", () => {
     },
   );
 
-  it("tells apart two branches that share their name and website", () => {
-    const branch = { name: "Tap &amp; Co", place_url: "https://tap.example/" };
-    const competitors = ["north", "south"].map((key) => ({ ...branch, key }) as CompetitorSummary);
-    const keyOf = (business: object) => competitorForResult(business as BusinessResult, competitors)?.key;
-    expect(keyOf({ ...branch, place_id: "south" })).toBe("south");
-    expect(keyOf({ name: "Tap & Co", place_id: null, place_url: null })).toBe("north");
+  // What the core answers for a scan that lists these spellings: a listing without a place id is the business
+  // whose summary names it, and a name that two places share is a business of its own.
+  const listedAs = (key: string, name: string, unplaced: string[], place_url: string | null = null) =>
+    ({ key, name, is_target: false, place_url, names_without_place_id: unplaced }) as CompetitorSummary;
+  const website = "https://smile.example/";
+  const competitors = [
+    listedAs("ChIJku", "Ku Kitchen &amp; Bar", ["Ku Kitchen and Bar"]),
+    listedAs("grillhouse nader", "Grillhouse Nader", ["Grillhouse Nader", "Grillhouse Nàder"]),
+    listedAs("ku kitchen and bar subiaco", "Ku Kitchen and Bar Subiaco", ["Ku Kitchen and Bar Subiaco"]),
+    listedAs("ChIJsmile1", "Smile Dental", [], website),
+    listedAs("ChIJsmile2", "Smile Dental", [], website),
+    listedAs("smile dental", "Smile Dental", ["Smile Dental"], website),
+  ];
+  it.each([
+    ["Ku Kitchen &amp; Bar", "ChIJku", null, "ChIJku"],
+    ["Ku Kitchen and Bar", null, null, "ChIJku"],
+    ["Grillhouse Nàder", null, null, "grillhouse nader"],
+    ["Grillhouse Nader", null, null, "grillhouse nader"],
+    ["Ku Kitchen and Bar Subiaco", null, null, "ku kitchen and bar subiaco"],
+    ["Ku Kitchen & Bar Fremantle", null, null, undefined],
+    ["Smile Dental", "ChIJsmile2", website, "ChIJsmile2"],
+    ["Smile Dental", null, website, "smile dental"],
+    ["Smile Dental", "ChIJelsewhere", website, undefined],
+    ["Smile Dental Perth", null, website, "ChIJsmile1"],
+  ])("finds the competitor of %j (place id %s) as the core keyed it", (name, place_id, place_url, key) => {
+    const listing = { name, place_id, place_url } as BusinessResult;
+    expect(competitorForResult(listing, competitors)?.key).toBe(key);
+  });
+
+  it("offers the grid of a business listed under another spelling than its summary's", () => {
+    const [result] = sampleResults("scan", [null]);
+    result!.top_results = [
+      { name: "Ku Kitchen and Bar", rating: null, review_count: null, place_id: null } as BusinessResult,
+    ];
+    const select = vi.fn();
+    const props = { result: result!, businessName: "Perth Plumbing", listingCount: 1, cap: 20 };
+    render(
+      <RankDetails
+        {...props}
+        shown={null}
+        competitors={competitors}
+        onSelectCompetitor={select}
+        onClose={() => {}}
+      />,
+    );
+    screen.getByRole("button", { name: "View grid" }).click();
+    expect(select).toHaveBeenCalledWith("ChIJku");
   });
 });
 

@@ -68,13 +68,6 @@ export function topResultsCap(results: ScanResult[], isLive: boolean): number {
   return isLive ? notFoundRank : Math.min(longestListing(results), notFoundRank);
 }
 
-export function ranksOfPlace(results: ScanResult[], placeId: string): PointRank[] {
-  return results.flatMap((result, index) => {
-    const position = result.top_results.findIndex((business) => business.place_id === placeId);
-    return position < 0 ? [] : [{ point_index: index, rank: position + 1 }];
-  });
-}
-
 const entities = [
   ["&amp;", "&"],
   ["&lt;", "<"],
@@ -91,14 +84,15 @@ export function decodeHtmlEntities(name: string): string {
 }
 
 /**
- * The competitor that a listed business is. The place id is tried first because the place URL of an API scan is
- * a website, which the branches of a chain share.
+ * The competitor that a listed business is, by the identity that the scan's figures were summed up under: its
+ * place id; without one, the summary that names it. Only a listing without a place id that counted for no
+ * summary falls back on its place URL: that of an API scan is a website, which the branches of a chain share.
  */
 export function competitorForResult(business: BusinessResult, competitors: CompetitorSummary[]) {
-  const name = decodeHtmlEntities(business.name);
+  const { name, place_id: placeId, place_url: placeUrl } = business;
+  if (placeId !== null) return competitors.find((competitor) => competitor.key === placeId);
   return (
-    competitors.find((competitor) => competitor.key === business.place_id) ??
-    competitors.find((competitor) => business.place_url && competitor.place_url === business.place_url) ??
-    competitors.find((competitor) => decodeHtmlEntities(competitor.name) === name)
+    competitors.find((competitor) => competitor.names_without_place_id.includes(name)) ??
+    competitors.find((competitor) => placeUrl && competitor.place_url === placeUrl)
   );
 }

@@ -1,6 +1,6 @@
 import { act, render } from "@testing-library/react";
 import { beforeEach, expect, it, vi } from "vitest";
-import type { ReportCaptureRequest, Scan } from "../../api";
+import type { ReportCaptureRequest, Scan, ScanCompetitors } from "../../api";
 import { installFakeBridge } from "../../testing/fakeBridge";
 import { sampleProject, sampleResults, sampleScan } from "../../testing/sampleRecords";
 import { tileLoading } from "../../testing/flatScanMap";
@@ -21,8 +21,26 @@ function mountSurface(slowScan?: Promise<Scan>) {
   const bridge = installFakeBridge({
     get_scan: ({ scanId }) =>
       (scanId === "slow" && slowScan) || (scanId === "gone" ? null : sampleScan(scanId, 1)),
-    get_scan_results: ({ scanId }) =>
-      sampleResults(scanId, scanId === "empty" ? [] : [1, 2, null], [["a", "b"], [], ["b"]]),
+    get_scan_results: ({ scanId }) => {
+      const results = sampleResults(scanId, scanId === "empty" ? [] : [1, 2, null], [["a", "b"], [], ["b"]]);
+      // The last point lists b without its place id, which the scan's figures count as b all the same.
+      if (results[2]) results[2].top_results[0]!.place_id = null;
+      return results;
+    },
+    get_scan_competitors: ({ scanId }) =>
+      ({
+        scan_id: scanId,
+        competitors: [
+          {
+            key: "b",
+            point_ranks: [
+              { point_index: 0, rank: 2 },
+              { point_index: 2, rank: 1 },
+            ],
+          },
+          { key: "a", point_ranks: [{ point_index: 0, rank: 1 }] },
+        ],
+      }) as unknown as ScanCompetitors,
     get_project: () => sampleProject,
     resolve_report_asset: () => null,
   });

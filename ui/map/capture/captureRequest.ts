@@ -1,6 +1,6 @@
-import { invoke, type PointRank, type ReportCaptureRequest, type ScanResult } from "../../api";
+import { invoke, type PointRank, type ReportCaptureRequest, type Scan, type ScanResult } from "../../api";
 import type { ScanMapProps } from "../ScanMap";
-import { ranksOfPlace, type ProspectOverride } from "../scanView";
+import type { ProspectOverride } from "../scanView";
 
 export interface CaptureRequest {
   requestId: string;
@@ -52,10 +52,23 @@ function isTrackedBusiness(placeId: string, pointRanks: PointRank[], results: Sc
   );
 }
 
-function overrideFor(request: CaptureRequest, results: ScanResult[]): ProspectOverride | null {
+/** Where the request brings none, the ranks that the scan's figures give the place, by the same identity. */
+async function ranksOfPlace(scan: Scan, placeId: string): Promise<PointRank[]> {
+  const { competitors } = await invoke("get_scan_competitors", {
+    projectId: scan.project_id,
+    scanId: scan.id,
+  });
+  return competitors.find(({ key }) => key === placeId)?.point_ranks ?? [];
+}
+
+async function overrideFor(
+  request: CaptureRequest,
+  scan: Scan,
+  results: ScanResult[],
+): Promise<ProspectOverride | null> {
   const { placeId, businessName } = request;
   if (placeId === null) return null;
-  const pointRanks = request.pointRanks.length > 0 ? request.pointRanks : ranksOfPlace(results, placeId);
+  const pointRanks = request.pointRanks.length > 0 ? request.pointRanks : await ranksOfPlace(scan, placeId);
   if (pointRanks.length === 0) {
     throw new Error("the business was not observed in the scan's results — no grid to render");
   }
@@ -86,7 +99,7 @@ export async function loadCaptureData(request: CaptureRequest): Promise<ScanMapP
     customLogoSrc: settings?.white_label_logo,
     businessName: project.business_name,
     keyword: scan.keyword,
-    prospectOverride: overrideFor(request, results),
+    prospectOverride: await overrideFor(request, scan, results),
     fitZoomOffset: request.zoomOffset,
   };
 }
