@@ -34,7 +34,7 @@ const std::string& about_tab_selector() {
     return selector;
 }
 
-/// As the scan declines it, by its refusing form in any language; by its English labels where there is no
+/// As the scan declines it, by its refusing form in any language; by its controls' labels where there is no
 /// such form.
 void dismiss_consent(Page& page, Clock& clock) {
     Json label = decline_consent(page).value_or(Json());

@@ -465,6 +465,23 @@ TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
                                         .hours_shown = true}));
 }
 
+TEST_F(ProfileReading, DismissesAWallWithoutTheRefusingFormByTheLabelsOfItsLanguage) {
+    const std::pair<const char*, const char*> labels[] = {{"Tout accepter", "Tout refuser"},
+                                                          {"Alle akzeptieren", "Alle ablehnen"},
+                                                          {"Принять все", "Отклонить все"}};
+    for (const auto& [accept, reject] : labels) {
+        // Accepting there shows no panel.
+        const std::string wall = replace_all(
+            replace_all(fixture("fixtures/maps/place.html"), ">Accept all<", fmt::format(">{}<", accept)),
+            R"(aria-label=" Reject  all")", fmt::format(R"(aria-label=" {} ")", reject));
+        const HttpStandIn maps([&](const auto&) { return StandInReply::html(wall); });
+        const Collected<PlacePanel> panel =
+            collect_gbp(page, canonical_panel_url(maps.url(), "a"), "then", clock, 5s);
+        ASSERT_TRUE(panel) << reject << ": " << panel.error().detail;
+        EXPECT_EQ(panel->profile.rating, 4.8) << reject;
+    }
+}
+
 TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBehindIt) {
     // The stand-in's thread reads the language while the test's thread changes it.
     std::mutex language_lock;
