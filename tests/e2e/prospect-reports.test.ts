@@ -451,7 +451,7 @@ test("a bakery abroad, behind a French consent wall and a firewall, given a brok
   expect(state.blockers.map(({ section }) => section)).toEqual(["website_speed"]);
   // The profile and the website that it names are read past the wall, in French.
   for (const figure of [
-    "Rating 4.6 Reviews 1234",
+    "Rating 4.6 Reviews 1,234",
     "Opening hours set for 7 days.",
     "Page title Little Gull Café",
   ])
@@ -461,7 +461,7 @@ test("a bakery abroad, behind a French consent wall and a firewall, given a brok
   expect(full).not.toMatch(
     /blocked our automated check|could not reach the website|Not reviewed in this scan:/,
   );
-  expect(sheets).toContain("Rating 4.6 3.8 Reviews 1234 9");
+  expect(sheets).toContain("Rating 4.6 3.8 Reviews 1,234 9");
 });
 
 test("a clinic with a small Bengali page that names its business with a type of its own", async () => {
