@@ -108,7 +108,7 @@ TEST(ProfileExtraction, ClaimedOnlyOnASignFromTheOwnerOrAnOfferToClaim) {
                                            "Inhaber dieses Unternehmens? Jetzt beanspruchen");
     const std::tuple<const char*, std::string, std::optional<bool>> cases[] = {
         {"signed out", signed_out_view, std::nullopt},
-        {"signed out, in German", german, std::nullopt},
+        {"signed out, with a German line that goes on past the words of owning", german, std::nullopt},
         {"a review that asks", signed_out_view + unanswered, std::nullopt},
         {"a claim link", signed_out_view + claim_link + unanswered, false},
         {"an own button", own_button + signed_out_view, false},
