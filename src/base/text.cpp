@@ -264,6 +264,15 @@ std::vector<std::string> lower_case_words(std::string_view text) {
     return words;
 }
 
+std::string thousands(int64_t number) {
+    std::string text = std::to_string(number);
+    const size_t first_digit = number < 0 ? 1 : 0;
+    for (size_t end = text.size(); end > first_digit + 3; end -= 3) {
+        text.insert(end - 3, 1, ',');
+    }
+    return text;
+}
+
 std::string noun_for(double count, std::string_view one, std::string_view many) {
     if (count == 1) return std::string(one);
     return many.empty() ? std::string(one) + "s" : std::string(many);

@@ -81,10 +81,13 @@ std::string join(const Texts& pieces, std::string_view separator) {
 /// The noun that goes with a count: `one` for exactly 1, else `many`, which is `one` and "s" unless given.
 std::string noun_for(double count, std::string_view one, std::string_view many = {});
 
-/// The count and its noun: "1 day", "7 days", "0 replies" with the plural "replies".
+/// A whole number as people read it, its digits in groups of three: "1,234,567".
+std::string thousands(int64_t number);
+
+/// The count and its noun: "1 day", "7 days", "0 replies" with the plural "replies", "1,234 reviews".
 template <std::integral Count>
 std::string counted(Count count, std::string_view one, std::string_view many = {}) {
-    return std::to_string(count) + " " + noun_for(static_cast<double>(count), one, many);
+    return thousands(static_cast<int64_t>(count)) + " " + noun_for(static_cast<double>(count), one, many);
 }
 
 }  // namespace korvalune

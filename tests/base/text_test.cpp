@@ -28,6 +28,14 @@ TEST(Text, KnowsUnicodeSpaceAndCase) {
     EXPECT_EQ(to_lower("ÉCOLE ΟΔΟΣ"), "école οδος");
 }
 
+TEST(Text, WritesCountsAsPeopleReadThem) {
+    EXPECT_EQ(thousands(999), "999");
+    EXPECT_EQ(thousands(-123456), "-123,456");
+    EXPECT_EQ(thousands(INT64_MIN), "-9,223,372,036,854,775,808");
+    EXPECT_EQ(counted(1234, "review"), "1,234 reviews");
+    EXPECT_EQ(counted(1u, "reply", "replies"), "1 reply");
+}
+
 TEST(Numbers, ReadOnlyWholeTextsThatFit) {
     EXPECT_EQ(parse_number<uint16_t>("+1423"), 1423);
     for (const char* text : {"", "65536", "-1", "+-1", " 1", "1x"}) {

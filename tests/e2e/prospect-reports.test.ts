@@ -449,10 +449,11 @@ test("a bakery abroad, behind a French consent wall and a firewall, given a brok
   });
   // Only the speed test was turned away; the website's four areas were read with the program's name.
   expect(state.blockers.map(({ section }) => section)).toEqual(["website_speed"]);
-  // The profile and the website that it names are read past the wall, in French.
+  // The profile, its About tab and the website that it names are read past the wall, in French.
   for (const figure of [
-    "Rating 4.6 Reviews 1234",
+    "Rating 4.6 Reviews 1,234",
     "Opening hours set for 7 days.",
+    "Description present (36 chars).",
     "Page title Little Gull Café",
   ])
     expect(full).toContain(figure);
@@ -461,7 +462,7 @@ test("a bakery abroad, behind a French consent wall and a firewall, given a brok
   expect(full).not.toMatch(
     /blocked our automated check|could not reach the website|Not reviewed in this scan:/,
   );
-  expect(sheets).toContain("Rating 4.6 3.8 Reviews 1234 9");
+  expect(sheets).toContain("Rating 4.6 3.8 Reviews 1,234 9");
 });
 
 test("a clinic with a small Bengali page that names its business with a type of its own", async () => {

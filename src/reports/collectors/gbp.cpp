@@ -7,6 +7,7 @@
 #include "ranking/names.h"
 #include "reports/collectors/browser_step.h"
 #include "reports/collectors/gbp/extraction.h"
+#include "reports/collectors/gbp/panel_words.h"
 #include "scanner/maps/consent.h"
 #include "scanner/maps/place_link.h"
 
@@ -21,9 +22,19 @@ constexpr auto poll_interval = 500ms;
 constexpr auto settle_after_render = 500ms;
 constexpr auto settle_after_about_click = 800ms;
 
-constexpr std::string_view about_tab_selector = R"(button[role="tab"][aria-label^="About"])";
+/// The About tab, by how its label begins in each language that the panel is read in.
+const std::string& about_tab_selector() {
+    static const std::string selector = [] {
+        std::vector<std::string> each_language;
+        for (const std::string_view start : about_tab_words()) {
+            each_language.push_back(fmt::format(R"(button[role="tab"][aria-label^="{}"])", start));
+        }
+        return join(each_language, ", ");
+    }();
+    return selector;
+}
 
-/// As the scan declines it, by its refusing form in any language; by its English labels where there is no
+/// As the scan declines it, by its refusing form in any language; by its controls' labels where there is no
 /// such form.
 void dismiss_consent(Page& page, Clock& clock) {
     Json label = decline_consent(page).value_or(Json());
@@ -52,7 +63,7 @@ Collected<std::string> wait_for_panel(Page& page, Clock& clock, std::chrono::sec
 }
 
 std::optional<std::string> read_about_tab(Page& page, Clock& clock) {
-    if (!page.click(about_tab_selector)) return std::nullopt;
+    if (!page.click(about_tab_selector())) return std::nullopt;
     clock.sleep_for(settle_after_about_click, page.stop_token());
     return extract_description(page.content().value_or(""));
 }

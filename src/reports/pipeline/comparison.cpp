@@ -106,7 +106,7 @@ Result<ReportComparison> get_report_comparison_impl(Database& db, const std::str
         compare("Average map rank", before.avg_rank, after.avg_rank, fmt1, Better::Lower),
         compare("Grid coverage", before.found_pct, after.found_pct, percentage),
         compare("Rating", before.rating, after.rating, fmt1),
-        compare("Reviews", before.review_count, after.review_count, fmt_int),
+        compare("Reviews", before.review_count, after.review_count, fmt_count),
     };
     return ReportComparison{later.business_name, before, after, rows};
 }

@@ -40,7 +40,7 @@ CompetitorView competitor_view(const CompetitorRow& row, uint32_t total_points) 
     return {
         .name = row.name,
         .rating = row.rating ? fmt1(*row.rating) : no_value,
-        .reviews = row.review_count ? std::to_string(*row.review_count) : no_value,
+        .reviews = row.review_count ? thousands(*row.review_count) : no_value,
         .presence = fmt_int(row.presence_pct) + "%",
         .top3 = row.top3_count ? fmt::format("{} of {}", *row.top3_count, total_points) : no_value,
         .avg_rank = row.avg_rank ? "#" + fmt1(*row.avg_rank) : no_value,

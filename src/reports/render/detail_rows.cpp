@@ -90,7 +90,7 @@ DetailRow hours_row(const GoogleProfileSection& profile) {
 Rows profile_rows(const GoogleProfileSection& profile) {
     Rows rows{flag_row("Claimed and verified", profile.claimed)};
     if (profile.rating) rows.push_back({"Rating", fmt1(*profile.rating)});
-    if (profile.review_count) rows.push_back({"Reviews", std::to_string(*profile.review_count)});
+    if (profile.review_count) rows.push_back({"Reviews", thousands(*profile.review_count)});
     rows.push_back(categories_row(profile));
     rows.push_back(opt_text_row("Phone", profile.phone));
     rows.push_back(opt_text_row("Address", profile.address));
@@ -185,7 +185,7 @@ DetailRow profile_details_row(const ContentSeoSection& content) {
 DetailRow word_count_row(std::optional<uint32_t> words) {
     constexpr char label[] = "Word count";
     if (!words) return unknown_row(label);
-    return {label, std::to_string(*words), grade_at_least(*words, 600, 300)};
+    return {label, thousands(*words), grade_at_least(*words, 600, 300)};
 }
 
 DetailRow local_business_row(const ContentSeoSection& content) {

@@ -53,21 +53,16 @@ std::string display_date(std::string_view text) {
     return fmt::format("{} {} {:04}", day.day(), months[day.month() - 1], day.year());
 }
 
-std::string thousands(int64_t number) {
-    std::string text = std::to_string(number);
-    const size_t first_digit = number < 0 ? 1 : 0;
-    for (size_t end = text.size(); end > first_digit + 3; end -= 3) {
-        text.insert(end - 3, 1, ',');
-    }
-    return text;
-}
-
 std::string fmt1(double number) {
     return fmt::format("{:.1f}", number);
 }
 
 std::string fmt_int(double number) {
     return fmt::format("{:.0f}", number);
+}
+
+std::string fmt_count(double number) {
+    return thousands(std::llround(number));
 }
 
 std::string with_article(std::string_view noun) {

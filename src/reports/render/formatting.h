@@ -12,11 +12,11 @@ namespace korvalune {
 /// "7 Mar 2025" for an RFC 3339 time or a plain date, as written there; any other text unchanged.
 std::string display_date(std::string_view text);
 
-/// "1,234,567".
-std::string thousands(int64_t number);
 /// One decimal and none; an exact tie goes to the even digit.
 std::string fmt1(double number);
 std::string fmt_int(double number);
+/// A count that a figure holds as a float, to the nearest whole, in groups of three digits: "1,234".
+std::string fmt_count(double number);
 
 /// A short distance as a sentence says it, in the unit that the user chose: "500 m", "1.5 km", "330 ft",
 /// "0.3 miles", "1 mile".

@@ -65,7 +65,7 @@ std::vector<LbH2HRow> head_to_head(const ReportSections& sections) {
         compare("Spots in the top 3", share(map.top3_count), share(leader.top3_count), Better::Higher,
                 as_percent),
         compare("Rating", profile.rating, leader.rating, Better::Higher, fmt1),
-        compare("Reviews", profile.review_count, leader.review_count, Better::Higher, fmt_int),
+        compare("Reviews", profile.review_count, leader.review_count, Better::Higher, fmt_count),
     };
 }
 

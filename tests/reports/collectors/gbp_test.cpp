@@ -108,7 +108,7 @@ TEST(ProfileExtraction, ClaimedOnlyOnASignFromTheOwnerOrAnOfferToClaim) {
                                            "Inhaber dieses Unternehmens? Jetzt beanspruchen");
     const std::tuple<const char*, std::string, std::optional<bool>> cases[] = {
         {"signed out", signed_out_view, std::nullopt},
-        {"signed out, in German", german, std::nullopt},
+        {"signed out, with a German line that goes on past the words of owning", german, std::nullopt},
         {"a review that asks", signed_out_view + unanswered, std::nullopt},
         {"a claim link", signed_out_view + claim_link + unanswered, false},
         {"an own button", own_button + signed_out_view, false},
@@ -193,11 +193,16 @@ struct PanelLanguage {
     const char* copy;
     const char* stars;
     int64_t review_count;
+    const char* overview;      ///< The label of the Overview tab, before the name.
+    const char* about;         ///< The label of the About tab, before the name; none where it is not read.
+    const char* claim;         ///< The control that offers to claim the listing; none where it is not read.
+    const char* review_words;  ///< A review that speaks of claiming in words of its own.
 };
 
-/// A signed-in panel, nested and noisy as a real one: the heading, the rating and the count, a button whose
-/// label names reviews with no number, the week's hours under today's, and two reviews.
-std::string panel_in(const PanelLanguage& language) {
+/// A signed-in panel, nested and noisy as a real one: the tabs, the heading, the rating and the count, a
+/// button whose label names reviews with no number, the week's hours under today's, the offer to claim it
+/// when asked for, and two reviews, the second of which speaks of claiming.
+std::string panel_in(const PanelLanguage& language, bool offers_claim) {
     std::string week;
     for (const char* day : language.days) {
         week += fmt::format(
@@ -206,14 +211,35 @@ std::string panel_in(const PanelLanguage& language) {
             R"(aria-label="{0}, {1}, {2}"></button></td></tr>)",
             day, language.hours, language.copy);
     }
-    const std::string review = fmt::format(
-        R"(<div class="jftiEf fontBodyMedium" aria-label="Léa" data-review-id="ChZ"><div class="jJc9Ad">)"
-        R"(<span class="kvMYJc" role="img" aria-label="{0}"></span><span class="rsqaWe">il y a 2 mois</span>)"
-        R"(<div class="MyEned"><span class="wiI7pd">Très bien&nbsp;!</span></div></div></div>)",
-        language.stars);
+    const auto review = [&](std::string_view text) {
+        return fmt::format(
+            R"(<div class="jftiEf fontBodyMedium" aria-label="Léa" data-review-id="ChZ"><div class="jJc9Ad">)"
+            R"(<span class="kvMYJc" role="img" aria-label="{0}"></span><span class="rsqaWe">il y a 2 mois</span>)"
+            R"(<div class="MyEned"><span class="wiI7pd">{1}</span></div></div></div>)",
+            language.stars, text);
+    };
+    std::string tabs = fmt::format(
+        R"(<div role="tablist" class="RWPxGd"><button role="tab" aria-selected="true" class="hh2c6 G7m0Af" )"
+        R"(aria-label="{0}Chez Léa &amp; fils" data-tab-index="0"><div class="Gpq6kf">…</div></button>)",
+        language.overview);
+    if (language.about) {
+        tabs += fmt::format(
+            R"(<button role="tab" aria-selected="false" class="hh2c6" aria-label="{0}Chez Léa &amp; )"
+            R"(fils" data-tab-index="2"><div class="Gpq6kf">…</div></button>)",
+            language.about);
+    }
+    tabs += "</div>";
+    const std::string claim =
+        offers_claim && language.claim
+            ? fmt::format(
+                  R"(<a class="CsEnBe" href="https://business.example/create?hl={0}" data-item-id="merchant" )"
+                  R"(aria-label="{1}"><div class="AeaXub"><div class="Io6YTe fontBodyMedium"> {1} </div>)"
+                  R"(</div></a>)",
+                  language.code, language.claim)
+            : "";
     return fmt::format(
         R"page(<!DOCTYPE html><html lang="{0}" dir="ltr"><body><div id="app-container">
-<div role="main" aria-label="Chez Léa &amp; fils" class="m6QErb WNBkOb"><div class="TIHn2"><div class="lMbq3e">
+<div role="main" aria-label="Chez Léa &amp; fils" class="m6QErb WNBkOb">{8}<div class="TIHn2"><div class="lMbq3e">
  <h1 class="DUwDvf lfPIob"><span class="a5H0ec"></span>Chez Léa &amp; fils<span class="G0bp3e"></span></h1>
  <div class="F7nice"><span><span aria-hidden="true">4,6</span><span class="ceNzKf" role="img" aria-label=" {1} ">
  </span></span><span><span aria-label="{2}">(…)</span></span></div>
@@ -221,10 +247,10 @@ std::string panel_in(const PanelLanguage& language) {
 <div role="region" class="m6QErb"><button aria-label="{2} écrire" class="g88MCb"></button>
  <div class="OqCZI fontBodyMedium"><div aria-expanded="false" role="button" class="OMl5r">
  <button aria-label="{3}, {4}, {5}"></button></div>
- <table class="eK4R0e"><tbody>{6}</tbody></table></div></div>
-<div class="m6QErb DxyBCb">{7}{7}</div></div></body></html>)page",
+ <table class="eK4R0e"><tbody>{6}</tbody></table></div>{9}</div>
+<div class="m6QErb DxyBCb">{7}{10}</div></div></body></html>)page",
         language.code, language.rating, language.count, language.days[2], language.hours, language.copy, week,
-        review);
+        review("Très bien&nbsp;!"), tabs, claim, review(language.review_words));
 }
 
 TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
@@ -236,7 +262,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "Open 24 hours",
          "Copy open hours",
          "5 stars",
-         1234},
+         1234,
+         "Overview ",
+         "About ",
+         "Claim this business",
+         "Someone should claim this business: nobody ever answers."},
         {"fr",
          "4,6&nbsp;étoiles",
          "30 avis",
@@ -244,7 +274,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "Ouvert 24h/24",
          "Copier les horaires",
          "5 étoiles",
-         30},
+         30,
+         "Présentation de ",
+         "À propos de ",
+         "Revendiquer cet établissement",
+         "Le patron devrait revendiquer cet établissement, personne ne répond."},
         {"fr",
          "4,6 étoiles",
          "1\u202F234&nbsp;avis",
@@ -252,7 +286,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "09:00–18:00",
          "Copier les horaires d'ouverture",
          "1 étoile",
-         1234},
+         1234,
+         "Présentation de ",
+         "À propos de ",
+         "Revendiquer cet établissement&nbsp;?",
+         "Revendiquer cet établissement&nbsp;? Le patron ne répond jamais."},
         {"de",
          "4,6 Sterne",
          "1.234 Rezensionen",
@@ -260,7 +298,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "24 Stunden geöffnet",
          "Öffnungszeiten kopieren",
          "5 Sterne",
-         1234},
+         1234,
+         "Übersicht zu ",
+         "Info zu ",
+         "Inhaber dieses Unternehmens?",
+         "Der Inhaber dieses Unternehmens? Nie erreichbar."},
         {"es",
          "4,6 estrellas",
          "1.234 reseñas",
@@ -268,7 +310,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "Abierto 24 horas",
          "Copiar el horario",
          "5 estrellas",
-         1234},
+         1234,
+         "Descripción general de ",
+         nullptr,
+         "Reclamar esta empresa",
+         "Alguien debería reclamar esta empresa, nadie contesta."},
         {"it",
          "4,6 stelle",
          "1.234 recensioni",
@@ -276,7 +322,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "Aperto 24 ore su 24",
          "Copia orari di apertura",
          "5 stelle",
-         1234},
+         1234,
+         "Panoramica di ",
+         "Informazioni su ",
+         "Rivendica questa attività",
+         "Rivendica questa attività, dico io: nessuno risponde."},
         {"pt-BR",
          "4,6 estrelas",
          "1.234 avaliações",
@@ -284,7 +334,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "Atendimento 24 horas",
          "Copiar horário de funcionamento",
          "5 estrelas",
-         1234},
+         1234,
+         "Visão geral de ",
+         "Sobre ",
+         "Reivindicar esta empresa",
+         "Alguém precisa reivindicar esta empresa, ninguém atende."},
         {"nl",
          "4,6 sterren",
          "1.234 reviews",
@@ -292,7 +346,11 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "24 uur geopend",
          "Openingstijden kopiëren",
          "5 sterren",
-         1234},
+         1234,
+         "Overzicht van ",
+         "Over ",
+         "Dit bedrijf claimen",
+         "Iemand moet dit bedrijf claimen, niemand neemt op."},
         {"ru",
          "4,6 звезды",
          "1&nbsp;234 отзыва",
@@ -300,11 +358,20 @@ TEST(ProfileExtraction, ReadsTheFiguresOfAPanelInEachLanguageThatItIsReadIn) {
          "Открыто круглосуточно",
          "Копировать часы работы",
          "5 звезд",
-         1234},
+         1234,
+         "Обзор: ",
+         nullptr,
+         nullptr,
+         "Владелец, ответьте хоть раз!"},
     };
     for (const PanelLanguage& language : languages) {
-        const std::string page = panel_in(language);
+        const std::string page = panel_in(language, true);
         const GoogleProfileSection section = extract_section(page).value();
+        EXPECT_EQ(has_about_tab(page), language.about != nullptr) << language.code;
+        // Without an owner's answer, only the offer tells: none where it is not read, and a reviewer's words
+        // are never one.
+        EXPECT_EQ(section.claimed, language.claim ? std::optional(false) : std::nullopt) << language.code;
+        EXPECT_EQ(extract_section(panel_in(language, false)).value().claimed, std::nullopt) << language.code;
         EXPECT_EQ(section.rating, 4.6) << language.code;
         EXPECT_EQ(section.review_count, language.review_count) << language.code;
         ASSERT_TRUE(section.hours) << language.code;
@@ -398,6 +465,23 @@ TEST_F(ProfileReading, RejectsConsentAndReadsThePanelAndItsAboutTab) {
                                         .hours_shown = true}));
 }
 
+TEST_F(ProfileReading, DismissesAWallWithoutTheRefusingFormByTheLabelsOfItsLanguage) {
+    const std::pair<const char*, const char*> labels[] = {{"Tout accepter", "Tout refuser"},
+                                                          {"Alle akzeptieren", "Alle ablehnen"},
+                                                          {"Принять все", "Отклонить все"}};
+    for (const auto& [accept, reject] : labels) {
+        // Accepting there shows no panel.
+        const std::string wall = replace_all(
+            replace_all(fixture("fixtures/maps/place.html"), ">Accept all<", fmt::format(">{}<", accept)),
+            R"(aria-label=" Reject  all")", fmt::format(R"(aria-label=" {} ")", reject));
+        const HttpStandIn maps([&](const auto&) { return StandInReply::html(wall); });
+        const Collected<PlacePanel> panel =
+            collect_gbp(page, canonical_panel_url(maps.url(), "a"), "then", clock, 5s);
+        ASSERT_TRUE(panel) << reject << ": " << panel.error().detail;
+        EXPECT_EQ(panel->profile.rating, 4.8) << reject;
+    }
+}
+
 TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBehindIt) {
     // The stand-in's thread reads the language while the test's thread changes it.
     std::mutex language_lock;
@@ -407,7 +491,10 @@ TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBeh
         return StandInReply::html(replace_all(fixture("fixtures/maps/place-abroad.html"), R"(lang="en")",
                                               "lang=\"" + language + "\""));
     });
-    for (const char* each : {"de", "ru", "fr"}) {
+    // Russian has no About tab that is read.
+    const std::optional<std::string> description = "Boulangerie de quartier depuis 1987.";
+    for (const auto& [each, described] :
+         {std::pair{"de", description}, {"ru", std::nullopt}, {"fr", description}}) {
         {
             const std::lock_guard lock(language_lock);
             language = each;
@@ -416,6 +503,7 @@ TEST_F(ProfileReading, DeclinesTheConsentWallInItsOwnLanguageAndReadsThePanelBeh
             must(collect_gbp(page, canonical_panel_url(maps.url(), "ChIJa"), "then", clock, 5s));
         const GoogleProfileSection& section = panel.profile;
         EXPECT_EQ(panel.name, "Chez Léa") << each;
+        EXPECT_EQ(section.description, described) << each;
         EXPECT_EQ(std::pair(section.address, section.website_url),
                   std::pair(std::optional<std::string>("8 Rue des Lilas, 69003 Lyon"),
                             std::optional<std::string>("http://chezlea.example/")))

@@ -14,9 +14,6 @@ TEST(Formatting, DatesAreShownAsWritten) {
 }
 
 TEST(Formatting, Numbers) {
-    EXPECT_EQ(thousands(999), "999");
-    EXPECT_EQ(thousands(-123456), "-123,456");
-    EXPECT_EQ(thousands(INT64_MIN), "-9,223,372,036,854,775,808");
     EXPECT_EQ(fmt_int(2.5), "2");
     EXPECT_EQ(fmt_int(3.5), "4");
     EXPECT_EQ(fmt1(0.25), "0.2");

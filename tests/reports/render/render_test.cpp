@@ -173,13 +173,38 @@ TEST(Render, BothDocumentsCountTheSameFixes) {
                 HasSubstr(fmt::format(">The first 3 of {} fixes, in order<", printed)));
 }
 
-/// The text of one sheet of a leave-behind, without its markup.
+/// What a piece of a document says, without its markup.
+std::string text_of(std::string html) {
+    RE2::GlobalReplace(&html, "<[^>]*>", " ");
+    return join(split_words(html), " ");
+}
+
+/// The text of one sheet of a leave-behind.
 std::string sheet_text(const RenderInput& input, int sheet) {
     const std::string html = markup(input, {.leave_behind = true});
     const size_t start = html.find(fmt::format(R"(data-sheet="{}")", sheet));
-    std::string text = html.substr(start, html.find("data-sheet=", start + 12) - start);
-    RE2::GlobalReplace(&text, "<[^>]*>", " ");
-    return join(split_words(text), " ");
+    return text_of(html.substr(start, html.find("data-sheet=", start + 12) - start));
+}
+
+// Wherever a document prints a count, large ones come in groups of three digits, as its money does.
+TEST(Render, CountsAreWrittenAsPeopleReadThem) {
+    RenderInput input = test::measured_render_input();
+    input.sections.google_profile.review_count = 1234;
+    input.sections.map_visibility.competitor_table.front().review_count = 56789;
+    input.sections.content_seo.word_count = 1500;
+    test::rescore(input);
+    const std::string full = text_of(markup(input));
+    const std::string leave_behind = text_of(markup(input, {.leave_behind = true}));
+    for (const char* said : {"1,234 reviews vs top competitor&#39;s 56,789.", "Reviews 1,234",
+                             "Coastline Family Dentistry 4.8 56,789", "Word count 1,500"}) {
+        EXPECT_THAT(full, HasSubstr(said));
+    }
+    for (const char* said : {"with 4.8 stars from 56,789 reviews.", "Reviews 1,234 56,789"}) {
+        EXPECT_THAT(leave_behind, HasSubstr(said));
+    }
+    for (const std::string& document : {full, leave_behind}) {
+        EXPECT_THAT(document, Not(testing::ContainsRegex("1234|56789|1500")));
+    }
 }
 
 TEST(Render, TheMapSheetSaysWhetherTheMapOrOnlyItsPictureIsMissing) {

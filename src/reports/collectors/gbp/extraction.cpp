@@ -26,10 +26,6 @@ const LazyRE2 TEL_HREF_RE = {R"re(href="tel:([^"]+)")re"};
 const LazyRE2 ADDRESS_RE = {R"re(data-item-id="address"[^>]*>[\s\S]{0,600}?Io6YTe[^"]*"[^>]*>([^<]*)<)re"};
 const LazyRE2 WEBSITE_RE = {R"re(data-item-id="authority"[^>]*href="([^"]+)")re"};
 const LazyRE2 CATEGORY_RE = {R"re(jsaction="pane\.[^"]+\.category"[^>]*>([^<]*)<)re"};
-// The offer to claim is a control of its own: the words inside a review's text are no such offer.
-const LazyRE2 CLAIM_OFFER_RE = {R"re((?i)(?:>|aria-label="))re" SPACES
-                                R"re((?:claim|own) this business\??)re" SPACES R"re([<"])re"};
-const LazyRE2 ABOUT_TAB_RE = {R"re(role="tab"[^>]*aria-label="About )re"};
 const LazyRE2 DESCRIPTION_RE = {R"re(<div class="PYvSYb[^"]*"[^>]*>([\s\S]*?)</div>)re"};
 const LazyRE2 REVIEWER_RE = {R"re(class="jftiEf[^"]*"[^>]*aria-label="([^"]*)")re"};
 const LazyRE2 REVIEW_TEXT_RE = {R"re(<span class="wiI7pd">([\s\S]*?)</span>)re"};
@@ -54,6 +50,22 @@ const RE2& hours_re() {
     static const RE2 pattern(R"re(aria-label="()re" + any_of_words(weekday_names(), LetterCase::Ignored) +
                              R"re(), ([^"]*), [^",]*?)re" +
                              any_of_words(copy_hours_words(), LetterCase::Ignored) + R"re([^",]*")re");
+    return pattern;
+}
+
+/// The offer to claim is a control of its own, whose whole label is the offer: the same words inside a
+/// review's text are no such offer. French sets a space before the question mark.
+const RE2& claim_offer_re() {
+    static const RE2 pattern(R"re((?:>|aria-label="))re" SPACES +
+                             any_of_words(claim_offer_words(), LetterCase::Ignored) +
+                             SPACES R"re(\??)re" SPACES R"re([<"])re");
+    return pattern;
+}
+
+/// "About Joe's Pizza", "À propos de Chez Léa".
+const RE2& about_tab_re() {
+    static const RE2 pattern(R"re(role="tab"[^>]*aria-label=")re" +
+                             any_of_words(about_tab_words(), LetterCase::AsWritten));
     return pattern;
 }
 
@@ -136,7 +148,7 @@ std::optional<OpeningHours> whole_week(OpeningHours lines) {
 std::optional<bool> extract_claimed(std::string_view html) {
     const size_t reviews = html.find(review_start);
     const bool is_answered = reviews != html.npos && html.find(owner_reply_class, reviews) != html.npos;
-    const bool offers_claim = RE2::PartialMatch(html, *CLAIM_OFFER_RE);
+    const bool offers_claim = RE2::PartialMatch(html, claim_offer_re());
     if (is_answered == offers_claim) return std::nullopt;
     return is_answered;
 }
@@ -162,7 +174,7 @@ bool has_panel(std::string_view html) {
 }
 
 bool has_about_tab(std::string_view html) {
-    return RE2::PartialMatch(html, *ABOUT_TAB_RE);
+    return RE2::PartialMatch(html, about_tab_re());
 }
 
 std::optional<std::string> extract_name(std::string_view html) {

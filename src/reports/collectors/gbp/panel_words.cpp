@@ -36,6 +36,28 @@ constexpr std::string_view stars[] = {
 /// "копировать", "скопировать".
 constexpr std::string_view copy_hours[] = {"copy", "copi", "kopier", "kopiër", "копир"};
 
+constexpr std::string_view claim_offers[] = {
+    "Claim this business",              // English
+    "Own this business",                // English
+    "Revendiquer cet établissement",    // French
+    "Dieses Unternehmen beanspruchen",  // German
+    "Inhaber dieses Unternehmens",      // German
+    "Reclamar esta empresa",            // Spanish
+    "Rivendica questa attività",        // Italian
+    "Reivindicar esta empresa",         // Portuguese
+    "Dit bedrijf claimen",              // Dutch
+};
+
+/// Each with the space that parts it from the name, so that "Overzicht" is no "Over ".
+constexpr std::string_view about_tabs[] = {
+    "About ",         // English
+    "À propos ",      // French
+    "Info ",          // German
+    "Informazioni ",  // Italian
+    "Sobre ",         // Portuguese
+    "Over ",          // Dutch
+};
+
 /// Monday to Sunday, in English first.
 constexpr std::array<std::array<std::string_view, 8>, 7> weekdays = {{
     {"Monday", "lundi", "Montag", "lunes", "lunedì", "segunda-feira", "maandag", "понедельник"},
@@ -59,6 +81,14 @@ std::span<const std::string_view> star_words() {
 
 std::span<const std::string_view> copy_hours_words() {
     return copy_hours;
+}
+
+std::span<const std::string_view> claim_offer_words() {
+    return claim_offers;
+}
+
+std::span<const std::string_view> about_tab_words() {
+    return about_tabs;
 }
 
 std::vector<std::string_view> weekday_names() {

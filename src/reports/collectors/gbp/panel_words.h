@@ -21,6 +21,15 @@ std::span<const std::string_view> star_words();
 /// horaires", "Öffnungszeiten kopieren".
 std::span<const std::string_view> copy_hours_words();
 
+/// The whole label of the control that offers an owner to claim the listing, with no question mark: "Claim
+/// this business", "Own this business", "Revendiquer cet établissement". Russian is not among them: its
+/// wording there is not known well enough to be read.
+std::span<const std::string_view> claim_offer_words();
+
+/// How the label of the About tab begins, before the business's name: "About ", "À propos ", "Info ". Spanish
+/// and Russian are not among them: their wording there is not known, and a guess could name the Overview tab.
+std::span<const std::string_view> about_tab_words();
+
 /// The days of the week in every language, each as it is written there.
 std::vector<std::string_view> weekday_names();
 

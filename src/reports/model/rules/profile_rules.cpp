@@ -77,11 +77,11 @@ Finding review_count(const GoogleProfileSection& profile, const std::vector<Comp
         return not_assessed(id);
     }
     const int64_t theirs = *competitors.front().review_count;
-    return graded_finding(
-        id, fail_if(*profile.review_count < std::max<int64_t>(theirs / 4, 10)),
-        fmt::format("{} vs top competitor's {}.", counted(*profile.review_count, "review"), theirs),
-        "You have far fewer reviews than the leading competitors. Set up a simple review "
-        "request you send after every completed job to grow your count steadily.");
+    return graded_finding(id, fail_if(*profile.review_count < std::max<int64_t>(theirs / 4, 10)),
+                          fmt::format("{} vs top competitor's {}.", counted(*profile.review_count, "review"),
+                                      thousands(theirs)),
+                          "You have far fewer reviews than the leading competitors. Set up a simple review "
+                          "request you send after every completed job to grow your count steadily.");
 }
 
 Finding owner_replies(const GoogleProfileSection& profile) {
