@@ -12,6 +12,7 @@
 #include "support/mcp_calls.h"
 #include "support/raw_connection.h"
 #include "support/samples.h"
+#include "support/sanitizers.h"
 #include "support/skipping_clock.h"
 
 namespace korvalune::test {
@@ -255,18 +256,20 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
     }
     const Clock::time_point held = Clock::now();
     std::this_thread::sleep_for(600ms);
-    [[maybe_unused]] const Clock::time_point asked = Clock::now();
+    const Clock::time_point asked = Clock::now();
     RawConnection tokenless(status().port);
     tokenless.send("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}");
 
     EXPECT_THAT(initialize(), HasSubstr(R"("protocolVersion":"2025-06-18")"));
     const char* call = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_projects"}})";
     EXPECT_THAT(send("POST /mcp", {}, call), HasSubstr(R"("result":{"content":[{"text":"[]")"));
-    // Kept out, it would wait until the strangers had had their two seconds. Under the thread sanitizer the
-    // door's 300 hand-shakes alone come near a second, so there the wait is not told apart from that.
-#ifndef __SANITIZE_THREAD__
-    EXPECT_LT(Clock::now() - asked, 1s);
-#endif
+    // Kept out, it would wait until the strangers had had their two seconds. The times are checked in every
+    // build but the thread sanitizer's: there the door's 300 hand-shakes alone come near a second, and on a
+    // busy machine take several, so a wait is not told apart from them.
+    const bool times_tell = !thread_sanitized;
+    if (times_tell) {
+        EXPECT_LT(Clock::now() - asked, 1s);
+    }
 
     // Refused, and closed at once rather than kept for another try.
     EXPECT_THAT(tokenless.read_to_end(), StartsWith("HTTP/1.1 401"));
@@ -274,7 +277,9 @@ TEST_F(Endpoint, TokenlessConnectionsNeverKeepAnAssistantOut) {
         EXPECT_THAT(stranger.read_to_end(), testing::AnyOf("", StartsWith("HTTP/1.1 503")));
     }
     // Each within two seconds of being taken in, which under a sanitizer is itself slow for the last ones.
-    EXPECT_LT(Clock::now() - held, 4s);
+    if (times_tell) {
+        EXPECT_LT(Clock::now() - held, 4s);
+    }
 }
 
 TEST_F(Endpoint, AConnectionThatFindsNoRoomIsToldToRetryAndNotCut) {

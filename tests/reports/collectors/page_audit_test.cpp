@@ -5,6 +5,7 @@
 #include "reports/collectors/outcomes.h"
 #include "reports/collectors/website/fetch.h"
 #include "reports/collectors/website/robots.h"
+#include "support/sanitizers.h"
 
 namespace korvalune::test {
 namespace {
@@ -270,9 +271,10 @@ TEST(HostilePages, DeepNestingIsReadAsWhenShallow) {
                "<form action=/bestellen><input name=menge></form>" +
                repeated(close, depth);
     };
-    // What page builders, menus and pasted text nest; the first is half a megabyte.
+    // What page builders, menus and pasted text nest; the first is half a megabyte, read well within the
+    // parser's ten seconds, but for a fifth of it under the thread sanitizer, which is too slow for that.
     const std::tuple<std::string_view, std::string_view, size_t> cases[] = {
-        {"<div>", "", 100'000},
+        {"<div>", "", thread_sanitized ? 20'000 : 100'000},
         {"<div class=elementor-widget-wrap>", "</div>", 5'000},
         {"<ul class=sub-menu><li class=menu-item>", "</li></ul>", 5'000},
         {"<b>", "</b>", 5'000},
