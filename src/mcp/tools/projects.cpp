@@ -153,8 +153,9 @@ Tools project_tools() {
              "or \"prospect\" (scanned for a sales pitch). Pass kind to list only one. Pass "
              "brief: true for small summary rows without the per-point rank arrays (much "
              "smaller with many projects); each brief row's last_scan_avg_rank uses the "
-             "product's Average Rank definition — average rank over every point, counting "
-             "points where the business was not found as rank 20."),
+             "product's Average Rank definition — average rank over every point that was "
+             "searched, counting points where the business was not found as rank 20; null "
+             "when the newest scan searched none."),
         tool("get_project", get_project, "Get a single project by its ID."),
         tool("create_project", create_project,
              "Create a new project. Returns the created Project (with generated id). Server "
