@@ -1,5 +1,7 @@
 #include "commands/projects.h"
 
+#include <utility>
+
 #include "base/numbers.h"
 #include "commands/lookups.h"
 #include "commands/scans.h"
