@@ -10,7 +10,8 @@ namespace {
 constexpr size_t max_trend_scans = 20;
 constexpr int32_t max_trend_limit = 10;
 
-/// The newest completed scans that have results, oldest first.
+/// The newest completed scans that have results, oldest first. One none of whose points was searched has no
+/// figures, and is passed over like one without results.
 Result<std::vector<ScanWithResults>> recent_scans(Database& db, const std::string& project_id,
                                                   const std::optional<std::string>& keyword) {
     std::vector<Scan> scans = TRY(db.get_scans_by_project(project_id));
@@ -21,7 +22,7 @@ Result<std::vector<ScanWithResults>> recent_scans(Database& db, const std::strin
     for (const Scan& scan : scans) {
         if (scan.status != ScanStatus::Completed || (keyword && scan.keyword != *keyword)) continue;
         ScanListingPlaces results = TRY(db.get_scan_listing_places(scan.id));
-        if (!results.points.empty()) recent.push_back({scan, std::move(results)});
+        if (searched_points(results) > 0) recent.push_back({scan, std::move(results)});
         if (recent.size() == max_trend_scans) break;
     }
     std::ranges::reverse(recent);

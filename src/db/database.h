@@ -147,6 +147,9 @@ public:
     Result<int> delete_orphaned_scans(const std::stop_token& stop = {});
     Result<int> recover_interrupted_scans();
     Result<std::optional<std::string>> latest_completed_scan_at(const std::string& project_id);
+    /// The dashboard's row of the project's newest completed scan, whose ranks are its `last_scan_ranks`;
+    /// none without one.
+    Result<std::optional<ScanHistoryRow>> get_newest_scan_statistics(const std::string& project_id);
     /// Whether a scan is running or a report collecting.
     Result<bool> has_in_flight_job();
 

@@ -223,7 +223,7 @@ std::vector<Listing> listings_at(const std::vector<std::shared_ptr<const Listing
 
 /// What a point lists, and its id, by which the points are ordered: all that counting businesses needs.
 void read_point_places(Row& row, StoredPoint<BusinessResult>& point) {
-    row.read(point.result.id, point.places, point.legacy_listings);
+    row.read(point.result.id, point.result.found, point.result.error, point.places, point.legacy_listings);
 }
 
 const std::string select_points = R"sql(
@@ -232,7 +232,7 @@ const std::string select_points = R"sql(
     FROM scan_results WHERE scan_id = ?1)sql";
 
 const std::string select_point_places = R"sql(
-    SELECT id, listing_places, IIF(listing_places IS NULL, top_results, NULL) AS top_results
+    SELECT id, found, error, listing_places, IIF(listing_places IS NULL, top_results, NULL) AS top_results
     FROM scan_results WHERE scan_id = ?1)sql";
 
 /// Sorted here, in the same byte order, as SQLite would sort them in a temporary tree.
@@ -292,6 +292,8 @@ ScanListingPlaces read_scan_listing_places(ScanListingReader<BusinessResult>& re
                 scan.listings.push_back(std::make_shared<const BusinessResult>(std::move(listing)));
             }
         }
+        scan.unsearched_points +=
+            !was_searched(point.result.error.has_value(), point.result.found, !places.empty());
     }
     return scan;
 }

@@ -137,6 +137,16 @@ Result<std::optional<std::string>> Database::latest_completed_scan_at(const std:
     });
 }
 
+Result<std::optional<ScanHistoryRow>> Database::get_newest_scan_statistics(const std::string& project_id) {
+    const std::optional<std::string> id = TRY(run([&](Connection& db) {
+        return db.first(read_value<std::string>, "SELECT id FROM scans " + newest_completed_scan, project_id);
+    }));
+    if (!id) return std::nullopt;
+    std::vector<ScanHistoryRow> rows = TRY(get_scan_statistics({*id}));
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
 Result<bool> Database::has_in_flight_job() {
     return run([](Connection& db) -> bool {
         return db.one(read_value<int>, R"sql(

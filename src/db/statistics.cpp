@@ -15,7 +15,8 @@ const std::string source_and_origin = R"sql(
     (SELECT origin FROM scan_usage WHERE scan_id = s.id) )sql";
 
 /// Whether the point `r` was searched: a point that failed before anything was listed says nothing of the
-/// rank.
+/// rank. This is `was_searched` of a scan's point, and the trigger that adds each point to its scan's totals
+/// says it too: the three are one rule and change together.
 const std::string is_searched = R"sql(
     (r.error IS NULL OR r.found OR IFNULL(length(r.listing_places), 0) > 0 OR length(r.top_results) > 2) )sql";
 

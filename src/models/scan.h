@@ -73,6 +73,20 @@ struct BasicScanResult {
     bool operator==(const BasicScanResult&) const = default;
 };
 
+/// Whether a point was searched at all. One that failed before anything was listed (the map service turned
+/// the search away, or the page never loaded) says nothing of any business's rank: no figure counts it, and
+/// where no point of a scan was searched there are no figures. A point that failed part way keeps what was
+/// listed, and counts. The store's totals of a scan follow this same rule, in SQL (its `is_searched`, and the
+/// trigger that adds each point to its scan); the two are one rule and change together.
+constexpr bool was_searched(bool has_error, bool found, bool lists_anything) {
+    return !has_error || found || lists_anything;
+}
+
+template <class Listing>
+bool was_searched(const BasicScanResult<Listing>& point) {
+    return was_searched(point.error.has_value(), point.found, !point.top_results.empty());
+}
+
 using ScanResult = BasicScanResult<BusinessResult>;
 /// Written, it gives the same text as the `ScanResult` that it was read as.
 using WrittenScanResult = BasicScanResult<WrittenJson>;
@@ -83,6 +97,12 @@ using WrittenScanResult = BasicScanResult<WrittenJson>;
 struct ScanListingPlaces {
     std::vector<std::shared_ptr<const BusinessResult>> listings;
     std::vector<std::vector<uint32_t>> points;  ///< In the store's order, first listed first.
+    size_t unsearched_points = 0;  ///< Of `points`, those not searched (`was_searched`), which list nothing.
 };
+
+/// The points of `scan` that were searched, which are what its figures count.
+inline size_t searched_points(const ScanListingPlaces& scan) {
+    return scan.points.size() - scan.unsearched_points;
+}
 
 }  // namespace korvalune

@@ -137,7 +137,7 @@ std::vector<CompetitorSummary> summarize_businesses(const ScanListingPlaces& sca
     std::vector<CompetitorSummary> competitors;
     competitors.reserve(businesses.size());
     for (const auto& [key, at] : business_of_key) {
-        competitors.push_back(std::move(businesses[at]).summarize(key, scan.points.size()));
+        competitors.push_back(std::move(businesses[at]).summarize(key, searched_points(scan)));
     }
     sort_competitors(competitors);
     return competitors;
@@ -182,7 +182,7 @@ ScanCompetitors aggregate_scan_competitors(const std::string& scan_id, const Sca
                                            std::string_view target_name, NameKeys& name_keys) {
     ScanCompetitors competitors;
     competitors.scan_id = scan_id;
-    competitors.total_points = static_cast<int32_t>(scan.points.size());
+    competitors.total_points = static_cast<int32_t>(searched_points(scan));
     for (const std::vector<uint32_t>& point : scan.points) {
         competitors.top_results_cap =
             std::max(competitors.top_results_cap, static_cast<int32_t>(point.size()));

@@ -20,7 +20,7 @@ struct CompetitorSummary {
     std::string name;  ///< The spelling seen at the most points.
     bool is_target = false;
     int32_t presence_count = 0;
-    int32_t total_points = 0;
+    int32_t total_points = 0;  ///< Those searched, as the scan's.
     double presence_pct = 0;
     std::optional<double> avg_rank;
     std::optional<int32_t> best_rank;
@@ -54,7 +54,7 @@ struct CompetitorBenchmark {
 
 struct ScanCompetitors {
     std::string scan_id;
-    int32_t total_points = 0;     ///< Those with a result.
+    int32_t total_points = 0;     ///< Those with a result that were searched (`was_searched`).
     int32_t top_results_cap = 0;  ///< The longest list of any point.
     CompetitorBenchmark benchmark;
     std::vector<CompetitorSummary> competitors;  ///< Most present first, then best ranked, then by key.

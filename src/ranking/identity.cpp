@@ -15,6 +15,7 @@ ScanListingPlaces listing_places(const std::vector<ScanResult>& results) {
             places.push_back(static_cast<uint32_t>(scan.listings.size()));
             scan.listings.push_back(std::make_shared<const BusinessResult>(listing));
         }
+        scan.unsearched_points += !was_searched(point);
     }
     return scan;
 }

@@ -27,7 +27,7 @@ CompetitorTrendPoint trend_point(const CompetitorTrend& competitor, const ScanWi
         if (found != places.end()) rank.add(found - places.begin() + 1);
     }
     return {past.scan.id, scan_time(past.scan), past.scan.keyword, rank.value(),
-            presence_percent(rank.count(), past.results.points.size())};
+            presence_percent(rank.count(), searched_points(past.results))};
 }
 
 }  // namespace

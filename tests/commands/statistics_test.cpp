@@ -57,6 +57,24 @@ TEST(CompetitorTrends, FollowTheNewestLeadersThroughTwentyScansWithResults) {
     EXPECT_TRUE(must(get_competitor_trends_impl(*db, "none", 6, std::nullopt)).empty());
 }
 
+TEST(CompetitorTrends, PassOverAScanSearchedNowhereAndCountOnlyThePointsSearched) {
+    const auto db = open_database();
+    const Project project = store_project(*db);
+    const Scan partly = store_scan(*db, project, {ranked(project, 2)}, "plumber", day(1));
+    store_turned_away_points(*db, partly, 1);
+    store_turned_away_points(*db, store_scan(*db, project, {}, "plumber", day(2)), 3);
+
+    const std::vector<CompetitorTrend> trends =
+        must(get_competitor_trends_impl(*db, project.id, 2, "plumber"));
+    ASSERT_THAT(trends, ElementsAre(testing::Field(&CompetitorTrend::name, "Rival 1"),
+                                    testing::Field(&CompetitorTrend::name, project.business_name)));
+    for (const CompetitorTrend& trend : trends) {
+        ASSERT_EQ(trend.history.size(), 1u) << trend.name;
+        EXPECT_EQ(trend.history[0].presence_pct, 100) << trend.name;
+    }
+    EXPECT_EQ(must(get_scan_competitors_impl(*db, project.id, partly.id)).total_points, 1);
+}
+
 TEST(CompetitorTrends, MatchByNameOnlyWhereAScanKnowsNoPlaceOfThatName) {
     const auto db = open_database();
     const Project project = store_project(*db);

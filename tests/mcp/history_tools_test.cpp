@@ -90,6 +90,21 @@ TEST_F(HistoryTools, APeriodFollowsTheClientAndFiveRivalsFromTheScanBeforeIt) {
     EXPECT_EQ(competitors[0]["avg_rank_after"], 7.0);
 }
 
+TEST_F(HistoryTools, FiguresCountOnlyThePointsThatWereSearched) {
+    scan("plumber", "02-01", {{own, rival}, {rival}});
+    const Scan blocked = scan("plumber", "03-15", {{rival, own}});
+    store_turned_away_points(app.db(), blocked, 3);
+
+    const Json competitors = march()["keywords"][0]["competitors"];
+    EXPECT_THAT(column(competitors, "name"), ElementsAre(own.name, "Rival"));
+    EXPECT_THAT(column(competitors, "presence_pct_before"), ElementsAre(50.0, 100.0));
+    EXPECT_THAT(column(competitors, "presence_pct_after"), ElementsAre(100.0, 100.0));
+    const Json scan_competitors =
+        must(call("get_scan_competitors", fmt::format(R"({{"scan_id":"{}"}})", blocked.id)));
+    EXPECT_EQ(scan_competitors["total_points"], 1);
+    EXPECT_THAT(column(scan_competitors["competitors"], "presence_pct"), ElementsAre(100.0, 100.0));
+}
+
 TEST_F(HistoryTools, BoundsAreDatesOrTimestampsInOrder) {
     const auto period = [&](const char* bounds) { return call("get_project_period_summary", bounds); };
     EXPECT_EQ(must(period(R"({"to":"2026-03-31T02:00:00+02:00"})"))["period"]["from"],

@@ -184,6 +184,17 @@ TEST_F(ReportTools, AComparisonPutsTheOlderReportFirst) {
     EXPECT_EQ(must(call("report_get", newer))["comparables"].items().size(), 1u);
 }
 
+TEST_F(ReportTools, AMapSearchedNowhereHasNoSharesToCompare) {
+    const std::string older = complete_report();
+    const std::string newer = complete_report(
+        ReportKind::Prospect,
+        {.map_visibility = {.found_points = 1, .total_points = 2, .top3_count = 1, .top3_pct = 50}});
+    const Json rows = must(call("report_compare", newer, Json::object({{"other_id", older}})))["rows"];
+    EXPECT_EQ(Json::array({rows[1], rows[3]}), json(R"([
+        {"label": "Top 3 map presence", "before": null, "after": "50%", "better": null},
+        {"label": "Grid coverage", "before": null, "after": "50%", "better": null}])"));
+}
+
 TEST_F(ReportTools, WithoutChromeHtmlIsStillWrittenAndAnOlderPdfStays) {
     must(app.db().update_settings(
         {.chrome_path = "/no/chrome", .report_contact_name = "Agency", .report_contact_phone = "555 0100"}));

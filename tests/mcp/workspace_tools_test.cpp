@@ -52,6 +52,29 @@ TEST_F(WorkspaceTools, RecordsKeepTheirOrderAndFreeRepliesAreSorted) {
               R"({"guardrail_active":false,"health":"green","soft_limit":40,"today_count":0})");
 }
 
+TEST_F(WorkspaceTools, ABriefRowAveragesOnlyThePointsOfTheNewestScanThatWereSearched) {
+    const struct {
+        const char* day;
+        std::vector<std::vector<BusinessResult>> listed;
+        int turned_away;
+        GridRanks ranks;
+        const char* figures;
+    } scans[] = {
+        {"01", {{own}, {{.name = "Rival"}}, {}}, 0, {1, std::nullopt, std::nullopt}, "[1,3,13.7]"},
+        {"02", {{own}, {{.name = "Rival"}}}, 1, {1, std::nullopt, std::nullopt}, "[1,3,10.5]"},
+        {"03", {}, 3, {std::nullopt, std::nullopt, std::nullopt}, "[0,3,null]"},
+    };
+    for (const auto& [day, listed, turned_away, ranks, figures] : scans) {
+        const std::string at = fmt::format("2026-03-{}T10:00:00+00:00", day);
+        store_turned_away_points(app.db(), store_scan(app.db(), project, listed, "plumber", at), turned_away);
+        must(app.db().update_last_scan_ranks(project.id, ranks));
+        const Json row = must(call_tool(app, "get_projects", json(R"({"brief":true})")))[0];
+        EXPECT_EQ(Json::array({row["last_scan_found"], row["last_scan_points"], row["last_scan_avg_rank"]}),
+                  json(figures))
+            << day;
+    }
+}
+
 TEST_F(WorkspaceTools, EachMistakeTakesItsOwnForm) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"get_projects", R"({"kind":"Prospect"})",

@@ -117,5 +117,39 @@ TEST(Competitors, NamesWithoutLettersStayApartAndAreNeverTheTarget) {
     }
 }
 
+TEST(Competitors, CountOnlyThePointsThatWereSearched) {
+    const BusinessResult acme{.name = "Acme", .place_id = "acme"};
+    const ScanResult listed{.top_results = {acme}};
+    const ScanResult empty;
+    const ScanResult turned_away{.error = "Google showed an unusual traffic page"};
+    const ScanResult cut_short{.top_results = {acme}, .error = "Timed out, kept what was listed"};
+    const ScanResult found_then_failed{.found = true, .error = "The page closed"};
+    struct Case {
+        const char* scan;
+        std::vector<ScanResult> points;
+        int32_t total_points;
+        std::vector<CompetitorPointRank> acme_at;
+    };
+    const std::vector<Case> cases = {
+        {"every point searched", {listed, empty, listed}, 3, {{0, 1}, {2, 1}}},
+        {"one turned away", {turned_away, listed, empty}, 2, {{1, 1}}},
+        {"failed part way", {cut_short, turned_away, found_then_failed}, 2, {{0, 1}}},
+        {"all turned away", {turned_away, turned_away}, 0, {}},
+    };
+    for (const Case& scan : cases) {
+        const ScanCompetitors counted = aggregate_scan_competitors("scan", scan.points, "");
+        EXPECT_EQ(counted.total_points, scan.total_points) << scan.scan;
+        if (scan.acme_at.empty()) {
+            EXPECT_THAT(counted.competitors, testing::IsEmpty()) << scan.scan;
+            continue;
+        }
+        ASSERT_EQ(counted.competitors.size(), 1u) << scan.scan;
+        const CompetitorSummary& found = counted.competitors[0];
+        EXPECT_EQ(found.total_points, scan.total_points) << scan.scan;
+        EXPECT_EQ(found.presence_pct, presence_percent(scan.acme_at.size(), scan.total_points)) << scan.scan;
+        EXPECT_EQ(found.point_ranks, scan.acme_at) << scan.scan;
+    }
+}
+
 }  // namespace
 }  // namespace korvalune::test

@@ -70,4 +70,13 @@ Scan store_scan(Database& db, const Project& project, const std::vector<std::vec
     return scan;
 }
 
+void store_turned_away_points(Database& db, const Scan& scan, int count) {
+    for (int index = 0; index < count; ++index) {
+        must(db.save_scan_result({.id = fmt::format("{}-turned-away-{:04}", scan.id, index),
+                                  .scan_id = scan.id,
+                                  .error = "Google showed an unusual traffic page",
+                                  .scanned_at = scan.completed_at.value_or("")}));
+    }
+}
+
 }  // namespace korvalune::test

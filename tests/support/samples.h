@@ -22,5 +22,8 @@ Project store_project(Database& db, Project project = sample_project());
 Scan store_scan(Database& db, const Project& project, const std::vector<std::vector<BusinessResult>>& points,
                 const std::string& keyword = "plumber",
                 const std::string& completed_at = "2026-03-01T10:00:00+00:00");
+/// Stores `count` points of the scan after its others, at each of which the map service turned the search
+/// away before anything was listed.
+void store_turned_away_points(Database& db, const Scan& scan, int count);
 
 }  // namespace korvalune::test

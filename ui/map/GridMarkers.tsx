@@ -17,7 +17,7 @@ import {
 } from "./markerIcons";
 import { pinOffset } from "./pinPlacement";
 import { rankLabel } from "./rankColors";
-import { decodeHtmlEntities, type MapPoint, type ShownCompetitor } from "./scanView";
+import { decodeHtmlEntities, wasSearched, type MapPoint, type ShownCompetitor } from "./scanView";
 import type { TooltipRoom } from "./tooltipPlacement";
 import { useMapValue } from "./useLeafletMap";
 
@@ -67,8 +67,16 @@ function useIconCache(): typeof gridMarkerIcon {
   };
 }
 
-const kindOf = (competitor: ShownCompetitor | null, rank: number | null): MarkerKind =>
-  !competitor ? "target" : rank === null ? "absent" : "competitor";
+/** A point that was not searched shows no rank of anyone. */
+const kindOf = (competitor: ShownCompetitor | null, { result, rank }: MapPoint): MarkerKind =>
+  !wasSearched(result) ? "absent" : !competitor ? "target" : rank === null ? "absent" : "competitor";
+
+const headingOf = ({ result, rank }: MapPoint, kind: MarkerKind) =>
+  !wasSearched(result)
+    ? "Not searched here"
+    : kind === "absent"
+      ? "Not ranked here"
+      : `Rank: ${rankLabel(rank)}`;
 
 interface CompetitorPinProps {
   map: LeafletMap;
@@ -162,10 +170,11 @@ export function GridMarkers({
 
   return (
     <>
-      {inReadingOrder.map(({ result, rank }) => {
-        const kind = kindOf(competitor, rank);
+      {inReadingOrder.map((point) => {
+        const { result, rank } = point;
+        const kind = kindOf(competitor, point);
         const isBusinessLocation = kind === "target" && result.is_center;
-        const heading = kind === "absent" ? "Not ranked here" : `Rank: ${rankLabel(rank)}`;
+        const heading = headingOf(point, kind);
         const isChosen = chosen?.latitude === result.latitude && chosen.longitude === result.longitude;
         return (
           <MapMarker
@@ -189,9 +198,9 @@ export function GridMarkers({
           map={map}
           name={decodeHtmlEntities(competitor.name)}
           place={positionNear(center, { latitude: competitor.latitude, longitude: competitor.longitude })}
-          markers={points.map(({ rank }, index) => ({
+          markers={points.map((point, index) => ({
             position: positions[index]!,
-            label: markerLabel(rank, kindOf(competitor, rank), cap),
+            label: markerLabel(point.rank, kindOf(competitor, point), cap),
           }))}
           zoom={zoom}
           markerSize={size}

@@ -24,6 +24,8 @@ interface MapLegendProps {
   customLogoSrc?: string | null;
   displayName: string;
   showsCompetitor: boolean;
+  /** Some points were not searched, and show no rank. */
+  showsUnsearched?: boolean;
 }
 
 function mapLogoChoice({ logoMode, customLogoSrc, displayName }: MapLegendProps) {
@@ -47,6 +49,7 @@ export function MapLegend(props: MapLegendProps) {
           <LegendRow key={label} color={color}>{`${label} — ${description}`}</LegendRow>
         ))}
         {props.showsCompetitor && <LegendRow color={absentColor}>– Not ranked here</LegendRow>}
+        {props.showsUnsearched && <LegendRow color={absentColor}>– Not searched</LegendRow>}
       </ul>
     </div>
   );

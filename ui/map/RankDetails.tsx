@@ -7,7 +7,7 @@ import { formatCount } from "../state";
 import { formatCoordinates } from "./geometry";
 import { placePageUrl } from "./mapsLinks";
 import { absentColor, cappedRankLabel, rankColor, rankLabel, rankTextColor } from "./rankColors";
-import { competitorForResult, decodeHtmlEntities } from "./scanView";
+import { competitorForResult, decodeHtmlEntities, wasSearched } from "./scanView";
 
 export const pointPanelWidth = 384;
 
@@ -207,7 +207,13 @@ export function RankDetails(props: RankDetailsProps) {
           <p className="mt-1 break-words text-sm font-semibold text-white">
             {decodeHtmlEntities(businessName)}
           </p>
-          {!found && <p className="mt-1 text-xs text-amber-400">Not found in top {cap} results</p>}
+          {!found && (
+            <p className="mt-1 text-xs text-amber-400">
+              {wasSearched(result)
+                ? `Not found in top ${cap} results`
+                : "Not searched here, so no rank is known"}
+            </p>
+          )}
         </section>
 
         <h3 className={`${headingClass} pt-1`}>Top {listingCount} Search Results</h3>

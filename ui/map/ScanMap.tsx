@@ -16,6 +16,7 @@ import {
   prospectAsCompetitor,
   rankFigures,
   topResultsCap,
+  wasSearched,
   type ProspectOverride,
 } from "./scanView";
 import { tileLayersOf, tileStatus, waitForTilesReady } from "./tiles";
@@ -144,6 +145,7 @@ function HeatMap({ ref, center, ...props }: ScanMapProps & { center: Coordinates
           customLogoSrc={props.customLogoSrc}
           displayName={displayName}
           showsCompetitor={competitor !== null}
+          showsUnsearched={points.some(({ result }) => !wasSearched(result))}
         />
         <CompanyCard
           name={competitor?.name ?? displayName}

@@ -158,6 +158,41 @@ describe("ranks on the map", () => {
     expect(rankFigures(points.slice(0, 2), true)).toEqual({ averageRank: 5 });
   });
 
+  // Ranks of the tracked business at four points; "x" marks a point that the map service turned away.
+  it.each([
+    [
+      "every point searched",
+      [1, 3, null, 4],
+      [],
+      { averageRank: 7 },
+      { averageRank: 7 / 3, unranked: { count: 1, of: 4 } },
+    ],
+    ["one turned away", [1, 3, null, 4], [2], { averageRank: 8 / 3 }, { averageRank: 7 / 3 }],
+    [
+      "one failed part way",
+      [1, 3, null, 4],
+      [],
+      { averageRank: 7 },
+      { averageRank: 7 / 3, unranked: { count: 1, of: 4 } },
+      [2],
+    ],
+    ["all turned away", [null, null, null, null], [0, 1, 2, 3], { averageRank: null }, { averageRank: null }],
+  ])(
+    "counts only the points that were searched: %s",
+    (_, ranks, turnedAway, tracked, other, cutShort = []) => {
+      const results = sampleResults("scan", ranks, [["a"], ["a"], [], ["a"]]);
+      for (const index of [...turnedAway, ...cutShort])
+        results[index]!.error = "Google showed an unusual traffic page";
+      for (const index of turnedAway) results[index]!.top_results = [];
+      for (const index of cutShort)
+        results[index]!.top_results = [{ name: "b", place_id: "b" } as BusinessResult];
+      const pointRanks = [0, 1, 3].map((index) => ({ point_index: index, rank: index + 1 }));
+      const competitor = prospectAsCompetitor({ placeId: "a", displayName: "A", pointRanks });
+      expect(rankFigures(mapPoints(results, null), false)).toEqual(tracked);
+      expect(rankFigures(mapPoints(results, competitor), true)).toEqual(other);
+    },
+  );
+
   it("writes ranks at the spacing's size, and at 13 px at least on markers that had to shrink", () => {
     const fontOf = (size: number) =>
       /font:700 (\d+)px/.exec(String(gridMarkerIcon(8, size, false).options.html))?.[1];

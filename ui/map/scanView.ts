@@ -33,8 +33,18 @@ export function mapPoints(results: ScanResult[], competitor: ShownCompetitor | n
     .filter(({ result }) => isOnEarth(result));
 }
 
-export function averageRank(points: { rank: number | null }[]): number | null {
-  return mean(points.map((point) => point.rank ?? notFoundRank));
+/**
+ * Whether a point was searched at all. One that failed before anything was listed (the map service turned the
+ * search away) says nothing of any business's rank, and no figure counts it. This is the core's `was_searched`,
+ * and the store's totals of a scan say it too: they are one rule and change together.
+ */
+export function wasSearched(result: ScanResult): boolean {
+  return result.error === null || result.found || result.top_results.length > 0;
+}
+
+/** Over the points that were searched: none where none was. */
+export function averageRank(points: MapPoint[]): number | null {
+  return mean(points.filter(({ result }) => wasSearched(result)).map(({ rank }) => rank ?? notFoundRank));
 }
 
 /** What the company card says of the ranks on the map. */
@@ -50,11 +60,12 @@ export interface RankFigures {
  */
 export function rankFigures(points: MapPoint[], showsCompetitor: boolean): RankFigures {
   if (!showsCompetitor) return { averageRank: averageRank(points) };
-  const ranks = points.flatMap(({ rank }) => (rank === null ? [] : [rank]));
-  const missing = points.length - ranks.length;
+  const searched = points.filter(({ result }) => wasSearched(result));
+  const ranks = searched.flatMap(({ rank }) => (rank === null ? [] : [rank]));
+  const missing = searched.length - ranks.length;
   return {
     averageRank: mean(ranks),
-    ...(missing > 0 && { unranked: { count: missing, of: points.length } }),
+    ...(missing > 0 && { unranked: { count: missing, of: searched.length } }),
   };
 }
 

@@ -1,5 +1,7 @@
 #include "commands/projects.h"
 
+#include <utility>
+
 #include "base/numbers.h"
 #include "commands/lookups.h"
 #include "commands/scans.h"
@@ -62,14 +64,31 @@ struct UpdateProjectParam {
     }
 };
 
+/// Of the ranks of the project's newest scan, those that were searched. A point that was not searched has no
+/// rank, as one where the business was not found has none, so only the scan's own count tells them apart.
+size_t searched_of(Database& db, const Project& project, const GridRanks& ranks) {
+    const std::optional<ScanHistoryRow> newest =
+        db.get_newest_scan_statistics(project.id).value_or(std::nullopt);
+    if (!newest) return ranks.size();
+    // A scan none of whose points was searched has no count.
+    const int64_t searched = newest->result_points.value_or(0);
+    return std::cmp_less_equal(searched, ranks.size()) ? static_cast<size_t>(searched) : ranks.size();
+}
+
 Json brief_row(Database& db, const Project& project) {
     const GridRanks ranks = project.last_scan_ranks.value_or(GridRanks());
     double rank_sum = 0;
     size_t found = 0;
     for (const std::optional<int32_t>& rank : ranks) {
-        rank_sum += rank.value_or(max_rank);
+        rank_sum += rank.value_or(0);
         found += rank.has_value();
     }
+    // Where the business was not found it counts as the search's depth; where nothing was searched, no
+    // average.
+    const size_t searched = ranks.empty() ? 0 : std::max(searched_of(db, project, ranks), found);
+    const auto missing = static_cast<double>((searched - found) * max_rank);
+    const Json average =
+        searched == 0 ? Json() : Json(round_to((rank_sum + missing) / static_cast<double>(searched), 1));
     const auto if_scanned = [&](Json figure) { return ranks.empty() ? Json() : figure; };
     return Json::object({
         {"id", project.id},
@@ -81,7 +100,7 @@ Json brief_row(Database& db, const Project& project) {
         {"last_scan_at", db.latest_completed_scan_at(project.id).value_or(std::nullopt)},
         {"last_scan_found", if_scanned(found)},
         {"last_scan_points", if_scanned(ranks.size())},
-        {"last_scan_avg_rank", if_scanned(round_to(rank_sum / static_cast<double>(ranks.size()), 1))},
+        {"last_scan_avg_rank", average},
     });
 }
 
@@ -136,8 +155,9 @@ Tools project_tools() {
              "or \"prospect\" (scanned for a sales pitch). Pass kind to list only one. Pass "
              "brief: true for small summary rows without the per-point rank arrays (much "
              "smaller with many projects); each brief row's last_scan_avg_rank uses the "
-             "product's Average Rank definition — average rank over every point, counting "
-             "points where the business was not found as rank 20."),
+             "product's Average Rank definition — average rank over every point that was "
+             "searched, counting points where the business was not found as rank 20; null "
+             "when the newest scan searched none."),
         tool("get_project", get_project, "Get a single project by its ID."),
         tool("create_project", create_project,
              "Create a new project. Returns the created Project (with generated id). Server "

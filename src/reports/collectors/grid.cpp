@@ -87,6 +87,12 @@ Result<MapVisibilitySection> build_map_visibility(const Scan& scan, const std::v
                                                   std::string_view place_id, std::string_view keyword,
                                                   std::string collected_at) {
     const ScanCompetitors statistics = aggregate_scan_competitors(scan.id, results, "");
+    // Such a scan says nothing of any business, nor whether it listed this one: its map has no figures.
+    if (statistics.total_points == 0 && !results.empty()) {
+        return MapVisibilitySection{.point_ranks = GridRanks(results.size()),
+                                    .collected_at = std::move(collected_at),
+                                    .source = fmt::format("grid scan for '{}'", keyword)};
+    }
     const std::vector<Sighting> sightings = sightings_in(results);
     const auto target = std::ranges::find(statistics.competitors, place_id, &CompetitorSummary::key);
     if (target == statistics.competitors.end()) return fail(not_observed(place_id, sightings));
@@ -95,11 +101,13 @@ Result<MapVisibilitySection> build_map_visibility(const Scan& scan, const std::v
     for (const auto [point_index, rank] : target->point_ranks) {
         point_ranks[static_cast<size_t>(point_index)] = rank;
     }
+    // A point that was not searched is in `point_ranks`, without a rank, and in none of the counts.
+    const auto searched = static_cast<uint32_t>(statistics.total_points);
     return MapVisibilitySection{
         .found_points = static_cast<uint32_t>(target->presence_count),
-        .total_points = static_cast<uint32_t>(results.size()),
+        .total_points = searched,
         .top3_count = top3_count(*target),
-        .top3_pct = presence_percent(top3_count(*target), results.size()),
+        .top3_pct = presence_percent(top3_count(*target), searched),
         .avg_rank = target->avg_rank,
         .best_rank = target->best_rank,
         .worst_rank = target->worst_rank,

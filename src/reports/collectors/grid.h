@@ -13,8 +13,9 @@ struct AvailableBusiness {
     std::optional<double> rating;
 };
 
-/// Leaves the grid's size and shape and the images unset. Fails when the scan never listed the place id,
-/// naming up to ten businesses that it did list.
+/// Leaves the grid's size and shape and the images unset. Only the points that were searched count
+/// (`was_searched`); when the scan has points and none was, the section has no figures (`total_points` 0).
+/// Otherwise fails when the scan never listed the place id, naming up to ten businesses that it did list.
 Result<MapVisibilitySection> build_map_visibility(const Scan& scan, const std::vector<ScanResult>& results,
                                                   std::string_view place_id, std::string_view keyword,
                                                   std::string collected_at);

@@ -24,7 +24,7 @@ struct MapVisibilitySection {
     std::optional<uint32_t> grid_size;
     std::optional<GridShape> grid_shape;
     uint32_t found_points = 0;
-    uint32_t total_points = 0;
+    uint32_t total_points = 0;  ///< Those searched: none when the scan was turned away at every point.
     uint32_t top3_count = 0;
     double top3_pct = 0;
     std::optional<double> avg_rank;

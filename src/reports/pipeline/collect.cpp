@@ -34,6 +34,11 @@ Result<> collect_map_visibility(Collection& collection) {
     MapVisibilitySection& section = collection.sections.map_visibility;
     section = TRY(build_map_visibility(scan, collection.results, collection.job.place_id, scan.keyword,
                                        collection.collected_at));
+    if (section.total_points == 0) {
+        collection.add_blocker(ReportCategory::MapVisibility, "not_searched",
+                               fmt::format("None of the scan's {} could be searched.",
+                                           counted(collection.results.size(), "grid point")));
+    }
 
     // The project's grid may have been changed since the scan.
     const std::optional<Project> project = db.get_project(collection.job.project_id).value_or(std::nullopt);
@@ -131,7 +136,8 @@ Result<> run_collection(const ReportJobContext& context, const ReportJob& job,
     }
 
     TRY(collect_map_visibility(collection));
-    capture_grids(collection);
+    // A map of points that were never searched would show nothing true.
+    if (collection.sections.map_visibility.total_points > 0) capture_grids(collection);
     TRY(collect_with_browser(collection));
     // Quitting cuts every collector short, and must not pass for a website that could not be reached.
     if (quitting.stop_requested()) return fail("collection was interrupted");

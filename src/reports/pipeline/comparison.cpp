@@ -38,14 +38,17 @@ Result<ComparisonSnapshot> comparison_snapshot(Database& db, const ReportRecord&
         .created_at = report.created_at,
         .scan_keyword = report.scan_keyword.value_or(
             db.get_scan(report.scan_id).value_or(std::nullopt).value_or(Scan()).keyword),
-        .top3_pct = map.top3_pct,
         .avg_rank = map.avg_rank,
         .rating = sections.google_profile.rating,
         .review_count = sections.google_profile.review_count,
         .grid_asset = map.grid_asset,
     };
     if (report.score_json) snapshot.overall_score = TRY(score_of(report)).overall;
-    if (map.total_points > 0) snapshot.found_pct = presence_percent(map.found_points, map.total_points);
+    // A map none of whose points was searched has no shares, not shares of nought.
+    if (map.total_points > 0) {
+        snapshot.top3_pct = map.top3_pct;
+        snapshot.found_pct = presence_percent(map.found_points, map.total_points);
+    }
     return snapshot;
 }
 

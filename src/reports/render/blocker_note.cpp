@@ -31,6 +31,8 @@ std::string cause_of(const CollectionBlocker& blocker) {
                                                               : "we could not reach the website";
     }
     if (blocker.reason == "other_business") return "the map's place page showed another business";
+    if (blocker.reason == "not_searched")
+        return "the map search could not be run at any point of the scan's grid";
     return "the automated check could not run";
 }
 

@@ -232,7 +232,9 @@ std::string how_to_read_maps(const RenderInput& input) {
 
 std::string grid_phrase(const MapVisibilitySection& map) {
     const uint32_t size = map.grid_size.value_or(0);
-    if (size == 0) return fmt::format("a {}-point grid", map.total_points);
+    // The grid holds the points that were not searched too, which have no rank.
+    if (size == 0)
+        return fmt::format("a {}-point grid", std::max<size_t>(map.point_ranks.size(), map.total_points));
     if (map.grid_shape == GridShape::Hexagon) return fmt::format("a size-{} hexagon grid", size);
     if (map.grid_shape == GridShape::Circle) return fmt::format("a size-{} circular grid", size);
     return fmt::format("a {0} × {0} grid", size);

@@ -1,5 +1,6 @@
 #include "reports/collectors/grid.h"
 
+#include "reports/model/scoring.h"
 #include "support/results.h"
 
 namespace korvalune::test {
@@ -46,6 +47,49 @@ TEST(MapVisibility, CountsTheBusinessOnceAtEachPointThatListsIt) {
     ASSERT_THAT(names_in(map.competitor_table), ElementsAre("a", "No Id", "b"));
     EXPECT_EQ(map.competitor_table[0], (CompetitorRow{"id-a", "a", 4.5, 11, {}, 2.0 / 3 * 100, 1.0, 2}));
     EXPECT_EQ(map.competitor_table[1].place_id, std::nullopt);
+}
+
+TEST(MapVisibility, CountsOnlyThePointsThatWereSearched) {
+    const ScanResult first{.top_results = {listed("us"), listed("a")}};
+    const ScanResult fourth{.top_results = {listed("a"), listed("b"), listed("c"), listed("us")}};
+    const ScanResult turned_away{.error = "Google showed an unusual traffic page"};
+    const ScanResult cut_short{.top_results = {listed("a")}, .error = "Timed out, kept what was listed"};
+    struct Case {
+        const char* scan;
+        std::vector<ScanResult> points;
+        uint32_t total_points;
+        double top3_pct;
+        GridRanks point_ranks;
+    };
+    const std::vector<Case> cases = {
+        {"every point searched", {first, fourth}, 2, 50, {1, 4}},
+        {"one turned away", {turned_away, first, fourth}, 2, 50, {std::nullopt, 1, 4}},
+        {"one failed part way", {first, cut_short, turned_away}, 2, 50, {1, std::nullopt, std::nullopt}},
+        {"all turned away", {turned_away, turned_away, turned_away}, 0, 0, GridRanks(3)},
+    };
+    for (const Case& scan : cases) {
+        const MapVisibilitySection map =
+            must(build_map_visibility({}, scan.points, "id-us", "plumber", "now"));
+        EXPECT_EQ(map.total_points, scan.total_points) << scan.scan;
+        EXPECT_EQ(map.top3_pct, scan.top3_pct) << scan.scan;
+        EXPECT_EQ(map.point_ranks, scan.point_ranks) << scan.scan;
+        EXPECT_LE(map.found_points, map.total_points) << scan.scan;
+    }
+}
+
+TEST(MapVisibility, AScanSearchedNowhereIsNotAssessedNorScored) {
+    const std::vector<ScanResult> turned_away(4, {.error = "Google showed an unusual traffic page"});
+    const MapVisibilitySection map = must(build_map_visibility({}, turned_away, "id-us", "plumber", "now"));
+
+    EXPECT_EQ(std::tuple(map.found_points, map.total_points, map.avg_rank), std::tuple(0, 0, std::nullopt));
+    EXPECT_THAT(map.competitor_table, testing::IsEmpty());
+    EXPECT_EQ(map.source, "grid scan for 'plumber'");
+    ReportSections sections;
+    sections.map_visibility = map;
+    for (const Finding& finding : findings_for_category(sections, ReportCategory::MapVisibility)) {
+        EXPECT_EQ(finding.status, FindingStatus::NotAssessed) << finding.id;
+    }
+    EXPECT_EQ(compute_score(sections).categories[0].score, std::nullopt);
 }
 
 TEST(MapVisibility, TablesTheFiveStrongestCompetitors) {

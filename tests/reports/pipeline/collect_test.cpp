@@ -37,7 +37,12 @@ protected:
             .name = project.business_name, .rating = 4.5, .place_id = "own", .place_url = link};
         const BusinessResult rival{.name = "Rival", .rating = 5.0, .review_count = 40, .place_id = "rival"};
         const Scan scan = store_scan(*db, project, {{rival, own}, {own}});
-        id = must(db->insert_report_row({project.id, scan.id, "own", own.name})).id;
+        store_turned_away_points(*db, scan, turned_away_points);
+        return collect_on(scan, own.name);
+    }
+
+    Result<ReportSections> collect_on(const Scan& scan, const std::string& name) {
+        id = must(db->insert_report_row({project.id, scan.id, "own", name})).id;
         before_job(scan);
         TRY(run_collection({*db, *this, clock, broker, urls, home(), 1ms}, {id, project.id, scan.id, "own"},
                            quitting.get_token()));
@@ -75,6 +80,8 @@ protected:
     /// The theme and the zoom that the page says it drew each picture with.
     std::pair<std::string, std::string> drawn_with = {"dark", "close"};
     std::function<void(const Scan&)> before_job = [](const Scan&) {};
+    /// Points of the scan, after its others, that the map service turned away.
+    int turned_away_points = 0;
     std::string id;
     std::vector<std::string> stages;
 };
@@ -96,6 +103,33 @@ TEST_F(ReportJobs, CollectEverySectionAndPictureStageByStage) {
     // The project's grid has nine points, so it cannot be the one that this scan had.
     EXPECT_EQ(sections.map_visibility.grid_size, std::nullopt);
     EXPECT_TRUE(chrome_left_nothing());
+}
+
+TEST_F(ReportJobs, PointsThatWereNeverSearchedAreLeftOutOfTheMap) {
+    turned_away_points = 2;
+    const MapVisibilitySection map = must(collect(std::nullopt)).map_visibility;
+
+    EXPECT_EQ(std::tuple(map.found_points, map.total_points, map.top3_count), std::tuple(2, 2, 2));
+    EXPECT_EQ(map.top3_pct, 100);
+    EXPECT_THAT(map.point_ranks, ElementsAre(2, 1, std::nullopt, std::nullopt));
+    EXPECT_EQ(map.competitor_table.at(0).presence_pct, 50);
+    EXPECT_TRUE(map.grid_asset);
+}
+
+TEST_F(ReportJobs, AScanTurnedAwayAtEveryPointLeavesTheMapNotAssessed) {
+    const Scan scan = store_scan(*db, project, {});
+    store_turned_away_points(*db, scan, 9);
+    const ReportSections sections = must(collect_on(scan, project.business_name));
+
+    EXPECT_THAT(blockers_of(sections), ElementsAre("map_visibility: not_searched"));
+    EXPECT_EQ(sections.blockers[0].detail, "None of the scan's 9 grid points could be searched.");
+    EXPECT_EQ(std::pair(sections.map_visibility.total_points, sections.map_visibility.grid_asset),
+              std::pair(0u, std::optional<std::string>()));
+    const ReportScore score = compute_score(sections);
+    EXPECT_EQ(score.categories[0].score, std::nullopt);
+    EXPECT_EQ(blocker_note(ReportCategory::MapVisibility, sections, false),
+              "Not reviewed in this scan: the map search could not be run at any point of the scan's grid. "
+              "This area is left out of the score rather than marked as a problem.");
 }
 
 TEST_F(ReportJobs, APlacePageAndTheSiteThatItNamesAnswerEveryCheck) {

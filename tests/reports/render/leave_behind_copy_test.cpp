@@ -76,6 +76,14 @@ TEST_F(LeaveBehindCopy, ASingleSpotIsApartFromNothing) {
     EXPECT_THAT(built.lede + built.map_howto, Not(HasSubstr("apart")));
 }
 
+TEST_F(LeaveBehindCopy, AGridOfUnknownSizeCountsItsPointsThatWereNotSearched) {
+    map = {.found_points = 2, .total_points = 2, .top3_count = 2, .top3_pct = 100, .avg_rank = 1.5};
+    map.point_ranks = {2, 1, std::nullopt, std::nullopt};
+    const LbCopy built = copy();
+    EXPECT_THAT(built.lede, StartsWith("We checked 2 spots around Port Ellis,"));
+    EXPECT_THAT(built.fine_print, HasSubstr(" 2 searches across a 4-point grid."));
+}
+
 TEST_F(LeaveBehindCopy, AReportWithoutItsKeywordLeavesNoGap) {
     input.meta.keyword.clear();
     EXPECT_THAT(copy().map_howto, HasSubstr("apart where we searched on Google Maps;"));

@@ -122,7 +122,7 @@ function ScanPage({ project, reloadProject }: ProjectPageProps) {
   const openScan = (scanId: string) => !exporting && void navigate(scanPath(project.id, scanId));
   const time = shownScan && !viewsRunningScan ? scanTime(shownScan) : 0;
   const scannedAt = time > 0 ? formatDateTime(new Date(time)) : undefined;
-  const average = averageRank(results);
+  const average = averageRank(results.map((result) => ({ result, rank: result.rank })));
 
   return (
     <>
