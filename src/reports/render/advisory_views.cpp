@@ -32,15 +32,38 @@ std::optional<ClosePitchView> pitch_view(const ReportExtras& extras) {
     return ClosePitchView{*cta, numbered(steps)};
 }
 
-/// How the closing sentence goes on from the map: with the profile and the website only where each was
-/// assessed, since a profile that was not used backs nothing up.
-std::string_view backed_up_by(const RenderInput& input) {
+/// What of the business, beside the map, the review assessed, with the verb that follows it: the profile and
+/// the website only where each was, since a profile that was not used backs nothing up.
+struct BesideTheMap {
+    std::string_view what;
+    std::string_view backs;
+};
+
+std::optional<BesideTheMap> assessed_beside_the_map(const RenderInput& input) {
     const bool has_profile = is_profile_assessed(input);
     const bool has_website = website_check(input) == WebsiteCheck::Checked;
-    if (has_profile && has_website) return ", and how its Google profile and website back that up";
-    if (has_profile) return ", and how its Google profile backs that up";
-    if (has_website) return ", and how its website backs that up";
-    return "";
+    if (has_profile && has_website) return BesideTheMap{"Google profile and website", "back"};
+    if (has_profile) return BesideTheMap{"Google profile", "backs"};
+    if (has_website) return BesideTheMap{"website", "backs"};
+    return std::nullopt;
+}
+
+/// What the review is a snapshot of. Where the map could not be measured, it does not say how the business
+/// shows up there.
+std::string close_intro(const RenderInput& input) {
+    const std::string& business = input.meta.business_name;
+    const std::optional<BesideTheMap> beside = assessed_beside_the_map(input);
+    const std::string search =
+        fmt::format("when people nearby search for \"{}\" on Google Maps", input.meta.keyword);
+    if (is_map_assessed(input)) {
+        const std::string backing =
+            beside ? fmt::format(", and how its {} {} that up", beside->what, beside->backs) : "";
+        return fmt::format("This review is a snapshot of how {} shows up {}{}.", business, search, backing);
+    }
+    const std::string unmeasured =
+        fmt::format("where {} shows up {} could not be measured", business, search);
+    if (!beside) return fmt::format("In this review, {}.", unmeasured);
+    return fmt::format("This review is a snapshot of {}'s {}; {}.", business, beside->what, unmeasured);
 }
 
 }  // namespace
@@ -86,10 +109,7 @@ std::vector<CloseStep> follow_up_steps(bool fixes, bool all_measured) {
 CloseView CloseView::of(const RenderInput& input, bool fixes, bool all_measured) {
     const std::optional<std::string> link = contact_link(input);
     return {
-        .intro = fmt::format(
-            "This review is a snapshot of how {} shows up when people nearby search for \"{}\" on "
-            "Google Maps{}.",
-            input.meta.business_name, input.meta.keyword, backed_up_by(input)),
+        .intro = close_intro(input),
         .steps = follow_up_steps(fixes, all_measured),
         .pitch = pitch_view(input.extras),
         .qr_data_url = link ? qr_code_data_url(*link) : std::nullopt,

@@ -67,7 +67,7 @@ LbView leave_behind_view(const RenderInput& input, const CategoryBlock& map,
         .fallback_first_fix = derived_first_fix(failing, input.sections.map_visibility),
         .ai_label = "Written for this report",
         .all_measured = all_measured,
-        .map_measured = input.sections.map_visibility.total_points > 0,
+        .map_measured = is_map_assessed(input),
         .has_map_sheet = prints_map_sheet(input),
     };
     if (view.map_measured && !view.has_you_grid) view.map_figures = map.details;
@@ -131,7 +131,7 @@ ReportView ReportView::build(const RenderInput& input) {
 }
 
 bool prints_map_sheet(const RenderInput& input) {
-    return input.sections.map_visibility.total_points > 0 || input.assets.grid.has_value();
+    return is_map_assessed(input) || input.assets.grid.has_value();
 }
 
 bool ReportView::is_compact(uint8_t sheet) const {

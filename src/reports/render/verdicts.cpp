@@ -34,6 +34,10 @@ WebsiteCheck website_check(const RenderInput& input) {
     return is_blocked ? WebsiteCheck::Failed : WebsiteCheck::None;
 }
 
+bool is_map_assessed(const RenderInput& input) {
+    return input.sections.map_visibility.total_points > 0;
+}
+
 bool is_profile_assessed(const RenderInput& input) {
     return std::ranges::any_of(input.score.categories, [](const CategoryScore& category) {
         return category.category == ReportCategory::GoogleProfile && category.score.has_value();

@@ -18,6 +18,9 @@ enum class WebsiteCheck {
 };
 WebsiteCheck website_check(const RenderInput& input);
 
+/// Whether the map gave figures: some point of the scan was searched. A picture of it alone is no measure.
+bool is_map_assessed(const RenderInput& input);
+
 /// Whether the business's Google profile was assessed, and so is something that the report can speak of.
 bool is_profile_assessed(const RenderInput& input);
 

@@ -10,6 +10,7 @@
 namespace korvalune {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -259,8 +260,13 @@ TEST(Render, ALeaveBehindWithoutAMapLeavesItsSheetOutAndSaysSoOnTheFirst) {
     EXPECT_THAT(matches(html, R"(class="sheet" data-sheet=(.*?)>)"),
                 ElementsAre(R"("1")", R"("2" data-compact)", R"("3" data-compact data-last)"));
     EXPECT_THAT(sheet_text(input, 1), HasSubstr(left_out));
-    EXPECT_THAT(sheet_text(input, 2), HasSubstr("Who you're competing against"));
-    EXPECT_THAT(sheet_text(input, 3), HasSubstr("What a follow-up covers"));
+    EXPECT_THAT(sheet_text(input, 2),
+                AllOf(HasSubstr("Who you're competing against"),
+                      HasSubstr("No competitor could be compared: the map was not measured in this review."),
+                      Not(HasSubstr("showed up"))));
+    EXPECT_THAT(sheet_text(input, 3),
+                AllOf(HasSubstr("What a follow-up covers"),
+                      HasSubstr("on Google Maps could not be measured."), Not(HasSubstr("snapshot of how"))));
     EXPECT_THAT(html, Not(HasSubstr("Where you show up on Google Maps</h2>")));
     EXPECT_THAT(matches(markup(input, {.omit = {"close"}, .leave_behind = true}),
                         R"(class="sheet" data-sheet=(.*?)>)"),

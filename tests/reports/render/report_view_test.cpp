@@ -302,9 +302,23 @@ TEST_F(View, TheCloseSpeaksOfTheProfileAndTheWebsiteOnlyWhereEachWasAssessed) {
         {without_profile(measured), "on Google Maps, and how its website backs that up."},
         {without_profile(without_website(measured)), "search for \"family dentist\" on Google Maps."},
     };
+    // Nor does it say how the business shows up on a map that could not be measured.
+    ReportSections unmeasured = measured;
+    unmeasured.map_visibility = {};
+    const std::pair<ReportSections, const char*> without_map[] = {
+        {unmeasured,
+         "This review is a snapshot of Harbour Dental's Google profile and website; where Harbour Dental shows up "
+         "when people nearby search for \"family dentist\" on Google Maps could not be measured."},
+        {without_profile(unmeasured), "This review is a snapshot of Harbour Dental's website; where"},
+        {without_profile(without_website(unmeasured)), "In this review, where Harbour Dental shows up when"},
+    };
     for (const auto& [assessed, ending] : cases) {
         sections = assessed;
         EXPECT_THAT(view().close.value().intro, testing::EndsWith(ending));
+    }
+    for (const auto& [assessed, beginning] : without_map) {
+        sections = assessed;
+        EXPECT_THAT(view().close.value().intro, testing::StartsWith(beginning));
     }
 }
 
