@@ -76,6 +76,10 @@ protected:
     HttpStandIn site{[this](const StandInRequest& request) { return answer(request); }, public_address, 80};
     DnsServer dns{
         {"host-record=shop.test,203.0.113.10", "host-record=router.test,127.0.0.1", own_address_name_record}};
+    // This machine's address beside loopback, laid before Chrome starts.
+    struct OwnNetwork {
+        OwnNetwork() { add_own_network(); }
+    } own_network;
     BrowserManager browser = must(launch_browser({}, {}));
 };
 
@@ -110,7 +114,6 @@ TEST_F(ConfinedPage, ANavigationLeadsOnlyToPublicAddressesRedirectedOrNot) {
 }
 
 TEST_F(ConfinedPage, NoSpellingOfThisMachinesAddressIsReachedByANavigation) {
-    add_own_network();
     Page confined = must(browser.new_confined_page(Reach::Public));
     for (size_t index = 0; index < own_address_hosts.size(); ++index) {
         for (const std::string& url :
@@ -125,8 +128,8 @@ TEST_F(ConfinedPage, NoSpellingOfThisMachinesAddressIsReachedByANavigation) {
 }
 
 TEST_F(ConfinedPage, NothingThatAPageLoadsOrSendsReachesThisMachine) {
-    // WebRTC passes over loopback, so it would try nothing on a machine that has no other network.
-    add_own_network();
+    // WebRTC passes over loopback, so it would try nothing on a machine that has no other network: the
+    // fixture's own network is one.
     UdpPort stun;
     Json targets = Json::array({inside.url()});
     for (const std::string& host : own_address_hosts)

@@ -18,6 +18,10 @@ void add_own_network() {
     const fs::path ip = find_on_path("ip").value();
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"link", "add", "wan0", "type", "veth", "peer", "name", "wan1"},
+          // Without an IPv6 link-local address, which the kernel would add a moment after the link is up:
+          // Chrome takes each new address for a change of network and cuts short what it is loading then.
+          {"link", "set", "wan0", "addrgenmode", "none"},
+          {"link", "set", "wan1", "addrgenmode", "none"},
           {"address", "add", std::string(own_network_address) + "/24", "dev", "wan0"},
           {"link", "set", "wan0", "up"},
           {"link", "set", "wan1", "up"}}) {

@@ -10,7 +10,9 @@ namespace korvalune::test {
 inline constexpr const char* own_network_address = "198.51.100.7";
 
 /// Gives this machine a network beside loopback, a pair of virtual Ethernet ends that are up, with
-/// `own_network_address` on one of them. For the rest of the test's process, whose network is its own.
+/// `own_network_address` on one of them. For the rest of the test's process, whose network is its own. A
+/// Chrome that is running meanwhile may cut short what it loads as the network changes: lay it before Chrome
+/// starts.
 void add_own_network();
 
 /// A URL's host in each spelling of `own_network_address` that the guard must see through: dotted, mapped,
