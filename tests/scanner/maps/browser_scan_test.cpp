@@ -128,8 +128,8 @@ TEST_F(BrowserScanTest, GetsThroughConsentAndReadsASingleMatchAndNoMatch) {
 }
 
 TEST_F(BrowserScanTest, AConsentPageWhoseAnswerCannotBeSentSaysWhyAndNotThatTheLayoutChanged) {
-    // The usual patience: the failed load is seen as soon as Chrome gives up on it, which on a busy machine can
-    // take more than a few seconds after the consent page was answered.
+    // The usual patience: the failed load is seen as soon as Chrome gives up on it, which on a busy machine
+    // can take more than a few seconds after the consent page was answered.
     const std::pair<std::string, std::string> hosts[] = {
         // Nothing here answers for the name.
         {"", "consent.google.com could not be reached (ERR_"},
